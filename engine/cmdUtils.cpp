@@ -1,0 +1,5 @@
+#include "cmdUtils.h"
+
+// Placeholder until this unit lands.
+
+namespace kestrova {}  // namespace kestrova

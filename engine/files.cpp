@@ -1,0 +1,5 @@
+#include "files.h"
+
+// Placeholder until the file layer lands.
+
+namespace kestrova {}  // namespace kestrova

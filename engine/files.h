@@ -1,0 +1,52 @@
+#pragma once
+
+// Whole-file operations on the game's data folder. Replacing a file is crash-safe: the new
+// content is written to a temporary file in the target's folder, flushed to disk and renamed
+// over the target, so the target holds either its old or its new content, never a part of one.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "outcome.h"
+
+namespace kestrova {
+
+/// True when `path` is an existing regular file (links followed).
+bool FileExists(const std::filesystem::path& path);
+
+/// True when `path` is an existing folder (links followed).
+bool FolderExists(const std::filesystem::path& path);
+
+/// Deletes the file `path`. A missing file is a success; any other failure is a sentence that
+/// names the file.
+Outcome DeleteFile(const std::filesystem::path& path);
+
+/// Copies `source` whole into a new temporary file beside `target` (same folder, so a rename can
+/// replace `target` in one step), flushed to disk. On success `*staged` names that file; on
+/// failure nothing is left behind and the sentence names the file that could not be read or
+/// written.
+Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
+                  std::filesystem::path* staged);
+
+/// Renames the staged file over `target` in one step and flushes the folder. On failure the
+/// staged file is left for the caller to remove.
+Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target);
+
+/// Replaces `target` with a copy of `source`: StageCopy, then CommitStaged; a failure removes the
+/// temporary file and leaves `target` as it was.
+Outcome ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& source);
+
+/// True for the names that StageCopy gives its temporary files.
+bool IsTemporaryName(std::string_view name);
+
+/// Removes the temporary files that a killed run left in `folder`. Reports nothing.
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+/// The names of every entry of `folder` (files and folders, hidden ones too) other than "." and
+/// "..", in the order in which the file system gives them; nothing when it cannot be listed.
+std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& folder);
+
+}  // namespace kestrova

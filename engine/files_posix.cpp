@@ -1,0 +1,5 @@
+#include "files.h"
+
+// Placeholder until this unit lands.
+
+namespace kestrova {}  // namespace kestrova

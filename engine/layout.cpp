@@ -1,0 +1,162 @@
+#include "layout.h"
+
+#include <system_error>
+
+#include "text.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+const std::array<std::string_view, 15> kSelectorTexts = {
+    "0", "1", "2", "3", "4", "5 - Standard", "6", "7", "8", "9", "10", "11", "12", "13", "14"};
+
+std::optional<BallId> IdForSelectorText(std::string_view text) {
+  for (std::string_view item : kSelectorTexts) {
+    if (item == text)
+      return BallId(item.substr(0, item.find(' ')));
+  }
+  return std::nullopt;
+}
+
+bool IsBallId(std::string_view text) {
+  for (std::string_view item : kSelectorTexts) {
+    if (item.substr(0, item.find(' ')) == text)
+      return true;
+  }
+  return false;
+}
+
+namespace {
+
+struct PerIdName {
+  std::string_view stem;
+  std::string_view extension;
+};
+
+PerIdName NameOf(PerIdFile file) {
+  switch (file) {
+    case PerIdFile::Texture:
+      return {"balltexobj.texobj55__texture56__", ".fsh"};
+    case PerIdFile::Model58:
+      return {"ball____model58__", ".o"};
+    case PerIdFile::BallHud:
+      return {"ballhud____model311279296875__", ".o"};
+    case PerIdFile::Model8428955078125:
+      return {"ball____model8428955078125__", ".o"};
+  }
+  return {};
+}
+
+std::string PerIdFileName(PerIdFile file, std::string_view id) {
+  const PerIdName name = NameOf(file);
+  std::string text(name.stem);
+  text += id;
+  text += name.extension;
+  return text;
+}
+
+}  // namespace
+
+fs::path BallFolder() {
+  return "Qubrin";
+}
+fs::path ScreensFolder() {
+  return BallFolder() / "screens";
+}
+fs::path ModelFolder() {
+  return BallFolder() / "model";
+}
+fs::path BackupFolder() {
+  return BallFolder() / "backup";
+}
+fs::path TemplateArchive() {
+  return "velmora.fsh";
+}
+fs::path WorkFolder() {
+  return "velmora";
+}
+fs::path WorkIndex() {
+  return WorkFolder() / "index.fsh";
+}
+fs::path WorkPicture() {
+  return WorkFolder() / "0000.bmp";
+}
+fs::path PlaceholderPreview() {
+  return ScreensFolder() / "noball.bmp";
+}
+
+fs::path TargetPath(PerIdFile file, std::string_view id) {
+  return PathFromUtf8(PerIdFileName(file, id));
+}
+
+fs::path BackupPath(PerIdFile file, std::string_view id) {
+  return BackupFolder() / PathFromUtf8(PerIdFileName(file, id));
+}
+
+fs::path ModelSourcePath(PerIdFile file) {
+  return ModelFolder() / PathFromUtf8(PerIdFileName(file, kDefaultBallId));
+}
+
+fs::path BallBitmapPath(std::string_view ballName) {
+  return BallFolder() / PathFromUtf8(std::string(ballName) + ".bmp");
+}
+
+fs::path ScreenshotPath(std::string_view ballName) {
+  return ScreensFolder() / PathFromUtf8(std::string(ballName) + "-screen.bmp");
+}
+
+std::string ScriptName(std::string_view id) {
+  return "pilka" + std::string(id) + ".txt";
+}
+
+fs::path PathFromWindowsText(std::string_view text) {
+  fs::path path;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\\/", start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    const std::string_view part = text.substr(start, end - start);
+    if (!part.empty() && part != ".")
+      path /= PathFromUtf8(part);
+    start = end + 1;
+  }
+  return path;
+}
+
+namespace {
+
+// The entry of `folder` whose name equals `name` ignoring ASCII case, or `name` itself when the
+// exact name exists or nothing matches.
+fs::path ResolveComponent(const fs::path& folder, const fs::path& name) {
+  std::error_code error;
+  if (fs::exists(folder / name, error))
+    return name;
+  const fs::path listed = folder.empty() ? fs::path(".") : folder;
+  const std::string wanted = Utf8FromPath(name);
+  for (fs::directory_iterator it(listed, error), end; !error && it != end; it.increment(error)) {
+    const fs::path candidate = it->path().filename();
+    if (EqualsIgnoringAsciiCase(Utf8FromPath(candidate), wanted))
+      return candidate;
+  }
+  return name;
+}
+
+}  // namespace
+
+fs::path ResolvePath(const fs::path& folder, const fs::path& relative) {
+  fs::path resolved = folder;
+  for (const fs::path& part : relative) {
+    if (part.empty() || part == ".")
+      continue;
+    if (part == "..") {
+      resolved /= part;
+      continue;
+    }
+    resolved /= ResolveComponent(resolved, part);
+  }
+  return resolved;
+}
+
+}  // namespace kestrova

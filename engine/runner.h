@@ -1,0 +1,65 @@
+#pragma once
+
+// The one way in which an outside program is started and waited for, and the three fixed
+// commands of an import or a restore.
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+enum class WindowMode { Hidden, Shown };
+
+/// The bounds of the three waits after a start. Tests pass short ones.
+struct Waits {
+  std::chrono::milliseconds inputIdle{1000};  // Windows only: until the program is ready for input
+  std::chrono::milliseconds process{10000};   // for the process to end
+  std::chrono::milliseconds thread{10000};    // for its main thread (elsewhere: the process again)
+};
+
+/// A command line and the window mode it runs in.
+struct Command {
+  std::string commandLine;
+  WindowMode mode = WindowMode::Hidden;
+};
+
+/// How a run ended.
+struct RunResult {
+  enum class Status {
+    NotStarted,    // `message` says why
+    Exited,        // ended on its own; `exitCode` is its code (0 is success)
+    Crashed,       // ended by a signal or an unhandled exception; `message` says which
+    StillRunning,  // outlasted every wait; it runs on and is reaped when it ends
+  };
+  Status status = Status::NotStarted;
+  int exitCode = -1;
+  std::string program;  // the program's name as the command line gives it, for messages
+  std::string message;  // a sentence for NotStarted and Crashed, empty otherwise
+  std::string output;   // the last part of what a hidden program wrote to its error output
+};
+
+/// The words of a command line: split at blanks, with "double quotes" grouping a word.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+/// Starts `commandLine` in `dataFolder` (the program's current folder) and waits as `waits` says.
+/// The first word names the program: it is looked up in `dataFolder` first, then on PATH. No
+/// shell is involved and no handle is inherited. Never throws.
+RunResult RunAndWait(const std::filesystem::path& dataFolder, std::string_view commandLine,
+                     WindowMode mode, const Waits& waits = {});
+
+/// "fshtoolVM.exe velmora.fsh", hidden: unpacks the template into the work folder.
+Command ImportujCommand();
+/// "fshtoolVM.exe " + the work index with the platform's separator, hidden: repacks the template.
+Command Importuj2Command();
+/// "fifaFS.exe pilka" + id + ".txt", shown: has the game take in the files of that ID.
+Command Importuj3Command(std::string_view id);
+
+RunResult Importuj(const std::filesystem::path& dataFolder, const Waits& waits = {});
+RunResult Importuj2(const std::filesystem::path& dataFolder, const Waits& waits = {});
+RunResult Importuj3(const std::filesystem::path& dataFolder, std::string_view id,
+                    const Waits& waits = {});
+
+}  // namespace kestrova

@@ -1,0 +1,5 @@
+#include "runner.h"
+
+// Placeholder until this unit lands.
+
+namespace kestrova {}  // namespace kestrova

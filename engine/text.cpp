@@ -1,0 +1,44 @@
+#include "text.h"
+
+namespace kestrova {
+
+namespace {
+char AsciiLowerChar(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+std::string AsciiLower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    c = AsciiLowerChar(c);
+  return lower;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size())
+    return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i]))
+      return false;
+  }
+  return true;
+}
+
+std::filesystem::path PathFromUtf8(std::string_view text) {
+  std::u8string u8(text.size(), u8'\0');
+  for (size_t i = 0; i < text.size(); ++i)
+    u8[i] = static_cast<char8_t>(text[i]);
+  return std::filesystem::path(u8);
+}
+
+std::string Utf8FromPath(const std::filesystem::path& path) {
+  const std::u8string u8 = path.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "'" + Utf8FromPath(path) + "'";
+}
+
+}  // namespace kestrova

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+/// `text` with A-Z turned into a-z; every other byte is left as it is.
+std::string AsciiLower(std::string_view text);
+
+/// True when `a` and `b` are equal once A-Z are taken as a-z.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+/// The path named by UTF-8 `text`. On Windows this goes through UTF-16, never the ANSI code page.
+std::filesystem::path PathFromUtf8(std::string_view text);
+
+/// The UTF-8 text of `path`, for messages and for comparing names.
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+/// `path` quoted for a message to the user: 'Qubrin/red star.bmp'.
+std::string Quoted(const std::filesystem::path& path);
+
+}  // namespace kestrova

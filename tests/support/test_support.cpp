@@ -1,0 +1,52 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#include <fstream>
+#include <sstream>
+
+namespace kestrova::testing {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::string pattern = (fs::temp_directory_path() / "kestrova-test-XXXXXX").string();
+#ifdef _WIN32
+  // No mkdtemp on Windows: a name from the clock and a counter is unique enough for tests.
+  static int counter = 0;
+  path_ = fs::temp_directory_path() /
+          ("kestrova-test-" + std::to_string(::GetTickCount64()) + "-" + std::to_string(++counter));
+  fs::create_directories(path_);
+#else
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+  }
+  path_ = pattern;
+#endif
+}
+
+TempFolder::~TempFolder() {
+  std::error_code error;
+  fs::remove_all(path_, error);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view content) {
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+}  // namespace kestrova::testing

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kestrova::testing {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it at the end
+/// of its scope.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::filesystem::path& relative) const {
+    return path_ / relative;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// The whole content of a file, or an empty string when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+
+/// Writes `content` to `path`, creating its folders; fails the test when it cannot.
+void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace kestrova::testing
