@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ struct RunResult {
 
 /// The words of a command line: split at blanks, with "double quotes" grouping a word.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+/// Where `program` (a command line's first word) would be started from: the data folder first
+/// (its name matched without regard to case), then PATH; nothing when it is in neither.
+std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& dataFolder,
+                                                 std::string_view program);
 
 /// Starts `commandLine` in `dataFolder` (the program's current folder) and waits as `waits` says.
 /// The first word names the program: it is looked up in `dataFolder` first, then on PATH. No

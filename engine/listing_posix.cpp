@@ -1,0 +1,5 @@
+#include "files.h"
+
+// Placeholder until the folder listing lands.
+
+namespace kestrova {}  // namespace kestrova
