@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kestrova::testing {
 
@@ -29,5 +30,22 @@ std::string ReadFile(const std::filesystem::path& path);
 
 /// Writes `content` to `path`, creating its folders; fails the test when it cannot.
 void WriteFile(const std::filesystem::path& path, std::string_view content);
+
+}  // namespace kestrova::testing
+
+namespace kestrova::testing {
+
+/// What a finished process left: its exit code (-1 when it did not exit normally) and what it
+/// wrote to its standard output and error.
+struct ProcessResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+/// Runs `argv` (argv[0] is the program's path) with `workingFolder` as its current folder, its
+/// input empty, and waits for it to end.
+ProcessResult RunProcess(const std::vector<std::string>& argv,
+                         const std::filesystem::path& workingFolder = ".");
 
 }  // namespace kestrova::testing
