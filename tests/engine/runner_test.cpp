@@ -1,1 +1,405 @@
+#include "runner.h"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "test_support.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+using Status = RunResult::Status;
+
+const char* StatusName(Status status) {
+  switch (status) {
+    case Status::NotStarted:
+      return "NotStarted";
+    case Status::Exited:
+      return "Exited";
+    case Status::Crashed:
+      return "Crashed";
+    case Status::StillRunning:
+      return "StillRunning";
+  }
+  return "?";
+}
+
+// Sets (or with nullopt removes) an environment variable for the scope of one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name))
+      old_ = old;
+    Set(value);
+  }
+  ~ScopedEnv() { Set(old_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  void Set(const std::optional<std::string>& value) {
+    if (value)
+      ::setenv(name_, value->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+void MakeExecutable(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+}
+
+void WriteScript(const fs::path& file, std::string_view body) {
+  WriteFile(file, "#!/bin/sh\n" + std::string(body));
+  MakeExecutable(file);
+}
+
+// A data folder with the test tool in it under the FSH tool's name.
+class RunnerTest : public ::testing::Test {
+ protected:
+  void InstallTool(const std::string& name = "fshtoolVM.exe") {
+    fs::copy_file(KESTROVA_TEST_TOOL, data / name, fs::copy_options::overwrite_existing);
+    MakeExecutable(data / name);
+  }
+
+  struct Timed {
+    RunResult result;
+    milliseconds elapsed;
+  };
+
+  Timed Run(std::string_view steps, const Waits& waits,
+            WindowMode mode = WindowMode::Hidden) const {
+    const auto start = std::chrono::steady_clock::now();
+    RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(steps), mode, waits);
+    const auto elapsed =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    return {std::move(result), elapsed};
+  }
+
+  TempFolder data;
+};
+
+TEST(SplitCommandLine, SplitsAtBlanksAndQuotesGroupAWord) {
+  struct Case {
+    std::string_view line;
+    std::vector<std::string> words;
+  };
+  const Case cases[] = {
+      {"fshtoolVM.exe velmora.fsh", {"fshtoolVM.exe", "velmora.fsh"}},
+      {"  fifaFS.exe \t pilka5.txt  ", {"fifaFS.exe", "pilka5.txt"}},
+      {"tool \"red star.bmp\" x", {"tool", "red star.bmp", "x"}},
+      {"tool a\"b c\"d", {"tool", "ab cd"}},
+      {"tool \"\" x", {"tool", "", "x"}},
+      {"tool \"not closed", {"tool", "not closed"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SplitCommandLine(c.line), c.words) << "'" << c.line << "'";
+}
+
+TEST(FixedCommands, LinesAndModes) {
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  struct Case {
+    Command command;
+    std::string line;
+    WindowMode mode;
+  };
+  const Case cases[] = {
+      {ImportujCommand(), "fshtoolVM.exe velmora.fsh", WindowMode::Hidden},
+      {Importuj2Command(), "fshtoolVM.exe ." + sep + "velmora" + sep + "index.fsh",
+       WindowMode::Hidden},
+      {Importuj3Command("0"), "fifaFS.exe pilka0.txt", WindowMode::Shown},
+      {Importuj3Command("5"), "fifaFS.exe pilka5.txt", WindowMode::Shown},
+      {Importuj3Command("12"), "fifaFS.exe pilka12.txt", WindowMode::Shown},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.command.commandLine, c.line);
+    EXPECT_EQ(c.command.mode, c.mode) << c.line;
+  }
+}
+
+TEST_F(RunnerTest, FixedCommandsRunTheirToolInTheDataFolder) {
+  InstallTool("fshtoolVM.exe");
+  InstallTool("fifaFS.exe");
+  const Waits waits{0ms, 5000ms, 5000ms};
+  struct Case {
+    std::function<RunResult()> run;
+    std::string program;
+    std::string args;
+  };
+  const Case cases[] = {
+      {[&] { return Importuj(data.path(), waits); }, "fshtoolVM.exe", "velmora.fsh\n"},
+      {[&] { return Importuj2(data.path(), waits); }, "fshtoolVM.exe", "./velmora/index.fsh\n"},
+      {[&] { return Importuj3(data.path(), "12", waits); }, "fifaFS.exe", "pilka12.txt\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(data / "tool-args.txt");
+    const RunResult result = c.run();
+    EXPECT_EQ(result.status, Status::Exited) << c.args << result.message;
+    EXPECT_EQ(result.exitCode, 0) << c.args;
+    EXPECT_EQ(result.program, c.program);
+    EXPECT_EQ(ReadFile(data / "tool-args.txt"), c.args);
+  }
+}
+
+TEST_F(RunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
+  InstallTool();
+  const Waits waits{1000ms, 1000ms, 1000ms};
+  struct Case {
+    std::string_view steps;
+    Status status;
+    milliseconds atLeast;
+    milliseconds before;
+  };
+  const Case cases[] = {
+      {"exit 0", Status::Exited, 0ms, 800ms},               // at once, well under the waits
+      {"sleep 1300", Status::Exited, 1300ms, 2000ms},       // during the second wait
+      {"sleep 5000", Status::StillRunning, 2000ms, 3500ms}  // after both waits
+  };
+  for (const Case& c : cases) {
+    const Timed run = Run(c.steps, waits);
+    EXPECT_EQ(run.result.status, c.status)
+        << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
+    EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
+    EXPECT_LT(run.elapsed, c.before) << c.steps;
+  }
+}
+
+// The state letter of /proc/<pid>/stat, or nothing when there is no such process.
+std::optional<char> ProcessState(const std::string& pid) {
+  const std::string stat = ReadFile(fs::path("/proc") / pid / "stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos || close + 2 >= stat.size())
+    return std::nullopt;
+  return stat[close + 2];
+}
+
+TEST_F(RunnerTest, AToolThatOutlastsTheWaitsRunsOnAndIsReapedWhenItEnds) {
+  InstallTool();
+  const Timed run = Run("pid pid.txt sleep 1500", {0ms, 300ms, 300ms});
+  ASSERT_EQ(run.result.status, Status::StillRunning) << StatusName(run.result.status);
+  const std::string pid = ReadFile(data / "pid.txt");
+  ASSERT_FALSE(pid.empty());
+
+  const std::optional<char> state = ProcessState(pid);
+  ASSERT_TRUE(state.has_value()) << "the tool was ended";
+  EXPECT_NE(*state, 'Z');
+
+  // It ends about 0.9 s later; then it must be gone, not left as a zombie.
+  std::optional<char> last = state;
+  for (int i = 0; i < 100 && last.has_value(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    last = ProcessState(pid);
+  }
+  EXPECT_FALSE(last.has_value()) << "process " << pid << " is still there in state " << *last;
+}
+
+TEST_F(RunnerTest, WaitingCostsNextToNoProcessorTime) {
+  InstallTool();
+  const auto cpu = [] {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto us = [](const timeval& t) { return t.tv_sec * 1000000L + t.tv_usec; };
+    return milliseconds(us(usage.ru_utime) / 1000 + us(usage.ru_stime) / 1000);
+  };
+  const milliseconds before = cpu();
+  const Timed run = Run("sleep 2000", {1000ms, 5000ms, 5000ms});
+  const milliseconds used = cpu() - before;
+  EXPECT_EQ(run.result.status, Status::Exited);
+  EXPECT_GE(run.elapsed, 2000ms);
+  EXPECT_LT(used, 200ms) << "a wait of " << run.elapsed.count() << " ms";
+}
+
+TEST_F(RunnerTest, ReportsHowTheToolEnded) {
+  InstallTool();
+  struct Case {
+    std::string_view steps;
+    Status status;
+    int exitCode;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"exit 0", Status::Exited, 0, ""},
+      {"exit 3", Status::Exited, 3, ""},
+      {"exit 255", Status::Exited, 255, ""},
+      {"crash", Status::Crashed, -1, "fshtoolVM.exe was ended by signal 6 (Aborted)."},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.steps, {0ms, 5000ms, 5000ms}).result;
+    EXPECT_EQ(result.status, c.status) << c.steps << ": " << StatusName(result.status);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
+    EXPECT_EQ(result.message, c.message) << c.steps;
+    EXPECT_EQ(result.program, "fshtoolVM.exe");
+  }
+}
+
+TEST_F(RunnerTest, AProgramThatCannotBeStartedIsNamed) {
+  TempFolder emptyPath;
+  const ScopedEnv path("PATH", emptyPath.path().string());
+  WriteFile(data / "fifaFS.exe", "#!/bin/sh\nexit 0\n");  // not executable, not a Windows program
+  struct Case {
+    std::string_view line;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"fshtoolVM.exe velmora.fsh",
+       "fshtoolVM.exe was not found in the game's data folder or on PATH."},
+      {"fifaFS.exe pilka5.txt", "fifaFS.exe could not be started: Permission denied."},
+      {"", "No program was given to start."},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = RunAndWait(data.path(), c.line, WindowMode::Hidden);
+    EXPECT_EQ(result.status, Status::NotStarted) << c.line << ": " << StatusName(result.status);
+    EXPECT_EQ(result.message, c.message);
+  }
+}
+
+TEST_F(RunnerTest, HiddenRunKeepsTheTailOfTheErrorOutputAndNeverBlocks) {
+  InstallTool();
+  const Waits waits{0ms, 5000ms, 5000ms};
+
+  const Timed loud = Run("stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1", waits);
+  EXPECT_EQ(loud.result.status, Status::Exited);
+  EXPECT_EQ(loud.result.exitCode, 1);
+  EXPECT_LE(loud.result.output.size(), 2048u);
+  EXPECT_GE(loud.result.output.size(), 1024u);
+  const std::string_view complaint = "fshtool: cannot read velmora.fsh\n";
+  EXPECT_TRUE(loud.result.output.ends_with(complaint)) << loud.result.output.substr(0, 80);
+
+  const Timed chatty = Run("stdout 5000000 exit 0", waits);
+  EXPECT_EQ(chatty.result.status, Status::Exited);
+  EXPECT_EQ(chatty.result.output, "");
+
+  // A grandchild that keeps the error output open does not hold up the return.
+  const Timed parent = Run("say started grandchild 4000 exit 0", waits);
+  EXPECT_EQ(parent.result.status, Status::Exited);
+  EXPECT_LT(parent.elapsed, 3000ms);
+  EXPECT_EQ(parent.result.output, "started\n");
+}
+
+TEST_F(RunnerTest, OnlyAShownNativeToolWritesToTheProgramsOwnOutput) {
+  InstallTool();
+  TempFolder capture;
+  struct Case {
+    WindowMode mode;
+    std::string_view written;
+  };
+  const Case cases[] = {{WindowMode::Shown, "xxxxxxxxxx"}, {WindowMode::Hidden, ""}};
+  for (const Case& c : cases) {
+    const fs::path file = capture / "stdout.txt";
+    const int target = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(target, 0);
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(target, 1);
+    const RunResult result = Run("stdout 10 exit 0", {0ms, 5000ms, 5000ms}, c.mode).result;
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(target);
+    EXPECT_EQ(result.status, Status::Exited);
+    EXPECT_EQ(ReadFile(file), c.written);
+    EXPECT_EQ(result.output, "");
+  }
+}
+
+TEST_F(RunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
+  InstallTool("FSHTOOLvm.EXE");
+  TempFolder bin;
+  WriteScript(bin / "fshtoolVM.exe", "exit 42\n");
+  const ScopedEnv path("PATH", bin.path().string());
+
+  EXPECT_EQ(FindProgram(data.path(), "fshtoolVM.exe"), data / "FSHTOOLvm.EXE");
+  const RunResult local = Run("exit 7", {0ms, 5000ms, 5000ms}).result;
+  EXPECT_EQ(local.status, Status::Exited);
+  EXPECT_EQ(local.exitCode, 7);
+
+  fs::remove(data / "FSHTOOLvm.EXE");
+  EXPECT_EQ(FindProgram(data.path(), "fshtoolVM.exe"), bin / "fshtoolVM.exe");
+  const RunResult onPath = Run("exit 7", {0ms, 5000ms, 5000ms}).result;
+  EXPECT_EQ(onPath.status, Status::Exited);
+  EXPECT_EQ(onPath.exitCode, 42);
+}
+
+TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
+  WriteFile(data / "fshtoolVM.exe", "MZ\x90\0 not really a program");
+  TempFolder bin;
+  for (const char* launcher : {"wine", "wineconsole"})
+    WriteScript(bin / launcher, "printf '%s\\n' \"${0##*/}\" \"$@\" > launcher.txt\n");
+  const ScopedEnv path("PATH", bin.path().string());
+  struct Case {
+    WindowMode mode;
+    std::optional<std::string> display;
+    std::optional<std::string> wayland;
+    std::string_view launcher;
+  };
+  const Case cases[] = {
+      {WindowMode::Hidden, ":0", std::nullopt, "wine"},
+      {WindowMode::Shown, ":0", std::nullopt, "wineconsole"},
+      {WindowMode::Shown, std::nullopt, "wayland-0", "wineconsole"},
+      {WindowMode::Shown, std::nullopt, std::nullopt, "wine"},  // no display for a console
+  };
+  for (const Case& c : cases) {
+    const ScopedEnv display("DISPLAY", c.display);
+    const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+    fs::remove(data / "launcher.txt");
+    const RunResult result =
+        RunAndWait(data.path(), "fshtoolVM.exe velmora.fsh", c.mode, {0ms, 5000ms, 5000ms});
+    EXPECT_EQ(result.status, Status::Exited) << c.launcher << " " << result.message;
+    const std::string expected = std::string(c.launcher) + "\n" +
+                                 fs::absolute(data / "fshtoolVM.exe").string() + "\nvelmora.fsh\n";
+    EXPECT_EQ(ReadFile(data / "launcher.txt"), expected);
+  }
+
+  fs::remove(bin / "wine");
+  fs::remove(bin / "wineconsole");
+  const RunResult noWine = RunAndWait(data.path(), "fshtoolVM.exe velmora.fsh", WindowMode::Hidden);
+  EXPECT_EQ(noWine.status, Status::NotStarted);
+  EXPECT_EQ(noWine.message,
+            "fshtoolVM.exe is a Windows program and Wine is needed to run it; install the 'wine' "
+            "package.");
+}
+
+TEST_F(RunnerTest, TheToolRunsInTheDataFolderAndInheritsNoDescriptor) {
+  InstallTool();
+  // A descriptor opened without close-on-exec, at a number the tool would not reuse.
+  const int open = ::open(data.path().c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(open, 0);
+  ASSERT_EQ(::dup2(open, 100), 100);
+  ::close(open);
+
+  for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
+    const RunResult result = Run("cwd cwd.txt fds fds.txt", {0ms, 5000ms, 5000ms}, mode).result;
+    EXPECT_EQ(result.status, Status::Exited);
+    EXPECT_TRUE(fs::equivalent(ReadFile(data / "cwd.txt"), data.path()));
+    // 0, 1, 2 and the descriptor with which the tool lists its own.
+    std::istringstream listed(ReadFile(data / "fds.txt"));
+    std::vector<int> fds;
+    for (int fd; listed >> fd;)
+      fds.push_back(fd);
+    EXPECT_EQ(fds.size(), 4u) << ReadFile(data / "fds.txt");
+    EXPECT_EQ(std::count(fds.begin(), fds.end(), 100), 0);
+  }
+  ::close(100);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,138 @@
+// kestrova-test-tool: a stand-in outside program for the runner's tests. Its arguments are steps
+// carried out in order:
+//   exit N            end with code N
+//   sleep MS          sleep MS milliseconds
+//   crash             end abnormally (std::abort)
+//   stdout N          write N bytes to standard output
+//   stderr N          write N bytes to standard error
+//   say TEXT          write TEXT and a line break to standard error
+//   pid FILE          write the process ID to FILE
+//   cwd FILE          write the current folder to FILE
+//   fds FILE          write the open descriptors (names in /proc/self/fd), one a line, to FILE
+//   grandchild MS     start a grandchild that runs MS ms holding the standard streams (POSIX)
+// When the first argument is no step, the tool writes its arguments, one a line, to
+// "tool-args.txt" in its current folder and ends with 0. After the last step it ends with 0.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+void Sleep(long ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void WriteBytes(std::FILE* stream, long count) {
+  const std::string chunk(64 * 1024, 'x');
+  while (count > 0) {
+    const size_t n = static_cast<size_t>(std::min<long>(count, static_cast<long>(chunk.size())));
+    if (std::fwrite(chunk.data(), 1, n, stream) != n)
+      std::exit(3);
+    count -= static_cast<long>(n);
+  }
+  std::fflush(stream);
+}
+
+void WriteFileText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::trunc);
+  out << text;
+  if (!out.good())
+    std::exit(4);
+}
+
+std::string OpenDescriptors() {
+  std::string list;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error))
+    list += entry.path().filename().string() + "\n";
+  return list;
+}
+
+void StartGrandchild(long ms) {
+#ifdef _WIN32
+  (void)ms;
+  std::exit(5);
+#else
+  const pid_t pid = fork();
+  if (pid == 0) {
+    Sleep(ms);
+    _exit(0);
+  }
+  if (pid < 0)
+    std::exit(5);
+#endif
+}
+
+bool IsStep(std::string_view word) {
+  for (std::string_view step :
+       {"exit", "sleep", "crash", "stdout", "stderr", "say", "pid", "cwd", "fds", "grandchild"}) {
+    if (word == step)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || !IsStep(args[0])) {
+    std::string text;
+    for (const std::string& arg : args)
+      text += arg + "\n";
+    WriteFileText("tool-args.txt", text);
+    return 0;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& step = args[i];
+    const auto operand = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) {
+        std::cerr << "test tool: " << step << " needs an operand\n";
+        std::exit(2);
+      }
+      return args[++i];
+    };
+    if (step == "exit") {
+      return std::atoi(operand().c_str());
+    } else if (step == "sleep") {
+      Sleep(std::atol(operand().c_str()));
+    } else if (step == "crash") {
+      std::abort();
+    } else if (step == "stdout") {
+      WriteBytes(stdout, std::atol(operand().c_str()));
+    } else if (step == "stderr") {
+      WriteBytes(stderr, std::atol(operand().c_str()));
+    } else if (step == "say") {
+      std::cerr << operand() << std::endl;
+    } else if (step == "pid") {
+      WriteFileText(operand(), std::to_string(getpid()));
+    } else if (step == "cwd") {
+      WriteFileText(operand(), std::filesystem::current_path().string());
+    } else if (step == "fds") {
+      const std::string list = OpenDescriptors();
+      WriteFileText(operand(), list);
+    } else if (step == "grandchild") {
+      StartGrandchild(std::atol(operand().c_str()));
+    } else {
+      std::cerr << "test tool: unknown step " << step << "\n";
+      return 2;
+    }
+  }
+  return 0;
+}
