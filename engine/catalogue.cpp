@@ -1,18 +1,72 @@
 #include "catalogue.h"
 
-#include "layout.h"
+#include <algorithm>
+#include <optional>
+#include <system_error>
 
-// Placeholder until the catalogue lands.
+#include "cmdUtils.h"
+#include "files.h"
+#include "layout.h"
+#include "text.h"
 
 namespace kestrova {
 
-std::vector<std::string> ListBallNames(const std::filesystem::path&, std::string_view,
-                                       std::string_view) {
-  return {};
+namespace fs = std::filesystem;
+
+namespace {
+
+void LowerInPlace(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>(c - 'A' + 'a');
+  }
 }
 
-std::filesystem::path PreviewFileFor(const std::filesystem::path& dataFolder, std::string_view) {
-  return dataFolder / PlaceholderPreview();
+// The name ends up inside a file name of the screens folder; a separator would lead elsewhere.
+bool CanNameAFile(std::string_view ballName) {
+  return ballName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool IsRegularFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+std::vector<std::string> ListBallNames(const fs::path& dataFolder, std::string_view pattern,
+                                       std::string_view folderText) {
+  const fs::path folder = ResolvePath(dataFolder, PathFromWindowsText(AsciiLower(folderText)));
+  std::optional<std::vector<std::string>> listed = ListFolder(folder);
+  if (!listed)
+    return {};
+  const std::string lowerPattern = AsciiLower(pattern);
+
+  std::vector<std::string>& names = *listed;
+  size_t kept = 0;
+  for (std::string& name : names) {
+    LowerInPlace(name);
+    if (!WildcardMatch(name, lowerPattern))
+      continue;
+    name.resize(name.size() >= 4 ? name.size() - 4 : 0);
+    if (&names[kept] != &name)
+      names[kept] = std::move(name);
+    ++kept;
+  }
+  names.resize(kept);
+  // Every item is lower-case already, so plain byte order is the order that ignores case, and
+  // names equal ignoring case are equal bytes: the result does not depend on the listing order.
+  std::sort(names.begin(), names.end());
+  return std::move(names);
+}
+
+fs::path PreviewFileFor(const fs::path& dataFolder, std::string_view ballName) {
+  if (CanNameAFile(ballName)) {
+    const fs::path screenshot = ResolvePath(dataFolder, ScreenshotPath(ballName));
+    if (IsRegularFile(screenshot))
+      return screenshot;
+  }
+  return ResolvePath(dataFolder, PlaceholderPreview());
 }
 
 }  // namespace kestrova
