@@ -10,6 +10,7 @@
 #include "files.h"
 #include "layout.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace kestrova {
 namespace {
@@ -25,9 +26,9 @@ class BallFolderTest : public ::testing::Test {
   void Add(const std::vector<std::string>& entries, const fs::path& folder = "Qubrin") {
     for (const std::string& entry : entries) {
       if (!entry.empty() && entry.back() == '/')
-        fs::create_directories(data_ / folder / entry.substr(0, entry.size() - 1));
+        fs::create_directories(data_ / folder / PathFromUtf8(entry.substr(0, entry.size() - 1)));
       else
-        WriteFile(data_ / folder / entry, "BM");
+        WriteFile(data_ / folder / PathFromUtf8(entry), "BM");
     }
   }
 
