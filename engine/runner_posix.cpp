@@ -214,7 +214,7 @@ int BlockingWaitpid(pid_t pid) {
 void ReapWhenEnded(pid_t pid) {
   try {
     std::thread([pid] { BlockingWaitpid(pid); }).detach();
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) {
     // No thread to spare: the child stays a zombie once it ends. Nothing else can be done
     // without reaping other children of the process.
   }
@@ -240,13 +240,15 @@ class ExitWatch {
         shared->changed.notify_all();
       }).detach();
       shared_ = std::move(shared);
-    } catch (const std::system_error&) {
+    } catch (const std::exception&) {
       // Neither way to wait is available: the child is reported as still running.
     }
   }
 
   /// True once the child has ended, within `bound`.
   bool WaitFor(milliseconds bound) {
+    // Any bound a caller means fits an int of milliseconds, poll()'s own limit.
+    bound = std::clamp(bound, milliseconds(0), milliseconds(INT_MAX));
     if (pidfd_)
       return PollFor(bound);
     if (shared_) {
@@ -308,6 +310,52 @@ std::string SignalSentence(std::string_view program, int signal) {
   return sentence + ".";
 }
 
+// What is executed for `file`: the program itself, or Wine with the program as its first word.
+struct Launch {
+  std::string executable;
+  std::vector<std::string> argv;
+  std::string failure;  // why it cannot be launched; empty when it can
+};
+
+Launch LaunchFor(const fs::path& file, const std::vector<std::string>& words, WindowMode mode) {
+  const std::string& program = words.front();
+  Launch launch;
+  if (IsWindowsProgram(file)) {
+    // wineconsole gives the program a console window of its own, which needs a display.
+    std::optional<fs::path> wine;
+    if (mode == WindowMode::Shown && HasDisplay())
+      wine = runner_detail::FindOnPath("wineconsole");
+    if (!wine)
+      wine = runner_detail::FindOnPath("wine");
+    if (!wine) {
+      launch.failure = program +
+                       " is a Windows program and Wine is needed to run it; install the 'wine' "
+                       "package.";
+      return launch;
+    }
+    launch.executable = wine->string();
+    launch.argv = {Utf8FromPath(wine->filename()), file.string()};
+  } else {
+    launch.executable = file.string();
+    launch.argv = {program};
+  }
+  launch.argv.insert(launch.argv.end(), words.begin() + 1, words.end());
+  return launch;
+}
+
+void SetEnding(RunResult& result, int status) {
+  if (status != -1 && WIFEXITED(status)) {
+    result.status = RunResult::Status::Exited;
+    result.exitCode = WEXITSTATUS(status);
+  } else if (status != -1 && WIFSIGNALED(status)) {
+    result.status = RunResult::Status::Crashed;
+    result.message = SignalSentence(result.program, WTERMSIG(status));
+  } else {
+    result.status = RunResult::Status::Crashed;
+    result.message = result.program + " ended, but how it ended could not be learnt.";
+  }
+}
+
 RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& words, WindowMode mode,
                 const Waits& waits) {
   const std::string& program = words.front();
@@ -321,29 +369,11 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
   if (error)
     return NotStarted(program, NotStartedSentence(program, ErrorText(error.value())));
 
-  std::vector<std::string> argv;
-  std::string executable = file.string();
-  if (IsWindowsProgram(file)) {
-    // wineconsole gives the program a console window of its own, which needs a display.
-    std::optional<fs::path> wine;
-    if (mode == WindowMode::Shown && HasDisplay())
-      wine = runner_detail::FindOnPath("wineconsole");
-    if (!wine)
-      wine = runner_detail::FindOnPath("wine");
-    if (!wine)
-      return NotStarted(program, program +
-                                     " is a Windows program and Wine is needed to run it; "
-                                     "install the 'wine' package.");
-    executable = wine->string();
-    argv.push_back(Utf8FromPath(wine->filename()));
-    argv.push_back(file.string());
-  } else {
-    argv.push_back(program);
-  }
-  argv.insert(argv.end(), words.begin() + 1, words.end());
-
+  Launch launch = LaunchFor(file, words, mode);
+  if (!launch.failure.empty())
+    return NotStarted(program, launch.failure);
   std::vector<char*> args;
-  for (std::string& arg : argv)
+  for (std::string& arg : launch.argv)
     args.push_back(arg.data());
   args.push_back(nullptr);
 
@@ -354,8 +384,8 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
     return NotStarted(program, NotStartedSentence(program, ErrorText(failed)));
 
   pid_t pid = -1;
-  if (const int failed = ::posix_spawn(&pid, executable.c_str(), setup.actions(), setup.attr(),
-                                       args.data(), environ);
+  if (const int failed = ::posix_spawn(&pid, launch.executable.c_str(), setup.actions(),
+                                       setup.attr(), args.data(), environ);
       failed != 0)
     return NotStarted(program, NotStartedSentence(program, ErrorText(failed)));
 
@@ -364,24 +394,11 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
   // There is no input idle to wait for outside Windows; the second wait stands in for Windows'
   // wait on the main thread.
   ExitWatch watch(pid);
-  if (!watch.WaitFor(waits.process) && !watch.WaitFor(waits.thread)) {
+  if (watch.WaitFor(waits.process) || watch.WaitFor(waits.thread)) {
+    SetEnding(result, watch.Reap());
+  } else {
     watch.Abandon();
     result.status = RunResult::Status::StillRunning;
-  } else {
-    const int status = watch.Reap();
-    if (status == -1) {
-      result.status = RunResult::Status::Crashed;
-      result.message = program + " ended, but how it ended could not be learnt.";
-    } else if (WIFSIGNALED(status)) {
-      result.status = RunResult::Status::Crashed;
-      result.message = SignalSentence(program, WTERMSIG(status));
-    } else if (WIFEXITED(status)) {
-      result.status = RunResult::Status::Exited;
-      result.exitCode = WEXITSTATUS(status);
-    } else {
-      result.status = RunResult::Status::Crashed;
-      result.message = program + " ended, but how it ended could not be learnt.";
-    }
   }
   result.output = ReadTail(errorCapture.get(), runner_detail::kOutputLimit);
   return result;
@@ -397,8 +414,7 @@ RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, W
       return NotStarted({}, "No program was given to start.");
     return Start(dataFolder, words, mode, waits);
   } catch (const std::exception& e) {
-    std::string program;
-    return NotStarted(program, std::string("A program could not be started: ") + e.what() + ".");
+    return NotStarted({}, std::string("A program could not be started: ") + e.what() + ".");
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -399,6 +401,37 @@ TEST_F(RunnerTest, TheToolRunsInTheDataFolderAndInheritsNoDescriptor) {
     EXPECT_EQ(std::count(fds.begin(), fds.end(), 100), 0);
   }
   ::close(100);
+}
+
+TEST_F(RunnerTest, TheToolStartsWithNoSignalBlockedOrIgnored) {
+  InstallTool();
+  // As a GUI's threads may have them.
+  sigset_t blocked;
+  sigset_t old;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR2);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &old), 0);
+  struct sigaction ignore {};
+  struct sigaction oldPipe {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGPIPE, &ignore, &oldPipe);
+
+  const RunResult result = Run("signals signals.txt", {0ms, 5000ms, 5000ms}).result;
+
+  ::sigaction(SIGPIPE, &oldPipe, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  EXPECT_EQ(result.status, Status::Exited);
+  // The masks as /proc shows them: bit N-1 stands for signal N.
+  std::istringstream state(ReadFile(data / "signals.txt"));
+  std::string blockedLabel, blockedMask, ignoredLabel, ignoredMask;
+  state >> blockedLabel >> blockedMask >> ignoredLabel >> ignoredMask;
+  ASSERT_EQ(blockedLabel, "SigBlk:");
+  ASSERT_EQ(ignoredLabel, "SigIgn:");
+  EXPECT_EQ(std::stoull(blockedMask, nullptr, 16), 0u) << blockedMask;
+  // glibc keeps signals 32 and 33 for itself, and its posix_spawn leaves them ignored.
+  const unsigned long long glibcOwn = 3ull << 31;
+  EXPECT_EQ(std::stoull(ignoredMask, nullptr, 16) & ~glibcOwn, 0u) << ignoredMask;
 }
 
 }  // namespace

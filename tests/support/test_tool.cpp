@@ -9,6 +9,7 @@
 //   pid FILE          write the process ID to FILE
 //   cwd FILE          write the current folder to FILE
 //   fds FILE          write the open descriptors (names in /proc/self/fd), one a line, to FILE
+//   signals FILE      write the blocked and the ignored signals (from /proc/self/status) to FILE
 //   grandchild MS     start a grandchild that runs MS ms holding the standard streams (POSIX)
 // When the first argument is no step, the tool writes its arguments, one a line, to
 // "tool-args.txt" in its current folder and ends with 0. After the last step it ends with 0.
@@ -64,6 +65,17 @@ std::string OpenDescriptors() {
   return list;
 }
 
+// The "SigBlk:" and "SigIgn:" lines of /proc/self/status.
+std::string SignalState() {
+  std::ifstream status("/proc/self/status");
+  std::string state;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("SigBlk:") || line.starts_with("SigIgn:"))
+      state += line + "\n";
+  }
+  return state;
+}
+
 void StartGrandchild(long ms) {
 #ifdef _WIN32
   (void)ms;
@@ -80,8 +92,8 @@ void StartGrandchild(long ms) {
 }
 
 bool IsStep(std::string_view word) {
-  for (std::string_view step :
-       {"exit", "sleep", "crash", "stdout", "stderr", "say", "pid", "cwd", "fds", "grandchild"}) {
+  for (std::string_view step : {"exit", "sleep", "crash", "stdout", "stderr", "say", "pid", "cwd",
+                                "fds", "signals", "grandchild"}) {
     if (word == step)
       return true;
   }
@@ -127,6 +139,8 @@ int main(int argc, char** argv) {
     } else if (step == "fds") {
       const std::string list = OpenDescriptors();
       WriteFileText(operand(), list);
+    } else if (step == "signals") {
+      WriteFileText(operand(), SignalState());
     } else if (step == "grandchild") {
       StartGrandchild(std::atol(operand().c_str()));
     } else {
