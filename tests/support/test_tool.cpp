@@ -27,7 +27,11 @@
 #include <vector>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #else
 #include <unistd.h>
@@ -125,6 +129,10 @@ int main(int argc, char** argv) {
     } else if (step == "sleep") {
       Sleep(std::atol(operand().c_str()));
     } else if (step == "crash") {
+#ifdef _WIN32
+      // There abort() is an ordinary exit with code 3; a crash is an unhandled exception.
+      ::RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+#endif
       std::abort();
     } else if (step == "stdout") {
       WriteBytes(stdout, std::atol(operand().c_str()));

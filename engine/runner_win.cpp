@@ -1,0 +1,364 @@
+// Starting and waiting for an outside program on Windows: CreateProcessW with a show-window
+// mode, then the waits for input idle, for the process and for its main thread.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+#include "runner.h"
+#include "runner_platform.h"
+#include "text.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// CreateFileW's INVALID_HANDLE_VALUE becomes an empty handle.
+UniqueHandle FromCreateFile(HANDLE handle) {
+  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// The system's sentence for a Win32 error code, without its line break and full stop; `program`
+// stands for the "%1" that some of them hold.
+std::string ErrorText(DWORD error, std::string_view program) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring();
+  if (buffer != nullptr)
+    ::LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
+                           text.back() == L'.'))
+    text.pop_back();
+  if (text.empty())
+    return "error " + std::to_string(error);
+  std::string sentence = Utf8FromPath(fs::path(text));
+  for (size_t at; (at = sentence.find("%1")) != std::string::npos;)
+    sentence.replace(at, 2, program);
+  return sentence;
+}
+
+RunResult NotStarted(std::string program, std::string message) {
+  RunResult result;
+  result.status = RunResult::Status::NotStarted;
+  result.program = std::move(program);
+  result.message = std::move(message);
+  return result;
+}
+
+// One word of a command line, written so that CommandLineToArgvW and the C runtime give it back
+// unchanged: quoted when it holds a blank or a quote (or is empty), a quote escaped with a
+// backslash, and the backslashes before a quote (or before the closing quote) doubled.
+std::wstring QuotedWord(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+    return word;
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"')
+      quoted.append(backslashes * 2 + 1, L'\\');
+    else
+      quoted.append(backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
+  return quoted;
+}
+
+std::wstring CommandLineOf(const std::vector<std::string>& words) {
+  std::wstring line;
+  for (const std::string& word : words) {
+    if (!line.empty())
+      line += L' ';
+    line += QuotedWord(PathFromUtf8(word).wstring());
+  }
+  return line;
+}
+
+DWORD Bound(milliseconds wait) {
+  return static_cast<DWORD>(std::clamp<milliseconds::rep>(wait.count(), 0, INFINITE - 1));
+}
+
+// A file in the temporary folder for a hidden program's error output: a file rather than a pipe,
+// so that a program writing megabytes never blocks and a grandchild holding it never delays us.
+// The handle can be inherited (it is handed to that one program only) and the file goes away
+// with its last handle.
+struct ErrorCapture {
+  UniqueHandle handle;
+  std::wstring name;
+};
+
+ErrorCapture OpenErrorCapture() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  wchar_t name[MAX_PATH + 1] = {};
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH || ::GetTempFileNameW(folder, L"kes", 0, name) == 0)
+    return {};
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  UniqueHandle handle = FromCreateFile(::CreateFileW(
+      name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inheritable,
+      OPEN_EXISTING, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  if (!handle) {
+    ::DeleteFileW(name);
+    return {};
+  }
+  return {std::move(handle), name};
+}
+
+// The last part of what the program wrote, read through a handle of our own so that the
+// program's file position (shared by the inherited handle) is left alone.
+std::string ReadTail(const ErrorCapture& capture, size_t limit) {
+  if (!capture.handle)
+    return {};
+  const UniqueHandle reader = FromCreateFile(::CreateFileW(
+      capture.name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!reader || !::GetFileSizeEx(reader.get(), &size) || size.QuadPart <= 0)
+    return {};
+  // One byte more than kept, so that Tail() can tell where a character starts.
+  const int64_t keep = std::min<int64_t>(size.QuadPart, static_cast<int64_t>(limit) + 1);
+  LARGE_INTEGER start{};
+  start.QuadPart = size.QuadPart - keep;
+  if (!::SetFilePointerEx(reader.get(), start, nullptr, FILE_BEGIN))
+    return {};
+  std::string text(static_cast<size_t>(keep), '\0');
+  DWORD done = 0;
+  if (!::ReadFile(reader.get(), text.data(), static_cast<DWORD>(text.size()), &done, nullptr))
+    return {};
+  text.resize(done);
+  return runner_detail::Tail(text, limit);
+}
+
+// The attribute list that limits what a started program inherits to the handles named in it.
+class InheritOnly {
+ public:
+  explicit InheritOnly(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    storage_ = std::make_unique<unsigned char[]>(size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.get());
+    if (!::InitializeProcThreadAttributeList(list, 1, 0, &size))
+      return;
+    list_ = list;
+    if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                     handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
+      ::DeleteProcThreadAttributeList(list_);
+      list_ = nullptr;
+    }
+  }
+  ~InheritOnly() {
+    if (list_ != nullptr)
+      ::DeleteProcThreadAttributeList(list_);
+  }
+  InheritOnly(const InheritOnly&) = delete;
+  InheritOnly& operator=(const InheritOnly&) = delete;
+
+  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+ private:
+  std::vector<HANDLE> handles_;
+  std::unique_ptr<unsigned char[]> storage_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// How an ended process ended: an exit code, or an exception that the program did not handle
+// (Windows ends such a process with the exception's NTSTATUS code as its exit code).
+void SetEnding(RunResult& result, DWORD code) {
+  if ((code & 0xF0000000u) != 0xC0000000u) {
+    result.status = RunResult::Status::Exited;
+    result.exitCode = static_cast<int>(code);
+    return;
+  }
+  struct Known {
+    DWORD code;
+    const char* name;
+  };
+  static constexpr Known kKnown[] = {
+      {0xC0000005u, "access violation"},         {0xC000001Du, "illegal instruction"},
+      {0xC0000094u, "integer division by zero"}, {0xC00000FDu, "stack overflow"},
+      {0xC000013Au, "ended with Ctrl+C"},        {0xC0000374u, "heap corruption"},
+      {0xC0000409u, "stack buffer overrun"},
+  };
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+  std::string sentence = result.program + " was ended by the exception " + hex;
+  for (const Known& known : kKnown) {
+    if (known.code == code)
+      sentence += std::string(" (") + known.name + ")";
+  }
+  result.status = RunResult::Status::Crashed;
+  result.message = sentence + ".";
+}
+
+RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& words, WindowMode mode,
+                const Waits& waits) {
+  const std::string& program = words.front();
+  const std::optional<fs::path> found = FindProgram(dataFolder, program);
+  if (!found)
+    return NotStarted(program, runner_detail::NotFoundSentence(program));
+
+  std::error_code error;
+  const fs::path file = fs::absolute(*found, error);
+  const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
+  if (error)
+    return NotStarted(program, runner_detail::NotStartedSentence(program, error.message()));
+
+  const std::wstring application = file.wstring();
+  const std::wstring currentFolder = folder.wstring();
+  std::wstring commandLine = CommandLineOf(words);
+
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof(STARTUPINFOW);
+  startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
+  startup.StartupInfo.wShowWindow = mode == WindowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL;
+  DWORD flags = NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT;
+  BOOL inherit = FALSE;
+
+  // Hidden: no console window; input and output go nowhere, the error output into a file that
+  // only this program inherits. Shown: a console window of its own.
+  ErrorCapture capture;
+  UniqueHandle nul;
+  std::unique_ptr<InheritOnly> inheritOnly;
+  if (mode == WindowMode::Hidden) {
+    flags |= CREATE_NO_WINDOW;
+    capture = OpenErrorCapture();
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    nul = FromCreateFile(::CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                       OPEN_EXISTING, 0, nullptr));
+    if (nul) {
+      HANDLE errorOutput = capture.handle ? capture.handle.get() : nul.get();
+      std::vector<HANDLE> handles{nul.get()};
+      if (errorOutput != nul.get())
+        handles.push_back(errorOutput);
+      inheritOnly = std::make_unique<InheritOnly>(std::move(handles));
+      if (inheritOnly->get() != nullptr) {
+        startup.StartupInfo.cb = sizeof(STARTUPINFOEXW);
+        startup.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdInput = nul.get();
+        startup.StartupInfo.hStdOutput = nul.get();
+        startup.StartupInfo.hStdError = errorOutput;
+        startup.lpAttributeList = inheritOnly->get();
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
+        inherit = TRUE;
+      }
+    }
+  } else {
+    flags |= CREATE_NEW_CONSOLE;
+  }
+
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, inherit, flags,
+                        nullptr, currentFolder.c_str(), &startup.StartupInfo, &started)) {
+    const DWORD failed = ::GetLastError();
+    return NotStarted(program,
+                      runner_detail::NotStartedSentence(program, ErrorText(failed, program)));
+  }
+  UniqueHandle process(started.hProcess);
+  UniqueHandle thread(started.hThread);
+  // Our copies of what the program inherited are no longer needed.
+  nul.reset();
+  inheritOnly.reset();
+
+  RunResult result;
+  result.program = program;
+  ::WaitForInputIdle(process.get(), Bound(waits.inputIdle));  // ends at once for a console program
+  ::WaitForSingleObject(process.get(), Bound(waits.process));
+  ::WaitForSingleObject(thread.get(), Bound(waits.thread));
+
+  // Whether it ended is asked of the process itself: an exit code of STILL_ACTIVE (259) alone
+  // cannot tell a running program from one that ended with 259.
+  DWORD code = 0;
+  if (::WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0) {
+    result.status = RunResult::Status::StillRunning;
+  } else if (!::GetExitCodeProcess(process.get(), &code)) {
+    result.status = RunResult::Status::Crashed;
+    result.message = program + " ended, but how it ended could not be learnt.";
+  } else {
+    SetEnding(result, code);
+  }
+  // The process handle first, then the thread handle; a program still running runs on.
+  process.reset();
+  thread.reset();
+
+  result.output = ReadTail(capture, runner_detail::kOutputLimit);
+  return result;
+}
+
+}  // namespace
+
+namespace runner_detail {
+
+std::optional<fs::path> FindOnPath(std::string_view name) {
+  const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+  if (size == 0)
+    return std::nullopt;
+  std::wstring folders(size, L'\0');
+  folders.resize(::GetEnvironmentVariableW(L"PATH", folders.data(), size));
+
+  // As Windows' own search does, a name without an extension is also tried with ".exe".
+  const fs::path file = PathFromUtf8(name);
+  std::vector<fs::path> names{file};
+  if (!file.has_extension())
+    names.push_back(fs::path(file).replace_extension(".exe"));
+
+  size_t start = 0;
+  while (start < folders.size()) {
+    size_t end = folders.find(L';', start);
+    if (end == std::wstring::npos)
+      end = folders.size();
+    std::wstring folder = folders.substr(start, end - start);
+    start = end + 1;
+    // An entry may be quoted; an empty one names no folder.
+    folder.erase(std::remove(folder.begin(), folder.end(), L'"'), folder.end());
+    if (folder.empty())
+      continue;
+    for (const fs::path& candidate : names) {
+      std::error_code error;
+      const fs::path path = fs::path(folder) / candidate;
+      if (fs::is_regular_file(path, error))
+        return path;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace runner_detail
+
+RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, WindowMode mode,
+                     const Waits& waits) {
+  try {
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty() || words.front().empty())
+      return NotStarted({}, "No program was given to start.");
+    return Start(dataFolder, words, mode, waits);
+  } catch (const std::exception& e) {
+    return NotStarted({}, std::string("A program could not be started: ") + e.what() + ".");
+  }
+}
+
+}  // namespace kestrova

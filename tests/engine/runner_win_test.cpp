@@ -1,0 +1,277 @@
+// The Windows runner with the test tool as a real Windows program: its waits, how a run ended,
+// the command line it gets and what it inherits.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "runner.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+using Status = RunResult::Status;
+
+// The test tool writes its texts in the C runtime's text mode.
+std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+const char* StatusName(Status status) {
+  switch (status) {
+    case Status::NotStarted:
+      return "NotStarted";
+    case Status::Exited:
+      return "Exited";
+    case Status::Crashed:
+      return "Crashed";
+    case Status::StillRunning:
+      return "StillRunning";
+  }
+  return "?";
+}
+
+// Sets PATH for the scope of one test.
+class ScopedPath {
+ public:
+  explicit ScopedPath(const fs::path& folder) {
+    const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (size > 0) {
+      old_.emplace(size, L'\0');
+      old_->resize(::GetEnvironmentVariableW(L"PATH", old_->data(), size));
+    }
+    ::SetEnvironmentVariableW(L"PATH", folder.c_str());
+  }
+  ~ScopedPath() { ::SetEnvironmentVariableW(L"PATH", old_ ? old_->c_str() : nullptr); }
+  ScopedPath(const ScopedPath&) = delete;
+  ScopedPath& operator=(const ScopedPath&) = delete;
+
+ private:
+  std::optional<std::wstring> old_;
+};
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// A data folder with the test tool in it under the FSH tool's name.
+class WindowsRunnerTest : public ::testing::Test {
+ protected:
+  void InstallTool(const std::string& name = "fshtoolVM.exe") const {
+    fs::copy_file(KESTROVA_TEST_TOOL, data / name, fs::copy_options::overwrite_existing);
+  }
+
+  struct Timed {
+    RunResult result;
+    milliseconds elapsed;
+  };
+
+  Timed Run(std::string_view steps, const Waits& waits,
+            WindowMode mode = WindowMode::Hidden) const {
+    const auto start = std::chrono::steady_clock::now();
+    RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(steps), mode, waits);
+    const auto elapsed =
+        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    return {std::move(result), elapsed};
+  }
+
+  TempFolder data;
+};
+
+TEST_F(WindowsRunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
+  InstallTool();
+  // A console program has no input idle to wait for: that wait ends at once.
+  const Waits waits{1000ms, 1000ms, 1000ms};
+  struct Case {
+    std::string_view steps;
+    Status status;
+    milliseconds atLeast;
+    milliseconds before;
+  };
+  const Case cases[] = {
+      {"exit 0", Status::Exited, 0ms, 800ms},               // at once, well under the waits
+      {"sleep 1300", Status::Exited, 1300ms, 2000ms},       // during the wait on the thread
+      {"sleep 5000", Status::StillRunning, 2000ms, 3500ms}  // after both waits
+  };
+  for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
+    for (const Case& c : cases) {
+      const Timed run = Run(c.steps, waits, mode);
+      EXPECT_EQ(run.result.status, c.status)
+          << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
+      EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
+      EXPECT_LT(run.elapsed, c.before) << c.steps;
+    }
+  }
+}
+
+TEST_F(WindowsRunnerTest, AToolThatOutlastsTheWaitsRunsOnAndEndsOnItsOwn) {
+  InstallTool();
+  const Timed run = Run("pid pid.txt sleep 1500 exit 9", {0ms, 300ms, 300ms});
+  ASSERT_EQ(run.result.status, Status::StillRunning) << StatusName(run.result.status);
+  const DWORD pid = static_cast<DWORD>(std::stoul(ReadFile(data / "pid.txt")));
+
+  const UniqueHandle process(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
+  ASSERT_TRUE(process) << "the tool was ended";
+  EXPECT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_TIMEOUT);
+  ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  DWORD code = 0;
+  ASSERT_TRUE(::GetExitCodeProcess(process.get(), &code));
+  EXPECT_EQ(code, 9u);
+}
+
+TEST_F(WindowsRunnerTest, ReportsHowTheToolEnded) {
+  InstallTool();
+  struct Case {
+    std::string_view steps;
+    Status status;
+    int exitCode;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"exit 0", Status::Exited, 0, ""},
+      {"exit 3", Status::Exited, 3, ""},
+      {"exit 259", Status::Exited, 259, ""},  // STILL_ACTIVE as an exit code
+      {"crash", Status::Crashed, -1,
+       "fshtoolVM.exe was ended by the exception 0xC0000005 (access violation)."},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(c.steps, {0ms, 10000ms, 10000ms}).result;
+    EXPECT_EQ(result.status, c.status) << c.steps << ": " << StatusName(result.status);
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
+    EXPECT_EQ(result.message, c.message) << c.steps;
+    EXPECT_EQ(result.program, "fshtoolVM.exe");
+  }
+}
+
+TEST_F(WindowsRunnerTest, AProgramThatCannotBeStartedIsNamed) {
+  TempFolder emptyPath;
+  const ScopedPath path(emptyPath.path());
+  WriteFile(data / "fifaFS.exe", "not a program");
+  struct Case {
+    std::string_view line;
+    std::string_view start;
+  };
+  const Case cases[] = {
+      {"fshtoolVM.exe velmora.fsh",
+       "fshtoolVM.exe was not found in the game's data folder or on PATH."},
+      {"fifaFS.exe pilka5.txt", "fifaFS.exe could not be started: "},
+      {"", "No program was given to start."},
+  };
+  for (const Case& c : cases) {
+    for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
+      const RunResult result = RunAndWait(data.path(), c.line, mode);
+      EXPECT_EQ(result.status, Status::NotStarted) << c.line << ": " << StatusName(result.status);
+      EXPECT_TRUE(result.message.starts_with(c.start)) << result.message;
+      EXPECT_TRUE(result.message.ends_with(".")) << result.message;
+      EXPECT_EQ(result.message.find('%'), std::string::npos) << result.message;
+    }
+  }
+}
+
+TEST_F(WindowsRunnerTest, TheToolGetsEachWordAsItWasWritten) {
+  InstallTool();
+  struct Case {
+    std::string_view written;
+    std::string_view received;
+  };
+  const Case cases[] = {
+      {"velmora.fsh", "velmora.fsh"},
+      {".\\velmora\\index.fsh", ".\\velmora\\index.fsh"},
+      {"\"red star.bmp\"", "red star.bmp"},
+      {"\"C:\\Games\\FIFA 2005\\\"", "C:\\Games\\FIFA 2005\\"},  // the closing quote stays one
+      {"a\\\\b", "a\\\\b"},
+      {"\"\"", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(data / "tool-args.txt");
+    const RunResult result =
+        RunAndWait(data.path(), "fshtoolVM.exe " + std::string(c.written) + " last",
+                   WindowMode::Hidden, {0ms, 10000ms, 10000ms});
+    EXPECT_EQ(result.status, Status::Exited) << c.written << " " << result.message;
+    EXPECT_EQ(WithoutCr(ReadFile(data / "tool-args.txt")), std::string(c.received) + "\nlast\n")
+        << c.written;
+  }
+}
+
+TEST_F(WindowsRunnerTest, HiddenRunKeepsTheTailOfTheErrorOutput) {
+  InstallTool();
+  const Waits waits{0ms, 10000ms, 10000ms};
+
+  const Timed loud = Run("stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1", waits);
+  EXPECT_EQ(loud.result.status, Status::Exited);
+  EXPECT_EQ(loud.result.exitCode, 1);
+  EXPECT_LE(loud.result.output.size(), 2048u);
+  EXPECT_GE(loud.result.output.size(), 1024u);
+  EXPECT_TRUE(WithoutCr(loud.result.output).ends_with("fshtool: cannot read velmora.fsh\n"))
+      << loud.result.output.substr(0, 80);
+
+  const Timed chatty = Run("stdout 5000000 exit 0", waits);
+  EXPECT_EQ(chatty.result.status, Status::Exited);
+  EXPECT_EQ(chatty.result.output, "");
+
+  const Timed shown = Run("say shown exit 0", waits, WindowMode::Shown);
+  EXPECT_EQ(shown.result.status, Status::Exited);
+  EXPECT_EQ(shown.result.output, "");
+}
+
+TEST_F(WindowsRunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
+  InstallTool("FSHTOOLvm.EXE");
+  TempFolder bin;
+  WriteFile(bin / "fshtoolVM.exe", "not a program");
+  const ScopedPath path(bin.path());
+
+  EXPECT_TRUE(fs::equivalent(*FindProgram(data.path(), "fshtoolVM.exe"), data / "FSHTOOLvm.EXE"));
+  const RunResult local = Run("exit 7", {0ms, 10000ms, 10000ms}).result;
+  EXPECT_EQ(local.status, Status::Exited) << local.message;
+  EXPECT_EQ(local.exitCode, 7);
+
+  fs::remove(data / "FSHTOOLvm.EXE");
+  EXPECT_EQ(FindProgram(data.path(), "fshtoolVM.exe"), bin / "fshtoolVM.exe");
+  EXPECT_EQ(FindProgram(data.path(), "fshtoolVM"), bin / "fshtoolVM.exe");
+  const RunResult onPath = Run("exit 7", {0ms, 10000ms, 10000ms}).result;
+  EXPECT_EQ(onPath.status, Status::NotStarted);
+}
+
+// A file that the program held open through an inherited handle could not be deleted while it
+// runs: the game's files must not stay locked by a tool that outlasts its waits.
+TEST_F(WindowsRunnerTest, TheToolRunsInTheDataFolderAndInheritsNoHandle) {
+  InstallTool();
+  for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
+    const fs::path held = data / "held.bin";
+    WriteFile(held, "game file");
+    SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    UniqueHandle handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
+
+    const RunResult result = Run("cwd cwd.txt sleep 1500", {0ms, 300ms, 0ms}, mode).result;
+    EXPECT_EQ(result.status, Status::StillRunning);
+    handle.reset();
+    EXPECT_TRUE(::DeleteFileW(held.c_str()))
+        << "the tool holds the file, error " << ::GetLastError();
+    EXPECT_TRUE(fs::equivalent(PathFromUtf8(ReadFile(data / "cwd.txt")), data.path()));
+    std::this_thread::sleep_for(1500ms);  // the tool ends before the folder is removed
+  }
+}
+
+}  // namespace
+}  // namespace kestrova

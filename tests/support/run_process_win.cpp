@@ -1,0 +1,94 @@
+#include <windows.h>
+
+#include <memory>
+
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// A word quoted so that the C runtime's argument parsing gives it back unchanged.
+std::wstring Quoted(const std::wstring& word) {
+  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+    return word;
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t c : word) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L'"';
+}
+
+UniqueHandle OpenInheritable(const fs::path& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inheritable, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workingFolder) {
+  ProcessResult result;
+  TempFolder capture;
+  const fs::path outPath = capture / "out";
+  const fs::path errPath = capture / "err";
+  {
+    const UniqueHandle in = OpenInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const UniqueHandle out = OpenInheritable(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+    const UniqueHandle err = OpenInheritable(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    if (!in || !out || !err) {
+      result.err = "cannot open the output files for " + argv[0];
+      return result;
+    }
+
+    std::wstring commandLine;
+    for (const std::string& arg : argv)
+      commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(PathFromUtf8(arg).wstring());
+    const std::wstring program = PathFromUtf8(argv[0]).wstring();
+    const std::wstring folder = fs::absolute(workingFolder).wstring();
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in.get();
+    startup.hStdOutput = out.get();
+    startup.hStdError = err.get();
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                          CREATE_NO_WINDOW, nullptr, folder.c_str(), &startup, &started)) {
+      result.err = "cannot start " + argv[0];
+      return result;
+    }
+    const UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    ::WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (::GetExitCodeProcess(process.get(), &code) && (code & 0xF0000000u) != 0xC0000000u)
+      result.exitCode = static_cast<int>(code);
+  }
+  result.out = ReadFile(outPath);
+  result.err = ReadFile(errPath);
+  return result;
+}
+
+}  // namespace kestrova::testing
