@@ -37,7 +37,11 @@ QPainterPath PanelShape() {
   QPainterPath controls, preview;
   controls.addRoundedRect(QRectF(150.5, 20.5, 312, 184), 8, 8);
   preview.addRoundedRect(QRectF(326.5, 190.5, 120, 142), 8, 8);
-  return controls.united(preview).simplified();
+  // A rounded hollow where the two parts meet, so that the outline turns smoothly.
+  QPainterPath corner, hollow;
+  corner.addRect(QRectF(318.5, 204.5, 8, 8));
+  hollow.addEllipse(QPointF(318.5, 212.5), 8, 8);
+  return controls.united(preview).united(corner.subtracted(hollow)).simplified();
 }
 
 void DrawPanel(QPainter& painter) {
