@@ -1,5 +1,145 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <system_error>
+#include <utility>
+
 #include "files.h"
+#include "files_platform.h"
 
-// Placeholder until this unit lands.
+namespace kestrova {
 
-namespace kestrova {}  // namespace kestrova
+namespace fs = std::filesystem;
+
+namespace {
+
+using files_detail::ReadFailure;
+using files_detail::WriteFailure;
+
+std::string ErrorText(int error) {
+  return std::generic_category().message(error);
+}
+
+// A file descriptor closed at the end of its scope, unless Close() has taken it.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0)
+      ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+  /// Closes now; 0 or the error that close() gave (a late write error on some file systems).
+  int Close() {
+    const int result = ::close(std::exchange(fd_, -1));
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+constexpr size_t kBufferSize = 256 * 1024;
+
+// 0, or the error of the first write that failed.
+int WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return errno;
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return 0;
+}
+
+// The folder that holds `path`, as a path that can be opened.
+fs::path FolderOf(const fs::path& path) {
+  const fs::path parent = path.parent_path();
+  return parent.empty() ? fs::path(".") : parent;
+}
+
+}  // namespace
+
+Outcome DeleteFile(const fs::path& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
+    return Outcome::Success();
+  return Outcome::Failure(files_detail::DeleteFailure(path, ErrorText(errno)));
+}
+
+Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
+  const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in)
+    return Outcome::Failure(ReadFailure(source, ErrorText(errno)));
+
+  // The copy keeps the permission bits of the file it replaces; a new file gets the usual ones.
+  struct stat current {};
+  const bool replacing = ::stat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode);
+  const mode_t mode = replacing ? (current.st_mode & 07777) : 0644;
+
+  const fs::path folder = target.parent_path();
+  fs::path temporary;
+  int created = -1;
+  for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+    temporary = folder / files_detail::NewTemporaryName();
+    created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (created < 0 && errno != EEXIST)
+      break;
+  }
+  Fd out(created);
+  if (!out)
+    return Outcome::Failure(WriteFailure(source, target, ErrorText(errno)));
+  if (replacing)
+    ::fchmod(out.get(), mode);  // past the umask; a file system without modes may refuse
+
+  const auto fail = [&](std::string sentence) {
+    out.Close();
+    ::unlink(temporary.c_str());
+    return Outcome::Failure(std::move(sentence));
+  };
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (;;) {
+    const ssize_t got = ::read(in.get(), buffer.get(), kBufferSize);
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      return fail(ReadFailure(source, ErrorText(errno)));
+    }
+    if (got == 0)
+      break;
+    if (const int error = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); error != 0)
+      return fail(WriteFailure(source, target, ErrorText(error)));
+  }
+  if (::fsync(out.get()) != 0)
+    return fail(WriteFailure(source, target, ErrorText(errno)));
+  if (const int error = out.Close(); error != 0) {
+    ::unlink(temporary.c_str());
+    return Outcome::Failure(WriteFailure(source, target, ErrorText(error)));
+  }
+  *staged = std::move(temporary);
+  return Outcome::Success();
+}
+
+Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
+  if (::rename(staged.c_str(), target.c_str()) != 0)
+    return Outcome::Failure(files_detail::RenameFailure(target, ErrorText(errno)));
+  // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
+  // flush a folder; the file itself is already flushed, so that is no failure.
+  const Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder)
+    ::fsync(folder.get());
+  return Outcome::Success();
+}
+
+}  // namespace kestrova

@@ -1,10 +1,5 @@
 #include "files.h"
 
-// Placeholder until the file layer lands.
+// Placeholder until the Windows file layer lands (StageCopy, CommitStaged, DeleteFile).
 
-namespace kestrova {
-bool FolderExists(const std::filesystem::path& path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-}  // namespace kestrova
+namespace kestrova {}  // namespace kestrova

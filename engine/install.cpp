@@ -1,16 +1,268 @@
 #include "install.h"
 
-// Placeholder until import and restore land.
+#include <array>
+#include <exception>
+#include <optional>
+
+#include "files.h"
+#include "install_files.h"
+#include "layout.h"
+#include "text.h"
 
 namespace kestrova {
 
-Outcome ImportBall(const std::filesystem::path&, std::string_view, std::string_view,
-                   const InstallOptions&) {
-  return Outcome::Failure("Import is not built yet.");
+namespace fs = std::filesystem;
+using install_detail::GameFolder;
+using install_detail::ToolDetails;
+using install_detail::ToolTrouble;
+using install_detail::Unchanged;
+
+namespace {
+
+void Announce(const InstallOptions& options, InstallStep step) {
+  if (options.onStep)
+    options.onStep(step);
 }
 
-Outcome RestoreBall(const std::filesystem::path&, std::string_view, const InstallOptions&) {
-  return Outcome::Failure("Restore is not built yet.");
+// A ball name as a message shows it; a NUL would cut the message short.
+std::string ShownName(std::string_view ballName) {
+  std::string shown;
+  for (const char c : ballName) {
+    if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  }
+  return "'" + shown + "'";
+}
+
+Outcome CheckId(std::string_view id) {
+  if (IsBallId(id))
+    return Outcome::Success();
+  return Unchanged(ShownName(id) + " is not a ball ID, which is one of 0 to 14");
+}
+
+std::string ProgramOf(const Command& command) {
+  const std::vector<std::string> words = SplitCommandLine(command.commandLine);
+  return words.empty() ? std::string() : words.front();
+}
+
+// Everything an import needs exists, and nothing is touched.
+Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::string_view id) {
+  if (const Outcome checked = CheckId(id); !checked.ok)
+    return checked;
+  if (ballName.empty())
+    return Unchanged("No ball name was given");
+  // A separator would reach a file outside the ball folder.
+  if (ballName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+    return Unchanged("The ball name " + ShownName(ballName) +
+                     " holds '/', '\\' or a NUL character, but a ball name can only name a "
+                     "bitmap in the ball folder " +
+                     game.Shown(game.At(BallFolder())));
+  const fs::path bitmap = game.At(BallBitmapPath(ballName));
+  if (!FileExists(bitmap))
+    return Unchanged("The ball bitmap " + game.Shown(bitmap) + " does not exist");
+  const fs::path archive = game.At(TemplateArchive());
+  if (!FileExists(archive))
+    return Unchanged("The template archive " + game.Shown(archive) + " does not exist");
+  for (const PerIdFile file : kPerIdFiles) {
+    if (file == PerIdFile::Texture)
+      continue;
+    const fs::path model = game.At(ModelSourcePath(file));
+    if (!FileExists(model))
+      return Unchanged("The ball model file " + game.Shown(model) + " does not exist");
+  }
+  if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+    return checked;
+  const std::string fshTool = ProgramOf(ImportujCommand());
+  if (!FindProgram(game.path(), fshTool))
+    return Unchanged("The FSH tool " + fshTool +
+                     " was not found in the game's data folder or on PATH");
+  return Outcome::Success();
+}
+
+// A temporary file removed at the end of its scope unless it has been used.
+class KeptCopy {
+ public:
+  KeptCopy() = default;
+  KeptCopy(const KeptCopy&) = delete;
+  KeptCopy& operator=(const KeptCopy&) = delete;
+  ~KeptCopy() {
+    if (file_)
+      DeleteFile(*file_);
+  }
+
+  fs::path* Slot() {
+    file_.emplace();
+    return &*file_;
+  }
+  /// Renames the copy over `target`; true when it is back.
+  bool PutBack(const fs::path& target) {
+    if (!file_ || !CommitStaged(*file_, target).ok)
+      return false;
+    file_.reset();
+    return true;
+  }
+  void Drop() { file_.reset(); }
+
+ private:
+  std::optional<fs::path> file_;
+};
+
+// The work folder's two files, deleted at the end of the scope whatever happened: the next run
+// deletes them again should that fail.
+class WorkFiles {
+ public:
+  explicit WorkFiles(const GameFolder& game) : game_(game) {}
+  WorkFiles(const WorkFiles&) = delete;
+  WorkFiles& operator=(const WorkFiles&) = delete;
+  ~WorkFiles() {
+    DeleteFile(picture());
+    DeleteFile(index());
+  }
+  // Looked up each time: the FSH tool may create the work folder.
+  fs::path picture() const { return game_.At(WorkPicture()); }
+  fs::path index() const { return game_.At(WorkIndex()); }
+
+ private:
+  const GameFolder& game_;
+};
+
+// The archive tool's run after the four files are in place: a run that outlasts its waits is
+// normal (the user waits for its window).
+Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits& waits,
+                       std::string_view done, std::string_view completion) {
+  const RunResult run = Importuj3(game.path(), id, waits);
+  const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
+  if (trouble.empty())
+    return Outcome::Success(std::string(completion));
+  return Outcome::Failure("The files for ball ID " + std::string(id) + " were " +
+                              std::string(done) + ", but the archive tool failed: " + trouble +
+                              "; the game has not taken them in.",
+                          ToolDetails(Importuj3Command(id), run));
+}
+
+Outcome Import(const GameFolder& game, std::string_view ballName, std::string_view id,
+               const InstallOptions& options) {
+  Announce(options, InstallStep::Checking);
+  if (const Outcome checked = CheckImport(game, ballName, id); !checked.ok)
+    return checked;
+  const fs::path bitmap = game.At(BallBitmapPath(ballName));
+  const fs::path archive = game.At(TemplateArchive());
+  RemoveStaleTemporaries(game.path());
+  RemoveStaleTemporaries(game.At(WorkFolder()));
+  RemoveStaleTemporaries(game.At(BackupFolder()));
+
+  Announce(options, InstallStep::Unpacking);
+  WorkFiles work(game);
+  // Leftovers of an earlier run would pass for what this unpack wrote.
+  for (const fs::path& leftover : {work.picture(), work.index()}) {
+    if (const Outcome deleted = DeleteFile(leftover); !deleted.ok)
+      return Unchanged(game.Relative(deleted.message));
+  }
+  const RunResult unpack = Importuj(game.path(), options.waits);
+  if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty())
+    return Unchanged(
+        "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
+        ToolDetails(ImportujCommand(), unpack));
+  for (const fs::path& written : {work.picture(), work.index()}) {
+    if (!FileExists(written))
+      return Unchanged(unpack.program + " did not write " + game.Shown(written) +
+                           " when it unpacked the template archive " + game.Shown(archive),
+                       ToolDetails(ImportujCommand(), unpack));
+  }
+
+  // The template as it is now, put back should the import fail before the game's files change.
+  KeptCopy keptArchive;
+  if (const Outcome kept = StageCopy(archive, archive, keptArchive.Slot()); !kept.ok) {
+    keptArchive.Drop();
+    return Unchanged(game.Relative(kept.message));
+  }
+  if (const Outcome copied = ReplaceFile(work.picture(), bitmap); !copied.ok)
+    return Unchanged(game.Relative(copied.message));
+
+  Announce(options, InstallStep::Repacking);
+  const RunResult repack = Importuj2(game.path(), options.waits);
+  std::string trouble = ToolTrouble(repack, options.waits, false);
+  if (trouble.empty() && !FileExists(archive))
+    trouble = repack.program + " left no template archive behind";
+  if (!trouble.empty()) {
+    std::string sentence = "The template archive " + game.Shown(archive) +
+                           " could not be rebuilt with " + game.Shown(bitmap) + ": " + trouble;
+    if (!keptArchive.PutBack(archive))
+      sentence += ", and it could not be put back as it was";
+    else if (repack.status == RunResult::Status::StillRunning)
+      sentence += " (it was put back as it was, but the tool may still write it when it ends)";
+    return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
+  }
+  DeleteFile(work.picture());
+  DeleteFile(work.index());
+
+  Announce(options, InstallStep::InstallingFiles);
+  std::array<fs::path, 4> sources;
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i)
+    sources[i] =
+        kPerIdFiles[i] == PerIdFile::Texture ? archive : game.At(ModelSourcePath(kPerIdFiles[i]));
+  if (const Outcome installed =
+          install_detail::InstallPerIdFiles(game, id, sources, /*backUp=*/true);
+      !installed.ok) {
+    keptArchive.PutBack(archive);
+    return installed;
+  }
+
+  Announce(options, InstallStep::RunningArchiveTool);
+  return RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage);
+}
+
+Outcome Restore(const GameFolder& game, std::string_view id, const InstallOptions& options) {
+  Announce(options, InstallStep::Checking);
+  if (const Outcome checked = CheckId(id); !checked.ok)
+    return checked;
+  std::array<fs::path, 4> backups;
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
+    backups[i] = game.At(BackupPath(kPerIdFiles[i], id));
+    if (!FileExists(backups[i]))
+      return Unchanged("The backup " + game.Shown(backups[i]) + " does not exist, so ball ID " +
+                       std::string(id) + " cannot be restored");
+  }
+  if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+    return checked;
+  RemoveStaleTemporaries(game.path());
+
+  Announce(options, InstallStep::InstallingFiles);
+  if (const Outcome installed =
+          install_detail::InstallPerIdFiles(game, id, backups, /*backUp=*/false);
+      !installed.ok)
+    return installed;
+
+  Announce(options, InstallStep::RunningArchiveTool);
+  return RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage);
+}
+
+// The engine's calls never throw; a failure to allocate is the one thing that could.
+Outcome Unexpected(std::string_view what, const std::exception& e) {
+  return Outcome::Failure("The " + std::string(what) +
+                          " stopped on an unexpected error: " + e.what() + ".");
+}
+
+}  // namespace
+
+Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::string_view id,
+                   const InstallOptions& options) {
+  try {
+    return Import(GameFolder(dataFolder), ballName, id, options);
+  } catch (const std::exception& e) {
+    return Unexpected("import", e);
+  }
+}
+
+Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
+                    const InstallOptions& options) {
+  try {
+    return Restore(GameFolder(dataFolder), id, options);
+  } catch (const std::exception& e) {
+    return Unexpected("restore", e);
+  }
 }
 
 }  // namespace kestrova

@@ -1,0 +1,197 @@
+#include "install_files.h"
+
+#include <optional>
+#include <system_error>
+
+#include "files.h"
+#include "text.h"
+
+namespace kestrova::install_detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WithoutFullStop(std::string_view sentence) {
+  if (sentence.ends_with('.'))
+    sentence.remove_suffix(1);
+  return std::string(sentence);
+}
+
+std::string Duration(std::chrono::milliseconds bound) {
+  const auto count = bound.count();
+  if (count % 1000 != 0)
+    return std::to_string(count) + " milliseconds";
+  const auto seconds = count / 1000;
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// Temporary files of one installation, removed at the end of its scope unless taken.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+  ~StagedFiles() {
+    for (const std::optional<fs::path>& file : files_) {
+      if (file)
+        DeleteFile(*file);
+    }
+  }
+
+  std::optional<fs::path>& operator[](size_t i) { return files_[i]; }
+
+ private:
+  std::array<std::optional<fs::path>, 4> files_;
+};
+
+std::array<fs::path, 4> TargetsOf(const GameFolder& game, std::string_view id) {
+  std::array<fs::path, 4> targets;
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i)
+    targets[i] = game.At(TargetPath(kPerIdFiles[i], id));
+  return targets;
+}
+
+// Copies each existing target whose backup is missing into the backup folder.
+Outcome BackUpFirstTime(const GameFolder& game, std::string_view id,
+                        const std::array<fs::path, 4>& targets) {
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (!FileExists(targets[i]))
+      continue;
+    const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(backup, error)))
+      continue;  // the game's own file is kept already; a later import never overwrites it
+    const fs::path folder = backup.parent_path();
+    if (!FolderExists(folder)) {
+      fs::create_directories(folder, error);
+      if (error)
+        return Unchanged("Could not create the backup folder " + game.Shown(folder) + ": " +
+                         error.message());
+    }
+    if (const Outcome copied = ReplaceFile(backup, targets[i]); !copied.ok)
+      return Unchanged(game.Relative(copied.message));
+  }
+  return Outcome::Success();
+}
+
+}  // namespace
+
+GameFolder::GameFolder(const fs::path& folder)
+    : folder_(folder.empty() ? fs::path(".") : folder),
+      quotedPrefix_("'" + Utf8FromPath(folder_ / "")) {}
+
+fs::path GameFolder::At(const fs::path& relative) const {
+  return ResolvePath(folder_, relative);
+}
+
+std::string GameFolder::Shown(const fs::path& path) const {
+  const fs::path relative = path.lexically_relative(folder_);
+  return Quoted(relative.empty() ? path : relative);
+}
+
+std::string GameFolder::Relative(std::string sentence) const {
+  for (size_t at = sentence.find(quotedPrefix_); at != std::string::npos;
+       at = sentence.find(quotedPrefix_, at + 1))
+    sentence.replace(at, quotedPrefix_.size(), "'");
+  return sentence;
+}
+
+Outcome Unchanged(std::string_view sentence, std::string details) {
+  return Outcome::Failure(WithoutFullStop(sentence) + "; no game file was changed.",
+                          std::move(details));
+}
+
+std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine) {
+  switch (run.status) {
+    case RunResult::Status::Exited:
+      if (run.exitCode == 0)
+        return {};
+      return run.program + " ended with code " + std::to_string(run.exitCode);
+    case RunResult::Status::StillRunning:
+      if (stillRunningIsFine)
+        return {};
+      return run.program + " did not finish within " + Duration(waits.process + waits.thread);
+    case RunResult::Status::NotStarted:
+    case RunResult::Status::Crashed:
+      break;
+  }
+  if (run.message.empty())
+    return run.program + " could not be started";
+  return WithoutFullStop(run.message);
+}
+
+std::string ToolDetails(const Command& command, const RunResult& run) {
+  std::string details = "Command line: " + command.commandLine;
+  if (!run.output.empty())
+    details += "\nIts error output:\n" + run.output;
+  return details;
+}
+
+Outcome CheckTargets(const GameFolder& game, std::string_view id) {
+  for (const fs::path& target : TargetsOf(game, id)) {
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (!fs::exists(status) || fs::is_regular_file(status))
+      continue;
+    const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
+    return Unchanged("The game's file " + game.Shown(target) + " is " + what +
+                     ", so it cannot be replaced");
+  }
+  return Outcome::Success();
+}
+
+Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
+                          const std::array<fs::path, 4>& sources, bool backUp) {
+  if (const Outcome checked = CheckTargets(game, id); !checked.ok)
+    return checked;
+  const std::array<fs::path, 4> targets = TargetsOf(game, id);
+  if (backUp) {
+    if (const Outcome backedUp = BackUpFirstTime(game, id, targets); !backedUp.ok)
+      return backedUp;
+  }
+
+  StagedFiles fresh;
+  StagedFiles undo;  // the targets' current content, to put back should a rename fail
+  for (size_t i = 0; i < targets.size(); ++i) {
+    fs::path staged;
+    if (const Outcome copied = StageCopy(sources[i], targets[i], &staged); !copied.ok)
+      return Unchanged(game.Relative(copied.message));
+    fresh[i] = std::move(staged);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (!FileExists(targets[i]))
+      continue;
+    fs::path staged;
+    if (const Outcome copied = StageCopy(targets[i], targets[i], &staged); !copied.ok)
+      return Unchanged(game.Relative(copied.message));
+    undo[i] = std::move(staged);
+  }
+
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Outcome renamed = CommitStaged(*fresh[i], targets[i]);
+    if (renamed.ok) {
+      fresh[i].reset();
+      continue;
+    }
+    bool allPutBack = true;
+    for (size_t done = i; done-- > 0;) {
+      const Outcome putBack =
+          undo[done] ? CommitStaged(*undo[done], targets[done]) : DeleteFile(targets[done]);
+      if (putBack.ok)
+        undo[done].reset();
+      else
+        allPutBack = false;
+    }
+    const std::string sentence = game.Relative(renamed.message);
+    if (allPutBack)
+      return Unchanged(sentence);
+    return Outcome::Failure(WithoutFullStop(sentence) +
+                            "; the files already replaced could not all be put back, so restore "
+                            "ball ID " +
+                            std::string(id) + " to have the game's own files again.");
+  }
+  return Outcome::Success();
+}
+
+}  // namespace kestrova::install_detail

@@ -1,0 +1,60 @@
+#pragma once
+
+// What import and restore share: how their messages name files and tools, and putting the four
+// files of one ball ID in place together. Not part of the engine's interface.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "layout.h"
+#include "outcome.h"
+#include "runner.h"
+
+namespace kestrova::install_detail {
+
+/// The game's data folder, and how messages show the paths in it: relative, quoted.
+class GameFolder {
+ public:
+  explicit GameFolder(const std::filesystem::path& folder);
+
+  const std::filesystem::path& path() const { return folder_; }
+
+  /// The file that `relative` names in the folder, whatever the case of its name.
+  std::filesystem::path At(const std::filesystem::path& relative) const;
+
+  /// `path` as a message shows it: 'Qubrin/red star.bmp'.
+  std::string Shown(const std::filesystem::path& path) const;
+
+  /// A file layer's sentence with the paths inside the folder shown relative to it.
+  std::string Relative(std::string sentence) const;
+
+ private:
+  std::filesystem::path folder_;
+  std::string quotedPrefix_;  // "'" + the folder + separator, as a sentence quotes a path in it
+};
+
+/// A failure whose sentence ends "; no game file was changed."; `sentence` may end with a full
+/// stop, which is dropped.
+Outcome Unchanged(std::string_view sentence, std::string details = {});
+
+/// How a tool run went wrong, as a clause ("fshtoolVM.exe ended with code 3"), or an empty text
+/// when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits a success.
+std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine);
+
+/// The details of a tool run for whoever has to help: the command line and the tool's error output.
+std::string ToolDetails(const Command& command, const RunResult& run);
+
+/// A failure unless every target of `id` either does not exist or is a file that can be replaced.
+Outcome CheckTargets(const GameFolder& game, std::string_view id);
+
+/// Puts the four files of `id` in place, in the order of kPerIdFiles, from `sources` (whole
+/// paths). With `backUp`, each existing target whose backup does not exist yet is first copied
+/// to the backup folder. The four copies are staged beside their targets and renamed in only
+/// when all four are written; should a rename fail, the files already renamed are put back. On
+/// failure the sentence says whether the game's files are as they were.
+Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
+                          const std::array<std::filesystem::path, 4>& sources, bool backUp);
+
+}  // namespace kestrova::install_detail
