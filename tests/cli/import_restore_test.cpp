@@ -1,1 +1,111 @@
+// kestrova-cli's import and restore commands, run as a real process on the demo data folder with
+// the stand-in tools.
+
 #include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "demo_folder.h"
+#include "install.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunProcess;
+using testing::TempFolder;
+
+ProcessResult RunCli(const fs::path& dataFolder, const std::vector<std::string>& command) {
+  std::vector<std::string> argv = {KESTROVA_CLI, "--data-dir", dataFolder.string()};
+  argv.insert(argv.end(), command.begin(), command.end());
+  return RunProcess(argv);
+}
+
+std::map<std::string, std::string> FilesOfId(const fs::path& data, std::string_view id) {
+  std::map<std::string, std::string> files;
+  for (const PerIdFile file : kPerIdFiles) {
+    const std::string name = Utf8FromPath(TargetPath(file, id));
+    files[name] = ReadFile(data / name);
+  }
+  return files;
+}
+
+class CliInstall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    demo::DemoOptions options;
+    options.fshTool = KESTROVA_FSH_STANDIN;
+    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+    options.ballCount = 22;  // up to 'Red Star'
+    options.screenshots = false;
+    std::string error;
+    ASSERT_TRUE(demo::LayOutDemoFolder(data_.path(), options, &error)) << error;
+  }
+
+  TempFolder data_;
+};
+
+TEST_F(CliInstall, ImportThenRestoreOfId7) {
+  const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
+
+  const ProcessResult imported = RunCli(data_.path(), {"import", "Red Star", "7"});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(imported.err, "");
+  // The archive tool runs in shown mode, so its lines come out on the CLI's own output first.
+  EXPECT_TRUE(imported.out.ends_with(std::string(kImportCompletionMessage) + "\n")) << imported.out;
+  for (const auto& [name, content] : game)
+    EXPECT_NE(imported.out.find("Taking in " + name), std::string::npos) << imported.out;
+  const std::map<std::string, std::string> installed = FilesOfId(data_.path(), "7");
+  EXPECT_TRUE(installed != game);
+  EXPECT_TRUE(installed.at("balltexobj.texobj55__texture56__7.fsh") ==
+              ReadFile(data_ / TemplateArchive()));
+
+  const ProcessResult restored = RunCli(data_.path(), {"restore", "7"});
+  EXPECT_EQ(restored.exitCode, 0) << restored.err;
+  EXPECT_TRUE(restored.out.ends_with(std::string(kRestoreCompletionMessage) + "\n"))
+      << restored.out;
+  EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
+}
+
+TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {
+  const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
+  const ProcessResult result = RunCli(data_.path(), {"import", "No Such Ball", "7"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(
+      result.err,
+      "The ball bitmap 'Qubrin/No Such Ball.bmp' does not exist; no game file was changed.\n");
+  EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
+}
+
+TEST(CliUsage, UsageErrorsPrintTheUsageAndChangeNothing) {
+  TempFolder data;
+  const std::vector<std::string> commands[] = {
+      {"frobnicate"},
+      {"import"},
+      {"import", "Red Star"},
+      {"import", "a", "15"},
+      {"import", "a", "07"},
+      {"import", "a", " 7"},
+      {"restore"},
+      {"restore", "7", "8"},
+      {"restore", "5 - Standard"},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    const ProcessResult result = RunCli(data.path(), command);
+    EXPECT_EQ(result.exitCode, 2) << command.front() << " " << command.size();
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("usage: kestrova-cli"), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(fs::is_empty(data.path()));
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -95,6 +95,10 @@ struct CopyFault {
   const char* reason;  // how the message ends
 };
 
+void PrintTo(const CopyFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ReplaceFileFault : public ::testing::TestWithParam<CopyFault> {};
 
 TEST_P(ReplaceFileFault, KeepsTheOldContent) {

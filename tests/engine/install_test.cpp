@@ -1,1 +1,441 @@
+#include "install.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "demo_folder.h"
+#include "files.h"
+#include "layout.h"
+#include "small_disk.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadFile;
+using testing::SmallDisk;
+using testing::TempFolder;
+using testing::WriteFile;
+
+// Every file and folder under `folder`: relative path -> content ("<folder>" for a folder). The
+// FSH tool's work folder is left out: the unpack may leave other pictures there.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Take(const fs::path& folder) {
+  Snapshot snapshot;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
+       ++it) {
+    const fs::directory_entry& entry = *it;
+    const std::string name = Utf8FromPath(entry.path().lexically_relative(folder));
+    if (name == Utf8FromPath(WorkFolder())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
+  }
+  return snapshot;
+}
+
+// The names whose content differs, and those only one of the two has.
+std::set<std::string> Changed(const Snapshot& before, const Snapshot& after) {
+  std::set<std::string> changed;
+  for (const auto& [name, content] : before) {
+    const auto it = after.find(name);
+    if (it == after.end() || it->second != content)
+      changed.insert(name);
+  }
+  for (const auto& [name, content] : after) {
+    if (!before.contains(name))
+      changed.insert(name);
+  }
+  return changed;
+}
+
+std::string Join(const std::set<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += "\n  " + name;
+  return text;
+}
+
+void WriteScript(const fs::path& file, std::string_view body) {
+  WriteFile(file, "#!/bin/sh\n" + std::string(body) + "\n");
+  fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// The FSH tool that unpacks as the stand-in does but ends a repack with `repack` (shell code).
+std::string RepackEndsWith(std::string_view repack) {
+  return "case \"$1\" in\n*index.fsh) " + std::string(repack) + ";;\n*) exec '" +
+         std::string(KESTROVA_FSH_STANDIN) + "' \"$@\";;\nesac";
+}
+
+std::vector<std::string> TargetNames(std::string_view id) {
+  std::vector<std::string> names;
+  for (const PerIdFile file : kPerIdFiles)
+    names.push_back(Utf8FromPath(TargetPath(file, id)));
+  return names;
+}
+
+std::vector<std::string> BackupNames(std::string_view id) {
+  std::vector<std::string> names;
+  for (const PerIdFile file : kPerIdFiles)
+    names.push_back(Utf8FromPath(BackupPath(file, id)));
+  return names;
+}
+
+const Waits kWaits{0ms, 5000ms, 1000ms};
+const Waits kShortWaits{0ms, 200ms, 200ms};
+
+// A demo data folder with two balls ('Aurora', 'Blue Comet') and the stand-in tools.
+void LayOutDemo(const fs::path& folder) {
+  std::string error;
+  demo::DemoOptions demo;
+  demo.fshTool = KESTROVA_FSH_STANDIN;
+  demo.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+  demo.ballCount = 2;
+  demo.screenshots = false;
+  ASSERT_TRUE(demo::LayOutDemoFolder(folder, demo, &error)) << error;
+}
+
+class InstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LayOutDemo(data_.path()); }
+
+  Outcome Import(std::string_view ball, std::string_view id, const Waits& waits = kWaits) {
+    InstallOptions options;
+    options.waits = waits;
+    options.onStep = [this](InstallStep step) { steps_.push_back(step); };
+    return ImportBall(data_.path(), ball, id, options);
+  }
+  Outcome Restore(std::string_view id, const Waits& waits = kWaits) {
+    InstallOptions options;
+    options.waits = waits;
+    return RestoreBall(data_.path(), id, options);
+  }
+  std::string Read(const fs::path& relative) const { return ReadFile(data_ / relative); }
+
+  TempFolder data_;
+  std::vector<InstallStep> steps_;
+};
+
+TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn) {
+  const std::string models[] = {Read(ModelSourcePath(PerIdFile::Model58)),
+                                Read(ModelSourcePath(PerIdFile::BallHud)),
+                                Read(ModelSourcePath(PerIdFile::Model8428955078125))};
+  for (const auto& [ball, id] : {std::pair{"Blue Comet", "7"}, std::pair{"aurora", "0"}}) {
+    SCOPED_TRACE(id);
+    steps_.clear();
+    const Snapshot before = Take(data_.path());
+    const Outcome outcome = Import(ball, id);
+    ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
+    EXPECT_EQ(outcome.message, kImportCompletionMessage);
+    EXPECT_EQ(steps_, (std::vector<InstallStep>{
+                          InstallStep::Checking, InstallStep::Unpacking, InstallStep::Repacking,
+                          InstallStep::InstallingFiles, InstallStep::RunningArchiveTool}));
+
+    // The texture is the rebuilt template, the models are those of ID 5.
+    const std::vector<std::string> targets = TargetNames(id);
+    const std::string archive = Read(TemplateArchive());
+    EXPECT_TRUE(archive != before.at("velmora.fsh"));
+    EXPECT_TRUE(Read(targets[0]) == archive);
+    for (size_t i = 1; i < targets.size(); ++i)
+      EXPECT_TRUE(Read(targets[i]) == models[i - 1]) << targets[i];
+    EXPECT_FALSE(fs::exists(data_ / WorkPicture()));
+    EXPECT_FALSE(fs::exists(data_ / WorkIndex()));
+
+    // Only the template, the four files and the game archive changed; no work file or temporary
+    // is left.
+    const std::set<std::string> changed = Changed(before, Take(data_.path()));
+    std::set<std::string> expected(targets.begin(), targets.end());
+    expected.insert({"velmora.fsh", std::string(demo::kGameArchive)});
+    EXPECT_EQ(changed, expected) << Join(changed);
+
+    // The archive tool has taken in the four files.
+    const std::string game = Read(demo::kGameArchive);
+    for (const std::string& target : targets)
+      EXPECT_NE(game.find(Read(target)), std::string::npos) << target;
+  }
+}
+
+TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
+  const Snapshot game = Take(data_.path());
+  for (const std::string& backup : BackupNames("7"))
+    fs::remove(data_ / backup);
+
+  const Outcome first = Import("Aurora", "7");
+  ASSERT_TRUE(first.ok) << first.message;
+  const fs::path firstDir = data_.path();
+  std::set<std::string> namesAfterFirst;
+  for (const fs::directory_entry& entry : fs::directory_iterator(firstDir))
+    namesAfterFirst.insert(Utf8FromPath(entry.path().filename()));
+  const std::string firstTexture = Read(TargetNames("7")[0]);
+
+  const Outcome second = Import("Blue Comet", "7");
+  ASSERT_TRUE(second.ok) << second.message;
+  EXPECT_TRUE(Read(TargetNames("7")[0]) != firstTexture);
+  std::set<std::string> namesAfterSecond;
+  for (const fs::directory_entry& entry : fs::directory_iterator(firstDir))
+    namesAfterSecond.insert(Utf8FromPath(entry.path().filename()));
+  EXPECT_EQ(namesAfterSecond, namesAfterFirst);
+
+  // The backups hold the game's own files, not the first import.
+  const std::vector<std::string> targets = TargetNames("7");
+  const std::vector<std::string> backups = BackupNames("7");
+  for (size_t i = 0; i < targets.size(); ++i)
+    EXPECT_TRUE(Read(backups[i]) == game.at(targets[i])) << backups[i];
+
+  const Outcome restored = Restore("7");
+  ASSERT_TRUE(restored.ok) << restored.message;
+  EXPECT_EQ(restored.message, kRestoreCompletionMessage);
+  for (const std::string& target : targets)
+    EXPECT_TRUE(Read(target) == game.at(target)) << target;
+}
+
+TEST_F(InstallTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
+  const std::string texture = TargetNames("7")[0];
+  const std::string texture7 = Read(texture);
+  fs::rename(data_ / texture, data_ / "BallTexObj.TexObj55__Texture56__7.FSH");
+  fs::rename(data_ / "Qubrin", data_ / "QUBRIN");
+  fs::remove(data_ / "QUBRIN" / "backup" / "balltexobj.texobj55__texture56__7.fsh");
+  const Snapshot before = Take(data_.path());
+
+  const Outcome outcome = Import("blue comet", "7");
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  const std::set<std::string> changed = Changed(before, Take(data_.path()));
+  EXPECT_EQ(changed, (std::set<std::string>{
+                         "BallTexObj.TexObj55__Texture56__7.FSH", "ball____model58__7.o",
+                         "ballhud____model311279296875__7.o", "ball____model8428955078125__7.o",
+                         "velmora.fsh", std::string(demo::kGameArchive),
+                         "QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh"}))
+      << Join(changed);
+  EXPECT_TRUE(Read("BallTexObj.TexObj55__Texture56__7.FSH") == Read("velmora.fsh"));
+  EXPECT_TRUE(Read("QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh") == texture7);
+}
+
+// Bad input and misbehaving tools: one sentence naming the file or tool, and not one byte of the
+// data folder changed.
+struct BadCase {
+  const char* name;
+  std::function<void(const fs::path& data)> prepare;
+  std::function<Outcome(const fs::path& data)> run;
+  std::string expected;  // the sentence before "; no game file was changed."
+};
+
+Outcome ImportOf(const fs::path& data, std::string_view ball, std::string_view id,
+                 const Waits& waits = kWaits) {
+  InstallOptions options;
+  options.waits = waits;
+  return ImportBall(data, ball, id, options);
+}
+
+std::function<Outcome(const fs::path&)> Importing(std::string ball, std::string id = "7",
+                                                  Waits waits = kWaits) {
+  return [=](const fs::path& data) { return ImportOf(data, ball, id, waits); };
+}
+
+std::function<Outcome(const fs::path&)> Restoring(std::string id) {
+  return [=](const fs::path& data) {
+    InstallOptions options;
+    options.waits = kWaits;
+    return RestoreBall(data, id, options);
+  };
+}
+
+void Nothing(const fs::path&) {}
+
+std::function<void(const fs::path&)> Removing(std::string relative) {
+  return [=](const fs::path& data) { ASSERT_TRUE(fs::remove(data / relative)) << relative; };
+}
+
+std::function<void(const fs::path&)> FshTool(std::string body) {
+  return [=](const fs::path& data) { WriteScript(data / "fshtoolVM.exe", body); };
+}
+
+const BadCase kBadCases[] = {
+    {"EmptyBallName", Nothing, Importing(""), "No ball name was given"},
+    {"UnknownBallName", Nothing, Importing("Red Star"),
+     "The ball bitmap 'Qubrin/Red Star.bmp' does not exist"},
+    {"NameWithSlash", Nothing, Importing("../Qubrin/aurora"),
+     "The ball name '../Qubrin/aurora' holds '/', '\\' or a NUL character, but a ball name can "
+     "only name a bitmap in the ball folder 'Qubrin'"},
+    {"NameWithBackslash", Nothing, Importing("model\\x"),
+     "The ball name 'model\\x' holds '/', '\\' or a NUL character, but a ball name can only name "
+     "a bitmap in the ball folder 'Qubrin'"},
+    {"NameWithNul", Nothing, Importing(std::string("aurora\0x", 8)),
+     "The ball name 'aurora\\0x' holds '/', '\\' or a NUL character, but a ball name can only "
+     "name a bitmap in the ball folder 'Qubrin'"},
+    {"IdOutOfRange", Nothing, Importing("aurora", "15"),
+     "'15' is not a ball ID, which is one of 0 to 14"},
+    {"MissingTemplate", Removing("velmora.fsh"), Importing("aurora"),
+     "The template archive 'velmora.fsh' does not exist"},
+    {"MissingModel", Removing("Qubrin/model/ballhud____model311279296875__5.o"),
+     Importing("aurora"),
+     "The ball model file 'Qubrin/model/ballhud____model311279296875__5.o' does not exist"},
+    {"TargetIsAFolder",
+     [](const fs::path& data) {
+       fs::remove(data / "ball____model58__7.o");
+       WriteFile(data / "ball____model58__7.o" / "x", "x");
+     },
+     Importing("aurora"),
+     "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced"},
+    {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
+     "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
+    {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
+     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3"},
+    {"FshToolCrashes", FshTool("kill -SEGV $$"), Importing("aurora"),
+     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe was ended by "
+     "signal 11 (Segmentation fault)"},
+    {"FshToolOutlastsItsWaits", FshTool("sleep 3"), Importing("aurora", "7", kShortWaits),
+     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
+     "within 400 milliseconds"},
+    {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
+     "fshtoolVM.exe did not write 'velmora/0000.bmp' when it unpacked the template archive "
+     "'velmora.fsh'"},
+    {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/Aurora.bmp': "
+     "fshtoolVM.exe ended with code 4"},
+    {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 3")),
+     Importing("aurora", "7", kShortWaits),
+     "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/Aurora.bmp': "
+     "fshtoolVM.exe did not finish within 400 milliseconds (it was put back as it was, but the "
+     "tool may still write it when it ends)"},
+    {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
+     "The backup 'Qubrin/backup/ball____model58__7.o' does not exist, so ball ID 7 cannot be "
+     "restored"},
+    {"RestoreIdOutOfRange", Nothing, Restoring("07"),
+     "'07' is not a ball ID, which is one of 0 to 14"},
+    {"RestoreTargetIsAFolder",
+     [](const fs::path& data) {
+       fs::remove(data / "ballhud____model311279296875__3.o");
+       fs::create_directory(data / "ballhud____model311279296875__3.o");
+     },
+     Restoring("3"),
+     "The game's file 'ballhud____model311279296875__3.o' is a folder, so it cannot be replaced"},
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InstallFault : public InstallTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
+  const BadCase& c = GetParam();
+  c.prepare(data_.path());
+  const Snapshot before = Take(data_.path());
+
+  const Outcome outcome = c.run(data_.path());
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
+  const std::set<std::string> changed = Changed(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
+                         [](const ::testing::TestParamInfo<BadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
+  WriteScript(data_ / "fshtoolVM.exe", RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
+  const Outcome outcome = Import("aurora", "7");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_NE(outcome.details.find("fshtoolVM.exe"), std::string::npos) << outcome.details;
+  EXPECT_NE(outcome.details.find("cannot read 0000.bmp"), std::string::npos) << outcome.details;
+}
+
+// The archive tool runs after the four files are in place: its failure is reported with them
+// installed; outlasting its waits is how it normally looks (the user waits for its window).
+TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
+  struct Case {
+    const char* script;  // nullptr: no archive tool
+    bool ok;
+    std::string importMessage;
+  };
+  const Case cases[] = {
+      {"exit 2", false,
+       "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe ended "
+       "with code 2; the game has not taken them in."},
+      {nullptr, false,
+       "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe was not "
+       "found in the game's data folder or on PATH; the game has not taken them in."},
+      {"sleep 2", true, std::string(kImportCompletionMessage)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.importMessage);
+    fs::remove(data_ / "fifaFS.exe");
+    if (c.script != nullptr)
+      WriteScript(data_ / "fifaFS.exe", c.script);
+    WriteFile(data_ / TargetNames("7")[1], "not yet installed");
+
+    const Outcome imported = Import("aurora", "7", kShortWaits);
+    EXPECT_EQ(imported.ok, c.ok);
+    EXPECT_EQ(imported.message, c.importMessage);
+    EXPECT_TRUE(Read(TargetNames("7")[0]) == Read(TemplateArchive()));
+    EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(ModelSourcePath(PerIdFile::Model58)));
+
+    const Outcome restored = Restore("7", kShortWaits);
+    EXPECT_EQ(restored.ok, c.ok);
+    if (!c.ok) {
+      EXPECT_EQ(restored.message.find("The files for ball ID 7 were put back, but the archive "
+                                      "tool failed: fifaFS.exe "),
+                0u)
+          << restored.message;
+    }
+    EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(BackupNames("7")[1]));
+  }
+}
+
+// A disk that runs full while the four files are staged: the game's files stay as they were and
+// no staged copy is left. The FSH tool fills the disk as it ends the repack.
+TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
+  SmallDisk disk(8 * 1024 * 1024);
+  if (!disk.mounted())
+    GTEST_SKIP() << disk.whyNot();
+  const fs::path data = disk.path();
+  LayOutDemo(data);
+  WriteScript(data / "fshtoolVM.exe",
+              "'" + std::string(KESTROVA_FSH_STANDIN) + "' \"$@\" || exit $?\n" +
+                  "case \"$1\" in *index.fsh) cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
+  const Snapshot before = Take(data);
+
+  const Outcome outcome = ImportOf(data, "aurora", "7");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.message.starts_with("Could not write a copy of ")) << outcome.message;
+  EXPECT_TRUE(outcome.message.ends_with(": No space left on device; no game file was changed."))
+      << outcome.message;
+  ASSERT_TRUE(fs::remove(data / "filler"));
+  const std::set<std::string> changed = Changed(before, Take(data));
+  EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+// Should a rename fail once others are done (here an immutable target), those are put back.
+TEST_F(InstallTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
+  const fs::path locked = data_ / TargetNames("7")[2];
+  const auto chattr = [&](const char* flag) {
+    return testing::RunProcess({"/usr/bin/chattr", flag, locked.string()}).exitCode == 0;
+  };
+  if (!chattr("+i"))
+    GTEST_SKIP() << "chattr +i needs root and a file system that keeps the flag";
+  const Snapshot before = Take(data_.path());
+  const Outcome outcome = Import("aurora", "7");
+  chattr("-i");
+
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.message, "Could not put the new '" + TargetNames("7")[2] +
+                                 "' in place: Operation not permitted; no game file was changed.");
+  std::set<std::string> changed = Changed(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+}  // namespace
+}  // namespace kestrova
