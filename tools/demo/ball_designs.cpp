@@ -75,6 +75,46 @@ Cell NearestOf(Vec3 p, const std::vector<Vec3>& points) {
   return {best, first - second};
 }
 
+// A bright speck where the fine 3D grid cell that holds `p` was picked: stars in the sky.
+double StarField(Vec3 p, double density, uint32_t seed) {
+  const auto cell = [](double v) { return static_cast<int32_t>(std::floor((v + 1) * 90)); };
+  const double pick = Hash01(cell(p.x) * 181 + cell(p.z), cell(p.y), seed);
+  return pick > 1 - density ? (pick - (1 - density)) / density : 0;
+}
+
+struct ScaleHit {
+  int row;          // counted from the bottom
+  double distance;  // from the scale's root, 1 at its rim
+  double across;    // -1 … 1 across the scale
+};
+
+// Overlapping round scales hanging in rows around the ball, each row lying over the one below
+// it: feathers, fish or dragon scales. `rows` rows from pole to pole.
+ScaleHit ScaleAt(Vec3 p, int rows) {
+  const double height = kPi / rows;  // between rows; a scale is two rows wide
+  constexpr double kRadius = 0.56;   // in scale widths
+  const double latitude = std::asin(std::clamp(p.y, -1.0, 1.0));
+  const double u = (latitude + kPi / 2) / height;
+  const int base = static_cast<int>(std::floor(u));
+  ScaleHit found{base, 1, 0};
+  for (int row = base - 1; row <= base + 2; ++row) {
+    const double rowLatitude = std::clamp(row * height - kPi / 2, -kPi / 2, kPi / 2);
+    const int columns =
+        std::max(3, static_cast<int>(std::lround(kPi * std::cos(rowLatitude) / height)));
+    const double offset = (row & 1) ? 0.5 : 0.0;
+    const double x = Around(p) / (2 * kPi) * columns - offset;
+    const double dy = (u - row) * 0.5;
+    for (double column = std::floor(x) - 1; column <= std::floor(x) + 2; ++column) {
+      const double dx = x - (column + 0.5);
+      const double distance = std::hypot(dx, dy) / kRadius;
+      // The highest scale that reaches the point lies on top; its rim hangs below its root.
+      if (distance < 1 && dy <= 0.05)
+        found = {row, distance, dx / kRadius};
+    }
+  }
+  return found;
+}
+
 // A glowing line: 1 on the line (distance 0), fading with distance.
 double Glow(double distance, double width) {
   return std::exp(-(distance * distance) / (width * width));
@@ -92,9 +132,7 @@ Rgb Aurora(Vec3 p) {
   Rgb glow = Mix(Hex(0x2CF5A0), Hex(0x22C6E0), SmoothStep(-0.1, 0.35, p.y));
   glow = Mix(glow, Hex(0xA46BF5), SmoothStep(0.3, 0.7, p.y));
   Rgb c = Mix(sky, glow, light);
-  const double star = Hash01(static_cast<int>(a * 60), static_cast<int>(p.y * 40), 12);
-  if (star > 0.985 && light < 0.2)
-    c = Mix(c, Hex(0xE8F0FF), 0.8);
+  c = Mix(c, Hex(0xE8F0FF), StarField(p, 0.012, 12) * (1 - light));
   return Finish(c, p, Hex(0x050A18));
 }
 
@@ -126,13 +164,14 @@ Rgb Carbon(Vec3 p) {
   const PanelHit hit = ClassicPanel(p);
   double x, y;
   LocalCoords(p, hit.centre, &x, &y);
-  const double scale = 38;
+  const double scale = 16;
   const double gx = x * scale, gy = y * scale;
   const int cx = static_cast<int>(std::floor(gx)), cy = static_cast<int>(std::floor(gy));
   const bool across = ((cx + cy / 2) & 1) == 0;  // a twill weave: the rows shift each other row
   const double fibre = across ? gy - cy : gx - cx;
-  const double sheen = std::pow(std::sin(fibre * kPi), 2);
-  Rgb c = Mix(Hex(0x141618), Hex(0x454A52), sheen * (across ? 0.9 : 0.6));
+  const double along = across ? gx - cx : gy - cy;
+  const double sheen = std::pow(std::sin(fibre * kPi), 2) * (0.75 + 0.25 * std::sin(along * kPi));
+  Rgb c = Mix(Hex(0x121416), Hex(0x4A5058), sheen * (across ? 0.95 : 0.55));
   const double ring = Inside(std::fabs(hit.seam - 0.03) - 0.006, 0.004);
   c = Mix(c, hit.pentagon ? Hex(0xD81E2A) : Hex(0x8A9098), ring);
   return Finish(c, p, Hex(0x050505));
@@ -262,6 +301,10 @@ Rgb Harlequin(Vec3 p) {
   const double fu = du - i, fv = dv - j;
   const double line = std::min({fu, 1 - fu, fv, 1 - fv});
   c = Mix(c, Hex(0xE2B24A), Inside(line - 0.04, 0.02));
+  // Where the diamonds would crowd together, a black cap with a gold rim.
+  const double cap = std::fabs(p.y);
+  c = Mix(c, Hex(0x141414), SmoothStep(0.905, 0.915, cap));
+  c = Mix(c, Hex(0xE2B24A), Inside(std::fabs(cap - 0.91) - 0.006, 0.004));
   return Finish(c, p, Hex(0x2A2418));
 }
 
@@ -293,11 +336,8 @@ Rgb JadeDragon(Vec3 p) {
   const double body = p.y - 0.35 * std::sin(a * 2 + 0.5) - 0.1 * std::sin(a * 5);
   const double width = 0.13 * (0.6 + 0.4 * std::sin(a * 0.5 + 0.3));
   const double inBody = Inside(std::fabs(body) - width, 0.012);
-  const double sx = a * 14, sy = body / 0.06;
-  const double fx = sx - std::floor(sx) - 0.5;
-  const double fy = sy - std::floor(sy + (static_cast<int>(std::floor(sx)) & 1) * 0.5) - 0.5;
-  const double scale = std::hypot(fx, fy);
-  const Rgb gold = Mix(Hex(0xF0CF6A), Hex(0x8E6410), SmoothStep(0.25, 0.5, scale));
+  const ScaleHit scale = ScaleAt(p, 40);
+  const Rgb gold = Mix(Hex(0xF6D77A), Hex(0x8E6410), SmoothStep(0.45, 1.0, scale.distance));
   c = Mix(c, gold, inBody);
   c = Mix(c, Hex(0x5A3A08), Inside(std::fabs(std::fabs(body) - width) - 0.008, 0.004));
   return Finish(c, p, Hex(0x0E3322));
@@ -382,27 +422,34 @@ Rgb OrangeBurst(Vec3 p) {
 }
 
 Rgb Panther(Vec3 p) {
-  Rgb c = Mix(Hex(0x0C0C0E), Hex(0x1C1C22), Fbm(Times(p, 2), 3, 111));
-  static const std::vector<Vec3> points = SpreadPoints(140, 112);
+  Rgb c = Mix(Hex(0x0B0B0D), Hex(0x1E1E24), Fbm(Times(p, 2), 3, 111));
+  // Rosettes: broken rings of spots round scattered middles, only just darker than the coat.
+  static const std::vector<Vec3> points = SpreadPoints(150, 112);
   const Cell cell = NearestOf(p, points);
-  const double ring = std::fabs(cell.edge - 0.02);
-  c = Mix(c, Hex(0x34343E), Inside(ring - 0.008, 0.004) * 0.8);
+  const Vec3 middle = points[static_cast<size_t>(cell.index)];
+  double x, y;
+  LocalCoords(p, middle, &x, &y);
+  const double r = std::hypot(x, y);
+  const double broken = std::sin(std::atan2(y, x) * 5 + cell.index) > -0.35 ? 1.0 : 0.0;
+  const double ring = Inside(std::fabs(r - 0.06) - 0.014, 0.006) * broken;
+  c = Mix(c, Hex(0x302C36), ring * 0.9);
+  c = Mix(c, Hex(0x17151A), Inside(r - 0.04, 0.01) * 0.6);
   const PanelHit hit = ClassicPanel(p);
   c = Mix(c, Hex(0xD6A93A), Inside(std::fabs(hit.seam - 0.022) - 0.004, 0.003));
   return Finish(c, p, Hex(0x000000));
 }
 
 Rgb Phoenix(Vec3 p) {
-  const PanelHit hit = ClassicPanel(p);
-  double x, y;
-  LocalCoords(p, hit.centre, &x, &y);
-  const double r = std::hypot(x, y);
-  const double angle = std::atan2(y, x) + hit.index;
-  // Feathers: chevrons running out from each panel's middle.
-  const double feather = std::fmod(r * 14 + std::fabs(std::sin(angle * 3)) * 1.2, 1.0);
-  Rgb c = Mix(Hex(0x8A0A0A), Hex(0xF2561A), SmoothStep(0.0, 0.7, feather));
-  c = Mix(c, Hex(0xFFD04A), SmoothStep(0.75, 0.95, feather));
-  c = Mix(c, Hex(0xFFF1B8), Inside(r - (hit.pentagon ? 0.08 : 0.04), 0.01));
+  const ScaleHit feather = ScaleAt(p, 11);
+  const double height = Clamp01(feather.row / 11.0);
+  Rgb c = Mix(Hex(0x7A0610), Hex(0xE8401A), SmoothStep(0.1, 0.5, height));
+  c = Mix(c, Hex(0xFFC23A), SmoothStep(0.55, 0.9, height));
+  // Darker towards each feather's rim, with a light quill down its middle.
+  c = Scale(c, 1.1 - 0.45 * std::pow(feather.distance, 3));
+  c = Mix(c, Hex(0xFFD98A),
+          Inside(std::fabs(feather.across) - 0.035, 0.03) * (1 - feather.distance) * 0.6);
+  const double barbs = 0.5 + 0.5 * std::sin((feather.distance * 9 + std::fabs(feather.across) * 4));
+  c = Scale(c, 0.94 + 0.06 * barbs);
   return Finish(c, p, Hex(0x3A0404));
 }
 

@@ -39,9 +39,9 @@ std::array<Face, 32> MakeFaces() {
         faces[n++] = {Normalized({a * 1.0, b * 1.0, c * 1.0}), 1 / kHexagonDistance};
   for (int a : {-1, 1}) {
     for (int b : {-1, 1}) {
-      faces[n++] = {Normalized({0, a / phi, b * phi}), 1 / kHexagonDistance};
-      faces[n++] = {Normalized({a / phi, b * phi, 0}), 1 / kHexagonDistance};
-      faces[n++] = {Normalized({a * phi, 0, b / phi}), 1 / kHexagonDistance};
+      faces[n++] = {Normalized({0, a * phi, b / phi}), 1 / kHexagonDistance};
+      faces[n++] = {Normalized({a / phi, 0, b * phi}), 1 / kHexagonDistance};
+      faces[n++] = {Normalized({a * phi, b / phi, 0}), 1 / kHexagonDistance};
     }
   }
   return faces;
@@ -104,27 +104,27 @@ void LocalCoords(Vec3 p, Vec3 centre, double* x, double* y) {
 }
 
 double StarDistance(double x, double y, double radius, double angle) {
-  // Fold the plane into one tenth of the star and measure against its edge segment.
-  const double points = 5;
-  double a = std::atan2(x, y) - angle;
-  const double sector = 2 * std::numbers::pi / points;
-  a = std::fmod(a, sector);
-  if (a < 0)
-    a += sector;
-  a = std::fabs(a - sector / 2);
-  const double r = std::sqrt(x * x + y * y);
-  const double px = r * std::sin(sector / 2 - a);
-  const double py = r * std::cos(sector / 2 - a);
-  // Edge from the outer point (0, radius) to the inner corner at angle sector/2.
-  const double inner = radius * 0.382;
-  const double ix = inner * std::sin(sector / 2), iy = inner * std::cos(sector / 2);
-  const double ex = ix, ey = iy - radius;
-  const double t = std::clamp(((px)*ex + (py - radius) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
-  const double dx = px - ex * t, dy = py - radius - ey * t;
-  const double distance = std::sqrt(dx * dx + dy * dy);
-  // Inside when on the middle's side of the edge.
-  const double side = ex * (py - radius) - ey * px;
-  return side > 0 ? -distance : distance;
+  // Turn the point into the star's frame, fold the plane into one point's half-wedge (by two
+  // mirror lines at 36 degrees), then measure against the edge from the point's tip inwards.
+  const double c = std::cos(angle), s = std::sin(angle);
+  double px = std::fabs(c * x - s * y);
+  double py = s * x + c * y;
+  const double k1x = 0.809016994375, k1y = -0.587785252292;  // cos, -sin of 36 degrees
+  const double k2x = -k1x, k2y = k1y;
+  double d = 2 * std::max(k1x * px + k1y * py, 0.0);
+  px -= d * k1x;
+  py -= d * k1y;
+  d = 2 * std::max(k2x * px + k2y * py, 0.0);
+  px -= d * k2x;
+  py -= d * k2y;
+  px = std::fabs(px);
+  py -= radius;
+  const double inner = 0.5;  // inner corners, as a share of the tip's reach
+  const double bax = inner * -k1y, bay = inner * k1x - 1;
+  const double h = std::clamp((px * bax + py * bay) / (bax * bax + bay * bay), 0.0, radius);
+  const double dx = px - bax * h, dy = py - bay * h;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  return (py * bax - px * bay) < 0 ? -length : length;
 }
 
 }  // namespace kestrova::demo

@@ -43,15 +43,12 @@ fs::path UnpackFolderFor(const fs::path& archive) {
   return fs::path(archive).replace_extension();
 }
 
-bool Unpack(const fs::path& archivePath, std::string* error) {
+bool Unpack(const fs::path& archivePath, std::string_view data, std::string* error) {
   const fs::path folder = UnpackFolderFor(archivePath);
   if (folder == archivePath || folder.filename().empty()) {
     *error = "'" + formats::DisplayName(archivePath) + "' needs an extension such as .fsh";
     return false;
   }
-  std::string data;
-  if (!formats::ReadWholeFile(archivePath, &data, error))
-    return false;
   formats::FshArchive archive;
   if (!formats::DecodeFsh(data, formats::DisplayName(archivePath), &archive, error))
     return false;
@@ -77,10 +74,8 @@ bool Unpack(const fs::path& archivePath, std::string* error) {
   return formats::WriteFileSafely(folder / "index.fsh", FormatIndex(index), error);
 }
 
-bool Repack(const fs::path& indexPath, fs::path* written, std::string* error) {
-  std::string data;
-  if (!formats::ReadWholeFile(indexPath, &data, error))
-    return false;
+bool Repack(const fs::path& indexPath, std::string_view data, fs::path* written,
+            std::string* error) {
   Index index;
   if (!ParseIndex(data, formats::DisplayName(indexPath), &index, error))
     return false;

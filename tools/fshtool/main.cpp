@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     return Fail(error);
   if (fshtool::LooksLikeIndex(data)) {
     std::filesystem::path written;
-    if (!fshtool::Repack(input, &written, &error))
+    if (!fshtool::Repack(input, data, &written, &error))
       return Fail(error);
     std::cout << "Rebuilt " << formats::DisplayName(written) << " from "
               << formats::DisplayName(input) << "\n";
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   if (data.substr(0, 4) != "SHPI")
     return Fail("'" + formats::DisplayName(input) +
                 "' is neither an FSH archive nor an index written by this tool");
-  if (!fshtool::Unpack(input, &error))
+  if (!fshtool::Unpack(input, data, &error))
     return Fail(error);
   std::cout << "Unpacked " << formats::DisplayName(input) << " into "
             << formats::DisplayName(fshtool::UnpackFolderFor(input)) << "\n";
