@@ -72,6 +72,22 @@ Outcome ReplaceFile(const fs::path& target, const fs::path& source) {
   return outcome;
 }
 
+Outcome KeepAside(const fs::path& file, fs::path* kept) {
+  const fs::path folder = file.parent_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path link = folder / files_detail::NewTemporaryName();
+    std::error_code error;
+    fs::create_hard_link(file, link, error);
+    if (!error) {
+      *kept = link;
+      return Outcome::Success();
+    }
+    if (error != std::errc::file_exists)
+      break;  // no hard links here (FAT, some shares): a copy does the same
+  }
+  return StageCopy(file, file, kept);
+}
+
 bool IsTemporaryName(std::string_view name) {
   return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
          name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);

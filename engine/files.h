@@ -35,6 +35,12 @@ Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::pa
 /// staged file is left for the caller to remove.
 Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target);
 
+/// Keeps the current content of `file` under a temporary name beside it, so that after `file` has
+/// been replaced by CommitStaged, CommitStaged(*kept, file) puts the old content back. A hard link
+/// where the file system has them (the replacing rename leaves the old content to the link), a
+/// flushed copy elsewhere. Only for files that this program replaces by renaming.
+Outcome KeepAside(const std::filesystem::path& file, std::filesystem::path* kept);
+
 /// Replaces `target` with a copy of `source`: StageCopy, then CommitStaged; a failure removes the
 /// temporary file and leaves `target` as it was.
 Outcome ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& source);

@@ -163,8 +163,8 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
     if (!FileExists(targets[i]))
       continue;
     fs::path staged;
-    if (const Outcome copied = StageCopy(targets[i], targets[i], &staged); !copied.ok)
-      return Unchanged(game.Relative(copied.message));
+    if (const Outcome kept = KeepAside(targets[i], &staged); !kept.ok)
+      return Unchanged(game.Relative(kept.message));
     undo[i] = std::move(staged);
   }
 

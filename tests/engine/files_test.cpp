@@ -177,6 +177,22 @@ TEST(StageCopy, TwoCopiesBesideOneTargetGetTheirOwnNames) {
   EXPECT_EQ(ReadFile(second), "old");
 }
 
+TEST(KeepAside, PutsTheOldContentBackAfterTheFileWasReplaced) {
+  TempFolder folder;
+  WriteFile(folder / "source", "new");
+  WriteFile(folder / "target", "old");
+  fs::path kept;
+  ASSERT_TRUE(KeepAside(folder / "target", &kept).ok);
+  EXPECT_TRUE(IsTemporaryName(Utf8FromPath(kept.filename()))) << kept;
+  ASSERT_TRUE(ReplaceFile(folder / "target", folder / "source").ok);
+  EXPECT_EQ(ReadFile(folder / "target"), "new");
+  EXPECT_EQ(ReadFile(kept), "old");
+
+  ASSERT_TRUE(CommitStaged(kept, folder / "target").ok);
+  EXPECT_EQ(ReadFile(folder / "target"), "old");
+  EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"source", "target"}));
+}
+
 TEST(RemoveStaleTemporaries, RemovesOnlyTheFilesOfAKilledRun) {
   TempFolder folder;
   fs::path staged;
