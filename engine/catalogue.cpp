@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 
 #include "cmdUtils.h"
 #include "files.h"
@@ -15,21 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void LowerInPlace(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
-  }
-}
-
 // The name ends up inside a file name of the screens folder; a separator would lead elsewhere.
 bool CanNameAFile(std::string_view ballName) {
   return ballName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-bool IsRegularFile(const fs::path& path) {
-  std::error_code error;
-  return fs::is_regular_file(path, error);
 }
 
 }  // namespace
@@ -45,7 +32,7 @@ std::vector<std::string> ListBallNames(const fs::path& dataFolder, std::string_v
   std::vector<std::string>& names = *listed;
   size_t kept = 0;
   for (std::string& name : names) {
-    LowerInPlace(name);
+    AsciiLowerInPlace(name);
     if (!WildcardMatch(name, lowerPattern))
       continue;
     name.resize(name.size() >= 4 ? name.size() - 4 : 0);
@@ -63,7 +50,7 @@ std::vector<std::string> ListBallNames(const fs::path& dataFolder, std::string_v
 fs::path PreviewFileFor(const fs::path& dataFolder, std::string_view ballName) {
   if (CanNameAFile(ballName)) {
     const fs::path screenshot = ResolvePath(dataFolder, ScreenshotPath(ballName));
-    if (IsRegularFile(screenshot))
+    if (FileExists(screenshot))
       return screenshot;
   }
   return ResolvePath(dataFolder, PlaceholderPreview());

@@ -8,10 +8,14 @@ char AsciiLowerChar(char c) {
 }
 }  // namespace
 
+void AsciiLowerInPlace(std::string& text) {
+  for (char& c : text)
+    c = AsciiLowerChar(c);
+}
+
 std::string AsciiLower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower)
-    c = AsciiLowerChar(c);
+  AsciiLowerInPlace(lower);
   return lower;
 }
 

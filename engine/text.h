@@ -9,6 +9,9 @@ namespace kestrova {
 /// `text` with A-Z turned into a-z; every other byte is left as it is.
 std::string AsciiLower(std::string_view text);
 
+/// Turns A-Z in `text` into a-z, in place.
+void AsciiLowerInPlace(std::string& text);
+
 /// True when `a` and `b` are equal once A-Z are taken as a-z.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
