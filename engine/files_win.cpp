@@ -1,5 +1,155 @@
+// The Windows file layer: whole-file copies into a flushed temporary file, renamed over the
+// target with MoveFileExW. A virus scanner, an indexer or the game itself may hold a file for a
+// moment, so a sharing failure is tried again for about a second before it is reported.
+
+#include "win32.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <utility>
+
 #include "files.h"
+#include "files_platform.h"
+#include "win_error.h"
 
-// Placeholder until the Windows file layer lands (StageCopy, CommitStaged, DeleteFile).
+namespace kestrova {
 
-namespace kestrova {}  // namespace kestrova
+namespace fs = std::filesystem;
+
+namespace {
+
+using files_detail::ReadFailure;
+using files_detail::WriteFailure;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+UniqueHandle FromCreateFile(HANDLE handle) {
+  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// True for the failures that end once another program lets go of the file. Access is also
+// denied for good, to a folder or a read-only file: those are not waited for.
+bool MayPass(DWORD error, const fs::path& path) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+    return true;
+  if (error != ERROR_ACCESS_DENIED)
+    return false;
+  const DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
+}
+
+// Runs `attempt` (which returns 0 or a Win32 error) until it succeeds, fails for good, or about
+// a second has passed; returns its last result.
+template <typename Attempt>
+DWORD WithRetry(const fs::path& path, Attempt attempt) {
+  using namespace std::chrono_literals;
+  static constexpr std::chrono::milliseconds kPauses[] = {20ms,  50ms,  80ms,  100ms,
+                                                          150ms, 200ms, 200ms, 200ms};
+  DWORD error = attempt();
+  for (const auto pause : kPauses) {
+    if (error == ERROR_SUCCESS || !MayPass(error, path))
+      break;
+    std::this_thread::sleep_for(pause);
+    error = attempt();
+  }
+  return error;
+}
+
+DWORD LastErrorUnless(BOOL succeeded) {
+  return succeeded ? ERROR_SUCCESS : ::GetLastError();
+}
+
+constexpr DWORD kBufferSize = 256 * 1024;
+
+// 0, or the error of the first write that failed.
+DWORD WriteAll(HANDLE file, const char* data, DWORD size) {
+  while (size > 0) {
+    DWORD written = 0;
+    if (!::WriteFile(file, data, size, &written, nullptr))
+      return ::GetLastError();
+    data += written;
+    size -= written;
+  }
+  return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+Outcome DeleteFile(const fs::path& path) {
+  const DWORD error = WithRetry(path, [&] { return LastErrorUnless(::DeleteFileW(path.c_str())); });
+  if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+    return Outcome::Success();
+  return Outcome::Failure(files_detail::DeleteFailure(path, win::ErrorText(error)));
+}
+
+Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
+  UniqueHandle in;
+  const DWORD opened = WithRetry(source, [&] {
+    in = FromCreateFile(::CreateFileW(source.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    return in ? ERROR_SUCCESS : ::GetLastError();
+  });
+  if (!in)
+    return Outcome::Failure(ReadFailure(source, win::ErrorText(opened)));
+
+  const fs::path folder = target.parent_path();
+  fs::path temporary;
+  UniqueHandle out;
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+    temporary = folder / files_detail::NewTemporaryName();
+    out = FromCreateFile(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    error = out ? ERROR_SUCCESS : ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+      break;
+  }
+  if (!out)
+    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(error)));
+
+  const auto fail = [&](std::string sentence) {
+    out.reset();
+    ::DeleteFileW(temporary.c_str());
+    return Outcome::Failure(std::move(sentence));
+  };
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(in.get(), buffer.get(), kBufferSize, &got, nullptr))
+      return fail(ReadFailure(source, win::ErrorText(::GetLastError())));
+    if (got == 0)
+      break;
+    if (const DWORD failed = WriteAll(out.get(), buffer.get(), got); failed != ERROR_SUCCESS)
+      return fail(WriteFailure(source, target, win::ErrorText(failed)));
+  }
+  if (!::FlushFileBuffers(out.get()))
+    return fail(WriteFailure(source, target, win::ErrorText(::GetLastError())));
+  if (!::CloseHandle(out.release())) {
+    const DWORD failed = ::GetLastError();
+    ::DeleteFileW(temporary.c_str());
+    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(failed)));
+  }
+  *staged = std::move(temporary);
+  return Outcome::Success();
+}
+
+Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
+  const DWORD error = WithRetry(target, [&] {
+    return LastErrorUnless(::MoveFileExW(staged.c_str(), target.c_str(),
+                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  });
+  if (error != ERROR_SUCCESS)
+    return Outcome::Failure(files_detail::RenameFailure(target, win::ErrorText(error)));
+  return Outcome::Success();
+}
+
+}  // namespace kestrova

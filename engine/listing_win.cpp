@@ -1,4 +1,4 @@
-#include <windows.h>
+#include "win32.h"
 
 #include "files.h"
 #include "text.h"

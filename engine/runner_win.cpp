@@ -1,7 +1,7 @@
 // Starting and waiting for an outside program on Windows: CreateProcessW with a show-window
 // mode, then the waits for input idle, for the process and for its main thread.
 
-#include <windows.h>
+#include "win32.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "runner.h"
 #include "runner_platform.h"
 #include "text.h"
+#include "win_error.h"
 
 namespace kestrova {
 
@@ -32,27 +33,6 @@ using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 // CreateFileW's INVALID_HANDLE_VALUE becomes an empty handle.
 UniqueHandle FromCreateFile(HANDLE handle) {
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
-// The system's sentence for a Win32 error code, without its line break and full stop; `program`
-// stands for the "%1" that some of them hold.
-std::string ErrorText(DWORD error, std::string_view program) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring();
-  if (buffer != nullptr)
-    ::LocalFree(buffer);
-  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ' ||
-                           text.back() == L'.'))
-    text.pop_back();
-  if (text.empty())
-    return "error " + std::to_string(error);
-  std::string sentence = Utf8FromPath(fs::path(text));
-  for (size_t at; (at = sentence.find("%1")) != std::string::npos;)
-    sentence.replace(at, 2, program);
-  return sentence;
 }
 
 RunResult NotStarted(std::string program, std::string message) {
@@ -276,7 +256,7 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
                         nullptr, currentFolder.c_str(), &startup.StartupInfo, &started)) {
     const DWORD failed = ::GetLastError();
     return NotStarted(program,
-                      runner_detail::NotStartedSentence(program, ErrorText(failed, program)));
+                      runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
   }
   UniqueHandle process(started.hProcess);
   UniqueHandle thread(started.hThread);

@@ -1,0 +1,172 @@
+// The Windows file layer on real files: another program holding a file for a moment or for good,
+// names beyond the ANSI code page, and the folder listing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "files.h"
+#include "test_support.h"
+#include "text.h"
+#include "win32.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+
+// The file opened as a virus scanner or the running game may hold it: shared with no one.
+UniqueHandle HoldExclusively(const fs::path& file) {
+  HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(handle, INVALID_HANDLE_VALUE) << file;
+  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// Lets go of `handle` after `delay`, on a thread of its own.
+std::thread ReleaseAfter(UniqueHandle& handle, milliseconds delay) {
+  return std::thread([&handle, delay] {
+    std::this_thread::sleep_for(delay);
+    handle.reset();
+  });
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class WindowsFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(target, "the game's own texture");
+    WriteFile(source, "the new texture");
+  }
+
+  milliseconds Timed(const std::function<void()>& work) const {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+  }
+
+  // True when only the two files of the test are left: no temporary file stayed behind.
+  bool NothingLeftBehind() const {
+    const auto names = ListFolder(data.path());
+    return names && Sorted(*names) == std::vector<std::string>{"balltexobj.fsh", "velmora.fsh"};
+  }
+
+  TempFolder data;
+  const fs::path target = data / "balltexobj.fsh";
+  const fs::path source = data / "velmora.fsh";
+};
+
+TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
+  UniqueHandle held = HoldExclusively(target);
+  std::thread release = ReleaseAfter(held, 300ms);
+  const Outcome outcome = ReplaceFile(target, source);
+  release.join();
+  EXPECT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(ReadFile(target), "the new texture");
+  EXPECT_TRUE(NothingLeftBehind());
+}
+
+TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
+  const UniqueHandle held = HoldExclusively(target);
+  Outcome outcome;
+  const milliseconds took = Timed([&] { outcome = ReplaceFile(target, source); });
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + Utf8FromPath(target) +
+                                          "' in place: "))
+      << outcome.message;
+  EXPECT_GE(took, 500ms);
+  EXPECT_LT(took, 5000ms);
+  EXPECT_TRUE(NothingLeftBehind());
+  EXPECT_EQ(ReadFile(source), "the new texture");
+}
+
+TEST_F(WindowsFilesTest, ASourceHeldForGoodIsNamed) {
+  const UniqueHandle held = HoldExclusively(source);
+  fs::path staged;
+  const Outcome outcome = StageCopy(source, target, &staged);
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_TRUE(outcome.message.starts_with("Could not read '" + Utf8FromPath(source) + "': "))
+      << outcome.message;
+  EXPECT_TRUE(NothingLeftBehind());
+}
+
+TEST_F(WindowsFilesTest, DeleteWaitsForAHolderAndAMissingFileIsNoError) {
+  UniqueHandle held = HoldExclusively(target);
+  std::thread release = ReleaseAfter(held, 300ms);
+  const Outcome deleted = DeleteFile(target);
+  release.join();
+  EXPECT_TRUE(deleted.ok) << deleted.message;
+  EXPECT_FALSE(fs::exists(target));
+
+  EXPECT_TRUE(DeleteFile(target).ok);
+  EXPECT_TRUE(DeleteFile(data / "no folder" / "no file").ok);
+
+  const UniqueHandle heldForGood = HoldExclusively(source);
+  const Outcome refused = DeleteFile(source);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(source) + "': "))
+      << refused.message;
+}
+
+TEST_F(WindowsFilesTest, AFolderInTheTargetsPlaceFailsAtOnce) {
+  fs::remove(target);
+  fs::create_directory(target);
+  Outcome outcome;
+  const milliseconds took = Timed([&] { outcome = ReplaceFile(target, source); });
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_LT(took, 500ms) << "a folder will not go away by waiting";
+  EXPECT_TRUE(fs::is_directory(target));
+}
+
+TEST_F(WindowsFilesTest, NamesBeyondTheAnsiCodePageAreKept) {
+  const std::string ball = "żółta piłka ⚽.bmp";
+  const fs::path bitmap = data / PathFromUtf8(ball);
+  WriteFile(bitmap, "BM pixels");
+  const fs::path picture = data / PathFromUtf8("velmora ∂") / "0000.bmp";
+  fs::create_directory(picture.parent_path());
+
+  const Outcome outcome = ReplaceFile(picture, bitmap);
+  EXPECT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_EQ(ReadFile(picture), "BM pixels");
+
+  const auto names = ListFolder(data.path());
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(Sorted(*names), Sorted({"balltexobj.fsh", "velmora.fsh", ball, "velmora ∂"}));
+}
+
+TEST_F(WindowsFilesTest, ListFolderGivesHiddenEntriesAndNothingForAMissingFolder) {
+  WriteFile(data / "hidden.txt", "");
+  ASSERT_TRUE(::SetFileAttributesW((data / "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
+  fs::create_directory(data / "screens");
+  fs::create_directory(data / "empty");
+
+  const auto names = ListFolder(data.path());
+  ASSERT_TRUE(names.has_value());
+  EXPECT_EQ(Sorted(*names),
+            Sorted({"balltexobj.fsh", "empty", "hidden.txt", "screens", "velmora.fsh"}));
+  EXPECT_EQ(ListFolder(data / "empty"), std::vector<std::string>{});
+  EXPECT_EQ(ListFolder(data / "missing"), std::nullopt);
+  EXPECT_EQ(ListFolder(data / "velmora.fsh"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrova
