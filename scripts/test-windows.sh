@@ -57,11 +57,15 @@ wineboot --init >"$work/wineboot.log" 2>&1 || {
   exit 1
 }
 
-echo "== windows tests under Wine"
-logged "$work/ctest.log" ctest --preset windows -j"$jobs"
+# Each test program runs whole under Wine, its output into a file (ctest would hand Wine pipes).
+win=build/windows
+for tests in "$win"/tests/engine/engine_tests.exe "$win"/tests/cli/cli_tests.exe \
+  "$win"/tests/tools/tools_tests.exe; do
+  echo "== $(basename "$tests") under Wine"
+  logged "$work/$(basename "$tests").log" wine "$tests" --gtest_brief=1
+done
 
 echo "== kestrova-cli.exe import and restore under Wine"
-win=build/windows
 data="$work/data"
 logged "$work/demo.log" build/ci/tools/kestrova-demo "$data"
 cp "$win/tools/kestrova-fshtool.exe" "$data/fshtoolVM.exe"

@@ -1,0 +1,96 @@
+// The Linux runner with real Windows programs: the stand-ins and the test tool of the Windows
+// build, run through Wine. KESTROVA_WINDOWS_TOOLS names a folder holding kestrova-fshtool.exe,
+// kestrova-fifafs.exe and kestrova-test-tool.exe (scripts/test-windows.sh sets it after the
+// Windows build); without it the tests are skipped.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "demo_folder.h"
+#include "install.h"
+#include "layout.h"
+#include "runner.h"
+#include "test_support.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testing::ReadFile;
+using testing::TempFolder;
+using Status = RunResult::Status;
+
+class WineRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("KESTROVA_WINDOWS_TOOLS");
+    if (folder == nullptr || *folder == '\0')
+      GTEST_SKIP() << "KESTROVA_WINDOWS_TOOLS is not set: scripts/test-windows.sh runs these "
+                      "tests with the Windows build's programs";
+    tools = folder;
+    for (const char* name :
+         {"kestrova-fshtool.exe", "kestrova-fifafs.exe", "kestrova-test-tool.exe"})
+      ASSERT_TRUE(fs::is_regular_file(tools / name)) << tools / name;
+  }
+
+  fs::path tools;
+  TempFolder data;
+};
+
+TEST_F(WineRunnerTest, AWindowsProgramEndsAsItWouldOnWindows) {
+  fs::copy_file(tools / "kestrova-test-tool.exe", data / "fshtoolVM.exe");
+  struct Case {
+    std::string_view steps;
+    WindowMode mode;
+    int exitCode;
+    std::string_view output;
+  };
+  const Case cases[] = {
+      {"exit 0", WindowMode::Hidden, 0, ""},
+      {"exit 7", WindowMode::Hidden, 7, ""},
+      {"say \"cannot read velmora.fsh\" exit 1", WindowMode::Hidden, 1,
+       "cannot read velmora.fsh\r\n"},
+      {"exit 4", WindowMode::Shown, 4, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(c.steps),
+                                        c.mode, {0ms, 20000ms, 20000ms});
+    EXPECT_EQ(result.status, Status::Exited) << c.steps << ": " << result.message;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
+    EXPECT_EQ(result.output, c.output) << c.steps;
+  }
+}
+
+TEST_F(WineRunnerTest, ImportAndRestoreWithTheWindowsStandIns) {
+  demo::DemoOptions options;
+  options.fshTool = tools / "kestrova-fshtool.exe";
+  options.archiveTool = tools / "kestrova-fifafs.exe";
+  options.ballCount = 2;
+  options.screenshots = false;
+  std::string error;
+  ASSERT_TRUE(demo::LayOutDemoFolder(data.path(), options, &error)) << error;
+  const std::string ball(demo::BallPack()[1].name);
+  const fs::path texture = data / TargetPath(PerIdFile::Texture, "7");
+  const std::string original = ReadFile(texture);
+  const std::string templateBefore = ReadFile(data / TemplateArchive());
+
+  const Outcome imported = ImportBall(data.path(), ball, "7");
+  ASSERT_TRUE(imported.ok) << imported.message << "\n" << imported.details;
+  EXPECT_EQ(imported.message, kImportCompletionMessage);
+  const std::string installed = ReadFile(texture);
+  EXPECT_NE(installed, original);
+  EXPECT_NE(installed, templateBefore) << "the FSH tool did not repack the template";
+  EXPECT_EQ(installed, ReadFile(data / TemplateArchive()));
+
+  const Outcome restored = RestoreBall(data.path(), "7");
+  ASSERT_TRUE(restored.ok) << restored.message << "\n" << restored.details;
+  EXPECT_EQ(restored.message, kRestoreCompletionMessage);
+  EXPECT_EQ(ReadFile(texture), ReadFile(data / BackupPath(PerIdFile::Texture, "7")));
+}
+
+}  // namespace
+}  // namespace kestrova
