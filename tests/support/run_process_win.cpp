@@ -45,6 +45,18 @@ UniqueHandle OpenInheritable(const fs::path& path, DWORD access, DWORD dispositi
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
+// What a program wrote in the C runtime's text mode, read back as text: "\r\n" is a line break.
+std::string ReadText(const fs::path& file) {
+  std::string text = ReadFile(file);
+  std::string lines;
+  lines.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+      lines += text[i];
+  }
+  return lines;
+}
+
 }  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& workingFolder) {
@@ -86,8 +98,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& w
     if (::GetExitCodeProcess(process.get(), &code) && (code & 0xF0000000u) != 0xC0000000u)
       result.exitCode = static_cast<int>(code);
   }
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.out = ReadText(outPath);
+  result.err = ReadText(errPath);
   return result;
 }
 

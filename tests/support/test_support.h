@@ -44,7 +44,7 @@ struct ProcessResult {
 };
 
 /// Runs `argv` (argv[0] is the program's path) with `workingFolder` as its current folder, its
-/// input empty, and waits for it to end.
+/// input empty, and waits for it to end. On Windows a "\r\n" that it wrote reads as "\n".
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::filesystem::path& workingFolder = ".");
 

@@ -124,8 +124,8 @@ TEST_F(DemoFolder, HoldsEveryFileOfTheLayout) {
 TEST_F(DemoFolder, TakesAnImportThroughTheStandIns) {
   const fs::path game = folder_->path();
   ASSERT_EQ(RunProcess({(game / "fshtoolVM.exe").string(), "velmora.fsh"}, game).exitCode, 0);
-  fs::copy_file(At(BallBitmapPath("Red Star")), At(WorkPicture()),
-                fs::copy_options::overwrite_existing);
+  // Not fs::copy_file: MinGW's libstdc++ 12 refuses to overwrite with it ("File exists").
+  testing::WriteFile(At(WorkPicture()), ReadFile(At(BallBitmapPath("Red Star"))));
   const ProcessResult repack =
       RunProcess({(game / "fshtoolVM.exe").string(), ".\\velmora\\index.fsh"}, game);
   ASSERT_EQ(repack.exitCode, 0) << repack.err;
