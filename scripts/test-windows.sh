@@ -59,18 +59,37 @@ wineboot --init >"$work/wineboot.log" 2>&1 || {
 }
 
 # Each test program runs whole under Wine, its output into a file (ctest would hand Wine pipes).
-# Left out here: tests that expect a name's spelling on disk where the lookup was written in
-# another case. Windows finds the file as written, so the engine keeps the written spelling.
+# Left out under Wine: portable tests whose expectations hold on Linux only (each is run by the
+# Linux builds). Windows finds a name as written whatever its case, so the engine keeps the written
+# spelling; messages name files with "\"; Windows words its errors its own way; some tests stand
+# in a shell script for a tool; a shown tool writes to a console window of its own.
 win=build/windows
-elsewhere='-ResolvePath.ReachesExistingFilesWhateverTheirCase'
-elsewhere+=':PreviewFileFor.ScreenshotWhenItExistsElseThePlaceholder'
-elsewhere+=':PreviewFileFor.FindsTheBallFolderWithoutRegardToCase'
-elsewhere+=':CliPreview.PrintsTheChosenPicture'
+linux_only=(
+  ResolvePath.ReachesExistingFilesWhateverTheirCase
+  PreviewFileFor.ScreenshotWhenItExistsElseThePlaceholder
+  PreviewFileFor.FindsTheBallFolderWithoutRegardToCase
+  InstallTest.GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated
+  CliPreview.PrintsTheChosenPicture
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/UnknownBallName
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingModel
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingBackup
+  CliInstall.AFailureIsOneSentenceOnStandardError
+  Faults/ReplaceFileFault.KeepsTheOldContent/SourceMissing
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolExitsNonZero
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolCrashes
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolUnpacksNothing
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/RepackFails
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/RepackOutlastsItsWaits
+  InstallTest.TheToolsErrorOutputIsInTheDetails
+  InstallTest.TheArchiveToolsFailureIsReportedWithTheFilesInstalled
+  CliInstall.ImportThenRestoreOfId7
+)
+filter="-$(IFS=:; echo "${linux_only[*]}")"
 for tests in "$win"/tests/engine/engine_tests.exe "$win"/tests/cli/cli_tests.exe \
   "$win"/tests/tools/tools_tests.exe; do
   echo "== $(basename "$tests") under Wine"
   log="$work/$(basename "$tests").log"
-  if wine "$tests" --gtest_filter="$elsewhere" >"$log" 2>&1; then
+  if wine "$tests" --gtest_filter="$filter" >"$log" 2>&1; then
     grep -E '^\[  (PASSED|SKIPPED) ' "$log" || true
   else
     cat "$log"
