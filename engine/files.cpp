@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::string_view kTemporaryPrefix = ".kestrova-";
 constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr size_t kRandomDigits = 16;
 }  // namespace
 
 namespace files_detail {
@@ -26,7 +27,7 @@ std::string NewTemporaryName() {
   static constexpr char kHex[] = "0123456789abcdef";
   std::uint64_t bits = generator();
   std::string name(kTemporaryPrefix);
-  for (int i = 0; i < 16; ++i, bits >>= 4)
+  for (size_t i = 0; i < kRandomDigits; ++i, bits >>= 4)
     name += kHex[bits & 0xF];
   name += kTemporarySuffix;
   return name;
@@ -89,8 +90,11 @@ Outcome KeepAside(const fs::path& file, fs::path* kept) {
 }
 
 bool IsTemporaryName(std::string_view name) {
-  return name.size() > kTemporaryPrefix.size() + kTemporarySuffix.size() &&
-         name.starts_with(kTemporaryPrefix) && name.ends_with(kTemporarySuffix);
+  if (name.size() != kTemporaryPrefix.size() + kRandomDigits + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix))
+    return false;
+  const std::string_view digits = name.substr(kTemporaryPrefix.size(), kRandomDigits);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 void RemoveStaleTemporaries(const fs::path& folder) {

@@ -74,6 +74,8 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   }
   if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
     return checked;
+  if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok)
+    return checked;
   const std::string fshTool = ProgramOf(ImportujCommand());
   if (!FindProgram(game.path(), fshTool))
     return Unchanged("The FSH tool " + fshTool +

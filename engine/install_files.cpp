@@ -128,6 +128,20 @@ std::string ToolDetails(const Command& command, const RunResult& run) {
   return details;
 }
 
+Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id) {
+  for (const PerIdFile file : kPerIdFiles) {
+    const fs::path backup = game.At(BackupPath(file, id));
+    std::error_code error;
+    const fs::file_status status = fs::status(backup, error);
+    if (!fs::exists(fs::symlink_status(backup, error)) || fs::is_regular_file(status))
+      continue;
+    const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
+    return Unchanged("The backup " + game.Shown(backup) + " is " + what +
+                     ", so the game's own file cannot be kept there");
+  }
+  return Outcome::Success();
+}
+
 Outcome CheckTargets(const GameFolder& game, std::string_view id) {
   for (const fs::path& target : TargetsOf(game, id)) {
     std::error_code error;
@@ -147,6 +161,8 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
     return checked;
   const std::array<fs::path, 4> targets = TargetsOf(game, id);
   if (backUp) {
+    if (const Outcome checked = CheckBackupPlaces(game, id); !checked.ok)
+      return checked;
     if (const Outcome backedUp = BackUpFirstTime(game, id, targets); !backedUp.ok)
       return backedUp;
   }

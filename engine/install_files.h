@@ -46,6 +46,10 @@ std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunn
 /// The details of a tool run for whoever has to help: the command line and the tool's error output.
 std::string ToolDetails(const Command& command, const RunResult& run);
 
+/// A failure when a backup of `id` exists as something other than a file (a folder, a broken
+/// link): the game's own file could not be kept there before its first replacement.
+Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id);
+
 /// A failure unless every target of `id` either does not exist or is a file that can be replaced.
 Outcome CheckTargets(const GameFolder& game, std::string_view id);
 

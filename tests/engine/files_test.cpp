@@ -198,14 +198,24 @@ TEST(RemoveStaleTemporaries, RemovesOnlyTheFilesOfAKilledRun) {
   fs::path staged;
   WriteFile(folder / "game.o", "game");
   ASSERT_TRUE(StageCopy(folder / "game.o", folder / "game.o", &staged).ok);
-  for (const char* kept : {".kestrova-.tmp", "kestrova-1.tmp", ".kestrova-1.tmpx", "x.tmp"})
-    WriteFile(folder / kept, "kept");
-  fs::create_directory(folder / ".kestrova-folder.tmp");
+  WriteFile(folder / ".kestrova-0123456789abcdef.tmp", "left by a killed run");
+  const std::set<std::string> kept = {"game.o",
+                                      ".kestrova-.tmp",
+                                      ".kestrova-notes.tmp",
+                                      ".kestrova-0123456789ABCDEF.tmp",
+                                      "kestrova-0123456789abcdef.tmp",
+                                      ".kestrova-0123456789abcdef.tmpx",
+                                      "x.tmp"};
+  for (const std::string& name : kept) {
+    if (name != "game.o")
+      WriteFile(folder / name, "kept");
+  }
+  fs::create_directory(folder / ".kestrova-fedcba9876543210.tmp");
 
   RemoveStaleTemporaries(folder.path());
-  EXPECT_EQ(NamesIn(folder.path()),
-            (std::set<std::string>{"game.o", ".kestrova-.tmp", "kestrova-1.tmp", ".kestrova-1.tmpx",
-                                   "x.tmp", ".kestrova-folder.tmp"}));
+  std::set<std::string> expected = kept;
+  expected.insert(".kestrova-fedcba9876543210.tmp");  // a folder is no temporary file
+  EXPECT_EQ(NamesIn(folder.path()), expected);
   RemoveStaleTemporaries(folder / "missing");  // nothing to do, nothing to say
 }
 

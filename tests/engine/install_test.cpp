@@ -168,8 +168,7 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
 
 TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
   const Snapshot game = Take(data_.path());
-  for (const std::string& backup : BackupNames("7"))
-    fs::remove(data_ / backup);
+  fs::remove_all(data_ / BackupFolder());
 
   const Outcome first = Import("Aurora", "7");
   ASSERT_TRUE(first.ok) << first.message;
@@ -287,6 +286,14 @@ const BadCase kBadCases[] = {
      },
      Importing("aurora"),
      "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced"},
+    {"BackupIsAFolder",
+     [](const fs::path& data) {
+       fs::remove(data / "Qubrin/backup/ball____model58__7.o");
+       fs::create_directory(data / "Qubrin/backup/ball____model58__7.o");
+     },
+     Importing("aurora"),
+     "The backup 'Qubrin/backup/ball____model58__7.o' is a folder, so the game's own file cannot "
+     "be kept there"},
     {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
      "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
     {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
