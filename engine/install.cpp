@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "files.h"
 #include "install_files.h"
@@ -59,6 +60,10 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
                      " holds '/', '\\' or a NUL character, but a ball name can only name a "
                      "bitmap in the ball folder " +
                      game.Shown(game.At(BallFolder())));
+  // On Windows a drive ('C:x') would still lead elsewhere.
+  if (const fs::path relative = BallBitmapPath(ballName); relative.parent_path() != BallFolder())
+    return Unchanged("The ball name " + ShownName(ballName) +
+                     " names a file outside the ball folder " + game.Shown(game.At(BallFolder())));
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   if (!FileExists(bitmap))
     return Unchanged("The ball bitmap " + game.Shown(bitmap) + " does not exist");
@@ -83,10 +88,10 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   return Outcome::Success();
 }
 
-// A temporary file removed at the end of its scope unless it has been used.
+// A staged copy of a file as it was, removed at the end of its scope unless it was put back.
 class KeptCopy {
  public:
-  KeptCopy() = default;
+  explicit KeptCopy(fs::path file) : file_(std::move(file)) {}
   KeptCopy(const KeptCopy&) = delete;
   KeptCopy& operator=(const KeptCopy&) = delete;
   ~KeptCopy() {
@@ -94,10 +99,6 @@ class KeptCopy {
       DeleteFile(*file_);
   }
 
-  fs::path* Slot() {
-    file_.emplace();
-    return &*file_;
-  }
   /// Renames the copy over `target`; true when it is back.
   bool PutBack(const fs::path& target) {
     if (!file_ || !CommitStaged(*file_, target).ok)
@@ -105,20 +106,22 @@ class KeptCopy {
     file_.reset();
     return true;
   }
-  void Drop() { file_.reset(); }
 
  private:
   std::optional<fs::path> file_;
 };
 
-// The work folder's two files, deleted at the end of the scope whatever happened: the next run
-// deletes them again should that fail.
+// The work folder's two files, deleted at the end of the scope whatever happened (the next run
+// deletes them again should that fail), unless an FSH tool that outlasted its waits may still
+// be using them.
 class WorkFiles {
  public:
   explicit WorkFiles(const GameFolder& game) : game_(game) {}
   WorkFiles(const WorkFiles&) = delete;
   WorkFiles& operator=(const WorkFiles&) = delete;
   ~WorkFiles() {
+    if (leave_)
+      return;
     DeleteFile(picture());
     DeleteFile(index());
   }
@@ -126,8 +129,14 @@ class WorkFiles {
   fs::path picture() const { return game_.At(WorkPicture()); }
   fs::path index() const { return game_.At(WorkIndex()); }
 
+  void KeepIfStillUsedBy(const RunResult& run) {
+    if (run.status == RunResult::Status::StillRunning)
+      leave_ = true;
+  }
+
  private:
   const GameFolder& game_;
+  bool leave_ = false;
 };
 
 // The archive tool's run after the four files are in place: a run that outlasts its waits is
@@ -163,6 +172,7 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
       return Unchanged(game.Relative(deleted.message));
   }
   const RunResult unpack = Importuj(game.path(), options.waits);
+  work.KeepIfStillUsedBy(unpack);
   if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty())
     return Unchanged(
         "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
@@ -175,16 +185,16 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   }
 
   // The template as it is now, put back should the import fail before the game's files change.
-  KeptCopy keptArchive;
-  if (const Outcome kept = StageCopy(archive, archive, keptArchive.Slot()); !kept.ok) {
-    keptArchive.Drop();
+  fs::path keptFile;
+  if (const Outcome kept = StageCopy(archive, archive, &keptFile); !kept.ok)
     return Unchanged(game.Relative(kept.message));
-  }
+  KeptCopy keptArchive(std::move(keptFile));
   if (const Outcome copied = ReplaceFile(work.picture(), bitmap); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
   const RunResult repack = Importuj2(game.path(), options.waits);
+  work.KeepIfStillUsedBy(repack);
   std::string trouble = ToolTrouble(repack, options.waits, false);
   if (trouble.empty() && !FileExists(archive))
     trouble = repack.program + " left no template archive behind";
