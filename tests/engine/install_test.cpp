@@ -420,6 +420,7 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
   EXPECT_TRUE(outcome.message.starts_with("Could not write a copy of ")) << outcome.message;
   EXPECT_TRUE(outcome.message.ends_with(": No space left on device; no game file was changed."))
       << outcome.message;
+  EXPECT_EQ(outcome.message.find(data.string()), std::string::npos) << outcome.message;
   ASSERT_TRUE(fs::remove(data / "filler"));
   const std::set<std::string> changed = Changed(before, Take(data));
   EXPECT_TRUE(changed.empty()) << Join(changed);
