@@ -202,7 +202,7 @@ TEST(RemoveStaleTemporaries, RemovesOnlyTheFilesOfAKilledRun) {
   const std::set<std::string> kept = {"game.o",
                                       ".kestrova-.tmp",
                                       ".kestrova-notes.tmp",
-                                      ".kestrova-0123456789ABCDEF.tmp",
+                                      ".kestrova-00000000000000AB.tmp",
                                       "kestrova-0123456789abcdef.tmp",
                                       ".kestrova-0123456789abcdef.tmpx",
                                       "x.tmp"};

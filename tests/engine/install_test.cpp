@@ -92,6 +92,11 @@ std::vector<std::string> BackupNames(std::string_view id) {
   return names;
 }
 
+// A path of the data folder as the messages quote it, with the platform's separator.
+std::string Q(std::string_view windowsText) {
+  return Quoted(PathFromWindowsText(windowsText));
+}
+
 const Waits kWaits{0ms, 5000ms, 1000ms};
 const Waits kShortWaits{0ms, 200ms, 200ms};
 
@@ -262,7 +267,7 @@ std::function<void(const fs::path&)> FshTool(std::string body) {
 const BadCase kBadCases[] = {
     {"EmptyBallName", Nothing, Importing(""), "No ball name was given"},
     {"UnknownBallName", Nothing, Importing("Red Star"),
-     "The ball bitmap 'Qubrin/Red Star.bmp' does not exist"},
+     "The ball bitmap " + Q("Qubrin/Red Star.bmp") + " does not exist"},
     {"NameWithSlash", Nothing, Importing("../Qubrin/aurora"),
      "The ball name '../Qubrin/aurora' holds '/', '\\' or a NUL character, but a ball name can "
      "only name a bitmap in the ball folder 'Qubrin'"},
@@ -278,7 +283,8 @@ const BadCase kBadCases[] = {
      "The template archive 'velmora.fsh' does not exist"},
     {"MissingModel", Removing("Qubrin/model/ballhud____model311279296875__5.o"),
      Importing("aurora"),
-     "The ball model file 'Qubrin/model/ballhud____model311279296875__5.o' does not exist"},
+     "The ball model file " + Q("Qubrin/model/ballhud____model311279296875__5.o") +
+         " does not exist"},
     {"TargetIsAFolder",
      [](const fs::path& data) {
        fs::remove(data / "ball____model58__7.o");
@@ -292,8 +298,8 @@ const BadCase kBadCases[] = {
        fs::create_directory(data / "Qubrin/backup/ball____model58__7.o");
      },
      Importing("aurora"),
-     "The backup 'Qubrin/backup/ball____model58__7.o' is a folder, so the game's own file cannot "
-     "be kept there"},
+     "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
+         " is a folder, so the game's own file cannot be kept there"},
     {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
      "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
     {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
@@ -305,19 +311,19 @@ const BadCase kBadCases[] = {
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
      "within 400 milliseconds"},
     {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
-     "fshtoolVM.exe did not write 'velmora/0000.bmp' when it unpacked the template archive "
-     "'velmora.fsh'"},
-    {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/Aurora.bmp': "
-     "fshtoolVM.exe ended with code 4"},
+     "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
+         " when it unpacked the template archive 'velmora.fsh'"},
+    {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 4"},
     {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 3")),
-     Importing("aurora", "7", kShortWaits),
-     "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/Aurora.bmp': "
-     "fshtoolVM.exe did not finish within 400 milliseconds (it was put back as it was, but the "
-     "tool may still write it when it ends)"},
+     Importing("Aurora", "7", kShortWaits),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe did not finish within 400 milliseconds (it was put back as it was, but "
+         "the tool may still write it when it ends)"},
     {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
-     "The backup 'Qubrin/backup/ball____model58__7.o' does not exist, so ball ID 7 cannot be "
-     "restored"},
+     "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
+         " does not exist, so ball ID 7 cannot be restored"},
     {"RestoreIdOutOfRange", Nothing, Restoring("07"),
      "'07' is not a ball ID, which is one of 0 to 14"},
     {"RestoreTargetIsAFolder",
