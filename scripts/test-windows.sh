@@ -59,22 +59,27 @@ wineboot --init >"$work/wineboot.log" 2>&1 || {
 }
 
 # Each test program runs whole under Wine, its output into a file (ctest would hand Wine pipes).
-# Left out under Wine: portable tests whose expectations hold on Linux only (each is run by the
-# Linux builds). Windows finds a name as written whatever its case, so the engine keeps the written
-# spelling; messages name files with "\"; Windows words its errors its own way; some tests stand
-# in a shell script for a tool; a shown tool writes to a console window of its own.
+# Left out under Wine: portable tests whose expectations hold on Linux only; the Linux builds run
+# each of them.
 win=build/windows
 linux_only=(
+  # Windows finds a name as written whatever its case, so the engine keeps the written spelling,
+  # and one folder cannot hold two names that differ in case only.
   ResolvePath.ReachesExistingFilesWhateverTheirCase
   PreviewFileFor.ScreenshotWhenItExistsElseThePlaceholder
   PreviewFileFor.FindsTheBallFolderWithoutRegardToCase
   InstallTest.GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated
   CliPreview.PrintsTheChosenPicture
+  RemoveStaleTemporaries.RemovesOnlyTheFilesOfAKilledRun
+  # The expected sentence names a file with "/"; on Windows it has "\".
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/UnknownBallName
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingModel
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingBackup
+  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/BackupIsAFolder
   CliInstall.AFailureIsOneSentenceOnStandardError
+  # The expected sentence ends with the POSIX error text.
   Faults/ReplaceFileFault.KeepsTheOldContent/SourceMissing
+  # A shell script stands in for a tool.
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolExitsNonZero
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolCrashes
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolUnpacksNothing
@@ -82,6 +87,8 @@ linux_only=(
   BadInput/InstallFault.SaysWhatFailedAndChangesNothing/RepackOutlastsItsWaits
   InstallTest.TheToolsErrorOutputIsInTheDetails
   InstallTest.TheArchiveToolsFailureIsReportedWithTheFilesInstalled
+  # The archive tool's output is expected on the CLI's own output; on Windows the shown tool has
+  # a console window of its own.
   CliInstall.ImportThenRestoreOfId7
 )
 filter="-$(IFS=:; echo "${linux_only[*]}")"
