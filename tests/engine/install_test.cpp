@@ -225,6 +225,16 @@ TEST_F(InstallTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
   EXPECT_TRUE(Read("QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh") == texture7);
 }
 
+TEST_F(InstallTest, TemporariesOfAKilledRunAreRemoved) {
+  const std::string stale = ".kestrova-0123456789abcdef.tmp";
+  for (const fs::path& folder : {fs::path(), WorkFolder(), BackupFolder()})
+    WriteFile(data_ / folder / stale, "left by a killed run");
+  const Outcome outcome = Import("aurora", "7");
+  ASSERT_TRUE(outcome.ok) << outcome.message;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data_.path()))
+    EXPECT_FALSE(IsTemporaryName(Utf8FromPath(entry.path().filename()))) << entry.path();
+}
+
 // Bad input and misbehaving tools: one sentence naming the file or tool, and not one byte of the
 // data folder changed.
 struct BadCase {
