@@ -63,19 +63,13 @@ wineboot --init >"$work/wineboot.log" 2>&1 || {
 # each of them.
 win=build/windows
 linux_only=(
-  # Windows finds a name as written whatever its case, so the engine keeps the written spelling,
-  # and one folder cannot hold two names that differ in case only.
+  # Windows finds a name as written whatever its case, so the engine keeps the written spelling.
   ResolvePath.ReachesExistingFilesWhateverTheirCase
   PreviewFileFor.ScreenshotWhenItExistsElseThePlaceholder
   PreviewFileFor.FindsTheBallFolderWithoutRegardToCase
   InstallTest.GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated
   CliPreview.PrintsTheChosenPicture
-  RemoveStaleTemporaries.RemovesOnlyTheFilesOfAKilledRun
   # The expected sentence names a file with "/"; on Windows it has "\".
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/UnknownBallName
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingModel
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/MissingBackup
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/BackupIsAFolder
   CliInstall.AFailureIsOneSentenceOnStandardError
   # The expected sentence ends with the POSIX error text.
   Faults/ReplaceFileFault.KeepsTheOldContent/SourceMissing
