@@ -201,11 +201,16 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
   if (!found)
     return NotStarted(program, runner_detail::NotFoundSentence(program));
 
-  std::error_code error;
-  const fs::path file = fs::absolute(*found, error);
-  const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
-  if (error)
+  // The program starts in the data folder, so neither path may depend on our current folder.
+  std::error_code fileError;
+  std::error_code folderError;
+  const fs::path file = fs::absolute(*found, fileError);
+  const fs::path folder =
+      fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, folderError);
+  if (fileError || folderError) {
+    const std::error_code& error = fileError ? fileError : folderError;
     return NotStarted(program, runner_detail::NotStartedSentence(program, error.message()));
+  }
 
   const std::wstring application = file.wstring();
   const std::wstring currentFolder = folder.wstring();
