@@ -1,0 +1,335 @@
+// The main window under the "offscreen" platform: its start-up state, the ID selector, the
+// preview, the refused import, and the rebuild of the ball list when the window is activated.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "picture.h"
+#include "placement.h"
+#include "test_support.h"
+#include "ui_test_support.h"
+
+using kestrova::testing::Activate;
+using kestrova::testing::FolderSnapshot;
+using kestrova::testing::MessageBoxCloser;
+using kestrova::testing::TempFolder;
+using kestrova::testing::WriteBitmap;
+using kestrova::ui::TForm1;
+using kestrova::ui::TForm2;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QStringList Items(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i)
+    items << combo->itemText(i);
+  return items;
+}
+
+// A ball folder with two balls, one of them with a screenshot, and the placeholder.
+void LayOutBalls(const fs::path& data) {
+  WriteBitmap(data / "Qubrin" / "Red Star.BMP", Qt::red);
+  WriteBitmap(data / "Qubrin" / "aurora.bmp", Qt::blue);
+  WriteBitmap(data / "Qubrin" / "screens" / "red star-screen.bmp", Qt::red, QSize(80, 40));
+  WriteBitmap(data / "Qubrin" / "screens" / "noball.bmp", Qt::gray, QSize(50, 50));
+}
+
+// Types `text` into `combo` as a user would: everything selected, then the new text.
+void TypeInto(QComboBox* combo, const QString& text) {
+  combo->lineEdit()->selectAll();
+  if (text.isEmpty())
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
+  else
+    QTest::keyClicks(combo->lineEdit(), text);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsWithId5AndFillsTheListAtFirstActivation();
+  void layoutFollowsTheDesign_data();
+  void layoutFollowsTheDesign();
+  void selectorSetsTheIdAndTheRestoreCaption_data();
+  void selectorSetsTheIdAndTheRestoreCaption();
+  void importWithAnEmptyBallTextIsRefused();
+  void previewShowsTheScreenshotOrThePlaceholder();
+  void unloadablePreviewShowsTheErrorAndKeepsThePicture_data();
+  void unloadablePreviewShowsTheErrorAndKeepsThePicture();
+  void activationRebuildsTheListAndKeepsTheText();
+  void aboutButtonShowsTheAboutWindowWithoutModality();
+  void snapsToTheWorkAreaEdges_data();
+  void snapsToTheWorkAreaEdges();
+  void writesAScreenshot();
+  void closingTheMainWindowEndsTheProgram();
+};
+
+void Form1Test::startsWithId5AndFillsTheListAtFirstActivation() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  TForm1 form(data.path());
+  QCOMPARE(form.ballId(), std::string("5"));
+  QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("5 - Standard"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 5"));
+  QCOMPARE(form.listaboots->count(), 0);
+
+  form.show();
+  QVERIFY(Activate(&form));
+  QCOMPARE(Items(form.listaboots), (QStringList{"aurora", "red star"}));
+  QCOMPARE(form.listaboots->currentText(), QString());
+  QVERIFY(form.Obrazek->pixmap().isNull());
+  QCOMPARE(form.windowTitle(),
+           QStringLiteral("Kestrova 2005 by Tarnwick https://tarnwick.example.net/"));
+  QCOMPARE(form.frameGeometry().size(), QSize(496, 367));
+  QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center());
+  QVERIFY(form.windowFlags().testFlag(Qt::Tool));
+  QCOMPARE(form.ePattern->text(), QStringLiteral("*.bmp"));
+  QCOMPARE(form.eStartDir->text(), QStringLiteral(".\\Qubrin\\"));
+}
+
+void Form1Test::layoutFollowsTheDesign_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<bool>("visible");
+  QTest::newRow("tlo") << "tlo" << QRect(0, 0, 467, 340) << true;
+  QTest::newRow("Obrazek") << "Obrazek" << QRect(336, 213, 100, 100) << true;
+  QTest::newRow("ePattern") << "ePattern" << QRect(264, 304, 65, 21) << false;
+  QTest::newRow("eStartDir") << "eStartDir" << QRect(264, 280, 65, 21) << false;
+  QTest::newRow("ComboBox1") << "ComboBox1" << QRect(208, 82, 113, 21) << true;
+  QTest::newRow("Button1") << "Button1" << QRect(328, 80, 130, 28) << true;
+  QTest::newRow("Button2") << "Button2" << QRect(328, 128, 130, 28) << true;
+  QTest::newRow("Button4") << "Button4" << QRect(328, 168, 130, 28) << true;
+  QTest::newRow("listaboots") << "listaboots" << QRect(208, 32, 249, 21) << true;
+}
+
+void Form1Test::layoutFollowsTheDesign() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(bool, visible);
+  TempFolder data;
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto* control = form.findChild<QWidget*>(name);
+  QVERIFY(control);
+  QCOMPARE(control->geometry(), geometry);
+  QCOMPARE(control->isVisible(), visible);
+  QCOMPARE(control->font().pixelSize(), 11);
+}
+
+void Form1Test::selectorSetsTheIdAndTheRestoreCaption_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("then");
+  QTest::addColumn<QString>("id");
+  QTest::addColumn<QString>("caption");
+  QTest::newRow("12") << "" << "12" << "12" << "Restore ID 12";
+  QTest::newRow("0") << "" << "0" << "0" << "Restore ID 0";
+  QTest::newRow("back to standard") << "12" << "5 - Standard" << "5" << "Restore ID 5 - Standard";
+  QTest::newRow("15 keeps the ID") << "7" << "15" << "7" << "Restore ID 15";
+  QTest::newRow("5 alone keeps the ID") << "12" << "5" << "12" << "Restore ID 5";
+  QTest::newRow("lower case keeps the ID") << "3" << "5 - standard" << "3"
+                                           << "Restore ID 5 - standard";
+}
+
+void Form1Test::selectorSetsTheIdAndTheRestoreCaption() {
+  QFETCH(QString, first);
+  QFETCH(QString, then);
+  QFETCH(QString, id);
+  QFETCH(QString, caption);
+  TempFolder data;
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  if (!first.isEmpty())
+    form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(first));
+  TypeInto(form.ComboBox1, then);
+  QCOMPARE(QString::fromStdString(form.ballId()), id);
+  QCOMPARE(form.Button2->text(), caption);
+}
+
+void Form1Test::importWithAnEmptyBallTextIsRefused() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  const auto before = FolderSnapshot(data.path());
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  MessageBoxCloser closer;
+  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QTRY_COMPARE(closer.seen().size(), 1);
+  const auto& box = closer.seen().front();
+  QCOMPARE(box.text, QStringLiteral("Please choose the ball!"));
+  QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
+  QCOMPARE(box.icon, QMessageBox::NoIcon);
+  QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+  QVERIFY(form.Button1->isEnabled());
+  QVERIFY(!form.isBusy());
+  QCOMPARE(FolderSnapshot(data.path()), before);
+}
+
+void Form1Test::previewShowsTheScreenshotOrThePlaceholder() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  MessageBoxCloser closer;
+
+  form.listaboots->setCurrentIndex(form.listaboots->findText("red star"));
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
+  // Stretched to the box's width with its proportions kept, from the top-left corner.
+  QCOMPARE(form.Obrazek->pictureRect(), QRect(0, 0, 100, 50));
+
+  TypeInto(form.listaboots, "Typed Ball");
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(50, 50));
+  QCOMPARE(form.Obrazek->pictureRect(), QRect(0, 0, 100, 100));
+  QVERIFY(closer.seen().isEmpty());
+}
+
+void Form1Test::unloadablePreviewShowsTheErrorAndKeepsThePicture_data() {
+  QTest::addColumn<bool>("damagedScreenshot");
+  QTest::newRow("damaged screenshot") << true;
+  QTest::newRow("missing placeholder") << false;
+}
+
+void Form1Test::unloadablePreviewShowsTheErrorAndKeepsThePicture() {
+  QFETCH(bool, damagedScreenshot);
+  TempFolder data;
+  LayOutBalls(data.path());
+  const fs::path screens = data.path() / "Qubrin" / "screens";
+  kestrova::testing::WriteText(screens / "broken-screen.bmp", "BM this is no bitmap");
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  MessageBoxCloser closer;
+  form.listaboots->setCurrentIndex(form.listaboots->findText("red star"));
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
+
+  QString expected;
+  if (damagedScreenshot) {
+    TypeInto(form.listaboots, "broken");
+    expected = QStringLiteral("Bitmap image is not valid.");
+  } else {
+    fs::remove(screens / "noball.bmp");
+    TypeInto(form.listaboots, "x");
+    const QString path = QString::fromStdString((screens / "noball.bmp").string());
+    expected = QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
+  }
+  QTRY_VERIFY(!closer.seen().isEmpty());
+  const auto& box = closer.seen().front();
+  QCOMPARE(box.text, expected);
+  QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
+}
+
+void Form1Test::activationRebuildsTheListAndKeepsTheText() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  TForm1 form(data.path());
+  TForm2 other;
+  form.show();
+  QVERIFY(Activate(&form));
+  form.listaboots->setCurrentIndex(form.listaboots->findText("red star"));
+  TypeInto(form.ComboBox1, "12");
+
+  WriteBitmap(data.path() / "Qubrin" / "Comet.bmp", Qt::green);
+  other.show();
+  QVERIFY(Activate(&other));
+  QCOMPARE(form.listaboots->count(), 2);
+  QVERIFY(Activate(&form));
+  QCOMPARE(Items(form.listaboots), (QStringList{"aurora", "comet", "red star"}));
+  QCOMPARE(form.listaboots->currentText(), QStringLiteral("red star"));
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
+  QCOMPARE(form.ballId(), std::string("12"));
+  QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("12"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 12"));
+
+  // A typed text that names no ball survives the rebuild too, and so does its cursor.
+  TypeInto(form.listaboots, "my ball");
+  form.listaboots->lineEdit()->setCursorPosition(3);
+  QVERIFY(Activate(&other));
+  QVERIFY(Activate(&form));
+  QCOMPARE(form.listaboots->currentText(), QStringLiteral("my ball"));
+  QCOMPARE(form.listaboots->lineEdit()->cursorPosition(), 3);
+  QCOMPARE(form.listaboots->count(), 3);
+}
+
+void Form1Test::aboutButtonShowsTheAboutWindowWithoutModality() {
+  TempFolder data;
+  TForm1 form(data.path());
+  auto* about = new TForm2(&form);
+  form.setAboutWindow(about);
+  form.show();
+  QVERIFY(Activate(&form));
+  QVERIFY(!about->isVisible());
+
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(about->isWindow());
+  QCOMPARE(about->windowModality(), Qt::NonModal);
+  // Both windows stay usable: the main window takes the activation back.
+  QVERIFY(Activate(&form));
+  QTest::mouseClick(form.Button4, Qt::LeftButton);
+  QVERIFY(QTest::qWaitForWindowActive(about));
+  QCOMPARE(form.findChildren<TForm2*>().size(), 1);
+}
+
+void Form1Test::snapsToTheWorkAreaEdges_data() {
+  QTest::addColumn<QRect>("frame");
+  QTest::addColumn<QPoint>("expected");
+  const QRect area(0, 30, 1000, 700);  // a panel above; right edge 1000, bottom 730
+  QTest::newRow("far from every edge") << QRect(300, 200, 496, 367) << QPoint(300, 200);
+  QTest::newRow("near the left") << QRect(9, 200, 496, 367) << QPoint(0, 200);
+  QTest::newRow("just outside the left") << QRect(-9, 200, 496, 367) << QPoint(0, 200);
+  QTest::newRow("ten away stays") << QRect(10, 200, 496, 367) << QPoint(10, 200);
+  QTest::newRow("near the top") << QRect(300, 36, 496, 367) << QPoint(300, 30);
+  QTest::newRow("near the right") << QRect(1000 - 496 - 4, 200, 496, 367)
+                                  << QPoint(1000 - 496, 200);
+  QTest::newRow("near the bottom corner") << QRect(2, 730 - 367 + 5, 496, 367)
+                                          << QPoint(0, 730 - 367);
+  QTest::newRow("wider than the area") << QRect(3, 200, 998, 367) << QPoint(2, 200);
+}
+
+void Form1Test::snapsToTheWorkAreaEdges() {
+  QFETCH(QRect, frame);
+  QFETCH(QPoint, expected);
+  QCOMPARE(kestrova::ui::SnappedPosition(frame, QRect(0, 30, 1000, 700), 10), expected);
+}
+
+void Form1Test::writesAScreenshot() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  form.listaboots->setCurrentIndex(form.listaboots->findText("red star"));
+  const QString file = kestrova::testing::ScreenshotFolder() + "/main-window.png";
+  QVERIFY(form.grab().save(file));
+}
+
+void Form1Test::closingTheMainWindowEndsTheProgram() {
+  TempFolder data;
+  TForm1 form(data.path());
+  auto* about = new TForm2(&form);
+  form.setAboutWindow(about);
+  form.show();
+  about->show();
+  QVERIFY(QTest::qWaitForWindowExposed(about));
+  QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+  QVERIFY(form.close());
+  QCOMPARE(lastClosed.count(), 1);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

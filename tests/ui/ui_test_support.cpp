@@ -1,0 +1,88 @@
+#include "ui_test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include <fstream>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace kestrova::testing {
+
+namespace fs = std::filesystem;
+
+MessageBoxCloser::MessageBoxCloser(std::function<void(QMessageBox*)> whileShown)
+    : whileShown_(std::move(whileShown)) {
+  timer_.setInterval(10);
+  connect(&timer_, &QTimer::timeout, this, &MessageBoxCloser::poll);
+  timer_.start();
+}
+
+QStringList MessageBoxCloser::texts() const {
+  QStringList result;
+  for (const SeenBox& box : seen_)
+    result << box.text;
+  return result;
+}
+
+void MessageBoxCloser::poll() {
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  if (!box || !box->isVisible())
+    return;
+  SeenBox seen;
+  seen.title = box->windowTitle();
+  seen.text = box->text();
+  seen.detailedText = box->detailedText();
+  seen.icon = box->icon();
+  for (QAbstractButton* button : box->buttons())
+    seen.buttons << box->standardButton(button);
+  seen_ << seen;
+  if (whileShown_)
+    whileShown_(box);
+  if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+    ok->click();
+  else
+    box->reject();
+}
+
+void WriteBitmap(const fs::path& path, QColor colour, QSize size) {
+  fs::create_directories(path.parent_path());
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  if (!image.save(QString::fromStdString(path.string()), "BMP"))
+    qFatal("cannot write the bitmap %s", path.string().c_str());
+}
+
+void WriteText(const fs::path& path, const std::string& content) {
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << content;
+  if (!out.good())
+    qFatal("cannot write %s", path.string().c_str());
+}
+
+std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).generic_string()] = ReadFile(entry.path());
+  }
+  return files;
+}
+
+bool Activate(QWidget* window) {
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+QString ScreenshotFolder() {
+  return QStringLiteral(KESTROVA_UI_SCREENSHOT_FOLDER);
+}
+
+}  // namespace kestrova::testing

@@ -1,0 +1,26 @@
+#pragma once
+
+// The look that both windows share: the classic 8-point dialog font and the system colours they
+// are painted in.
+
+#include <QColor>
+#include <QFont>
+
+namespace kestrova::ui {
+
+/// "MS Sans Serif" at 11 pixels. Where that family is missing the font database falls back to a
+/// sans family of the same build and size (Microsoft Sans Serif, Tahoma, Liberation Sans, Arial,
+/// DejaVu Sans, in that order), so the fixed layouts keep their proportions.
+QFont FormFont();
+
+/// The system's colour of button faces (the palette's Button role): the About window's background.
+QColor ButtonFaceColour();
+
+/// The system's highlight edge of buttons (the palette's Light role; white or nearly so): the main
+/// window's background.
+QColor ButtonHighlightColour();
+
+/// The system's text colour of windows (the palette's WindowText role, black as a rule).
+QColor WindowTextColour();
+
+}  // namespace kestrova::ui

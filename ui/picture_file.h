@@ -1,0 +1,21 @@
+#pragma once
+
+// Loading a picture file the way the preview needs it: the image, or the sentence that tells
+// the user why there is none.
+
+#include <QImage>
+#include <QString>
+
+namespace kestrova::ui {
+
+struct LoadedPicture {
+  QImage image;   // null when loading failed
+  QString error;  // empty on success
+};
+
+/// Reads the picture in the file `path` (its format found from its content). A file that cannot
+/// be opened gives 'Cannot open file "<path>". <reason>'; one whose content is not a picture
+/// gives "Bitmap image is not valid". Neither error ends with a full stop.
+LoadedPicture LoadPictureFile(const QString& path);
+
+}  // namespace kestrova::ui
