@@ -156,9 +156,9 @@ void TForm1::CreateControls() {
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
   status_->setGeometry(8, 316, 312, 20);
-  status_->setStyleSheet(QStringLiteral(
-      "QLabel { background: rgba(16, 40, 24, 200); color: white; border-radius: 4px;"
-      " padding: 0 6px; }"));
+  status_->setStyleSheet(
+      QStringLiteral("QLabel { background: rgba(16, 40, 24, 200); color: white; border-radius: 4px;"
+                     " padding: 0 6px; }"));
   status_->hide();
 
   setTabOrder(ComboBox1, Button1);
@@ -232,19 +232,15 @@ void TForm1::Button1Click() {
     ShowMessage(this, QStringLiteral("Please choose the ball!"));
     return;
   }
-  StartWork(
-      [folder = dataFolder_, ball = ToUtf8(ball), id = BallId_](const InstallOptions& options) {
-        return ImportBall(folder, ball, id, options);
-      },
-      kImportCompletionMessage);
+  StartWork([folder = dataFolder_, ball = ToUtf8(ball), id = BallId_](
+                const InstallOptions& options) { return ImportBall(folder, ball, id, options); },
+            kImportCompletionMessage);
 }
 
 void TForm1::Button2Click() {
-  StartWork(
-      [folder = dataFolder_, id = BallId_](const InstallOptions& options) {
-        return RestoreBall(folder, id, options);
-      },
-      kRestoreCompletionMessage);
+  StartWork([folder = dataFolder_, id = BallId_](
+                const InstallOptions& options) { return RestoreBall(folder, id, options); },
+            kRestoreCompletionMessage);
 }
 
 void TForm1::Button4Click() {
@@ -278,7 +274,8 @@ void TForm1::ShowStep(InstallStep step) {
 void TForm1::FinishWork(const Outcome& outcome) {
   status_->hide();
   unsetCursor();
-  const std::string& message = outcome.ok && outcome.message.empty() ? doneMessage_ : outcome.message;
+  const std::string& message =
+      outcome.ok && outcome.message.empty() ? doneMessage_ : outcome.message;
   ShowMessage(this, FromUtf8(message), outcome.ok ? QString() : FromUtf8(outcome.details));
   SetWorkControlsEnabled(true);
   busy_ = false;

@@ -8,8 +8,7 @@ namespace kestrova::ui {
 
 namespace {
 
-void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-             const QString& details) {
+void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& details) {
   QMessageBox box(icon, kApplicationTitle, text, QMessageBox::Ok, parent);
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);

@@ -34,6 +34,13 @@ void MessageBoxCloser::poll() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (!box || !box->isVisible())
     return;
+  if (box != waitingFor_) {
+    waitingFor_ = box;
+    waiting_.start();
+  }
+  if (QApplication::activeWindow() != box && waiting_.elapsed() < 3000)
+    return;
+  waitingFor_ = nullptr;
   SeenBox seen;
   seen.title = box->windowTitle();
   seen.text = box->text();

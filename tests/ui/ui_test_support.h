@@ -4,6 +4,7 @@
 // written into a data folder, and the state of a data folder's files.
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -30,7 +31,9 @@ struct SeenBox {
 };
 
 /// While it lives, every modal message box that comes up is recorded and closed with its OK
-/// button. `whileShown`, when given, runs first with the box still on the screen.
+/// button, once it has become the active window (as a box that a user reads has), or after a
+/// few seconds where the window system never activates it. `whileShown`, when given, runs first
+/// with the box still on the screen.
 class MessageBoxCloser : public QObject {
  public:
   explicit MessageBoxCloser(std::function<void(QMessageBox*)> whileShown = {});
@@ -44,6 +47,8 @@ class MessageBoxCloser : public QObject {
   std::function<void(QMessageBox*)> whileShown_;
   QList<SeenBox> seen_;
   QTimer timer_;
+  QMessageBox* waitingFor_ = nullptr;
+  QElapsedTimer waiting_;
 };
 
 /// Writes a `size` bitmap filled with `colour` to `path`, creating its folders.

@@ -1,0 +1,158 @@
+// The main window on a real X display with a window manager (see run_on_x_display.sh): the ball
+// list is rebuilt when the activation comes back from a message box or from the About window,
+// the frame has the designed outer size, and a window dropped near an edge snaps to it.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "picture.h"
+#include "test_support.h"
+#include "ui_test_support.h"
+
+using kestrova::testing::MessageBoxCloser;
+using kestrova::testing::TempFolder;
+using kestrova::testing::WriteBitmap;
+using kestrova::ui::TForm1;
+using kestrova::ui::TForm2;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWindowManagerWait = 10000;
+
+// The main window and its About window on a data folder with two balls, shown and active.
+struct Program {
+  TempFolder data;
+  TForm1 form1;
+  TForm2* form2;
+
+  Program() : form1((LayOut(data.path()), data.path())), form2(new TForm2(&form1)) {
+    form1.setAboutWindow(form2);
+    form1.show();
+  }
+
+  static void LayOut(const fs::path& data) {
+    WriteBitmap(data / "Qubrin" / "aurora.bmp", Qt::blue);
+    WriteBitmap(data / "Qubrin" / "zenit.bmp", Qt::yellow);
+    WriteBitmap(data / "Qubrin" / "screens" / "zenit-screen.bmp", Qt::yellow, QSize(40, 40));
+    WriteBitmap(data / "Qubrin" / "screens" / "noball.bmp", Qt::gray, QSize(50, 50));
+  }
+
+  QStringList balls() const {
+    QStringList items;
+    for (int i = 0; i < form1.listaboots->count(); ++i)
+      items << form1.listaboots->itemText(i);
+    return items;
+  }
+};
+
+}  // namespace
+
+class ActivationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void listIsRebuiltAfterAMessageBox();
+  void listIsRebuiltAfterTheAboutWindow();
+  void frameHasTheDesignedSizeAtTheCentre();
+  void droppedNearAnEdgeSnapsToIt();
+  void writesAScreenshotOfTheFramedWindow();
+};
+
+void ActivationTest::initTestCase() {
+  QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  // The window manager may still be starting: wait until it frames a window.
+  QWidget probe;
+  probe.show();
+  QTRY_VERIFY_WITH_TIMEOUT(!probe.windowHandle()->frameMargins().isNull(), kWindowManagerWait);
+}
+
+void ActivationTest::listIsRebuiltAfterAMessageBox() {
+  Program program;
+  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QCOMPARE(program.balls(), (QStringList{"aurora", "zenit"}));
+  program.form1.listaboots->setCurrentIndex(1);
+  QCOMPARE(program.form1.Obrazek->pixmap().size(), QSize(40, 40));
+  program.form1.ComboBox1->setCurrentIndex(program.form1.ComboBox1->findText("9"));
+
+  // While the box is up a new ball arrives; "Please choose the ball!" needs an empty text.
+  program.form1.listaboots->lineEdit()->clear();
+  const QSize preview = program.form1.Obrazek->pixmap().size();  // now the placeholder's
+  MessageBoxCloser closer([&](QMessageBox*) {
+    WriteBitmap(program.data.path() / "Qubrin" / "Blue Comet.bmp", Qt::cyan);
+  });
+  QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
+  QCOMPARE(closer.texts(), QStringList{"Please choose the ball!"});
+  QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "blue comet", "zenit"}),
+                            kWindowManagerWait);
+  QCOMPARE(program.form1.listaboots->currentText(), QString());
+  QCOMPARE(program.form1.Obrazek->pixmap().size(), preview);
+  QCOMPARE(program.form1.ballId(), std::string("9"));
+  QCOMPARE(program.form1.Button2->text(), QStringLiteral("Restore ID 9"));
+}
+
+void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
+  Program program;
+  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  program.form1.listaboots->setCurrentIndex(1);
+  program.form1.ComboBox1->setCurrentIndex(program.form1.ComboBox1->findText("12"));
+
+  QTest::mouseClick(program.form1.Button4, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), program.form2, kWindowManagerWait);
+  WriteBitmap(program.data.path() / "Qubrin" / "Comet.bmp", Qt::green);
+  QTest::mouseClick(program.form2->Button2, Qt::LeftButton);
+  QVERIFY(!program.form2->isVisible());
+
+  QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "comet", "zenit"}),
+                            kWindowManagerWait);
+  QCOMPARE(program.form1.listaboots->currentText(), QStringLiteral("zenit"));
+  QCOMPARE(program.form1.ballId(), std::string("12"));
+  QCOMPARE(program.form1.ComboBox1->currentText(), QStringLiteral("12"));
+  QCOMPARE(program.form1.Button2->text(), QStringLiteral("Restore ID 12"));
+}
+
+void ActivationTest::frameHasTheDesignedSizeAtTheCentre() {
+  Program program;
+  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  const QRect area = program.form1.screen()->availableGeometry();
+  QTRY_COMPARE_WITH_TIMEOUT(program.form1.frameGeometry().size(), QSize(496, 367),
+                            kWindowManagerWait);
+  QTRY_VERIFY_WITH_TIMEOUT(
+      (program.form1.frameGeometry().center() - area.center()).manhattanLength() <= 2,
+      kWindowManagerWait);
+  QVERIFY(program.form1.geometry().width() >= 467);
+}
+
+void ActivationTest::droppedNearAnEdgeSnapsToIt() {
+  Program program;
+  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  const QRect area = program.form1.screen()->availableGeometry();
+  program.form1.move(area.left() + 6, area.top() + 120);
+  QTRY_COMPARE_WITH_TIMEOUT(program.form1.frameGeometry().topLeft(),
+                            QPoint(area.left(), area.top() + 120), kWindowManagerWait);
+  const int nearBottom = area.bottom() + 1 - program.form1.frameGeometry().height() - 7;
+  program.form1.move(area.left() + 200, nearBottom);
+  QTRY_COMPARE_WITH_TIMEOUT(
+      program.form1.frameGeometry().topLeft(),
+      QPoint(area.left() + 200, area.bottom() + 1 - program.form1.frameGeometry().height()),
+      kWindowManagerWait);
+}
+
+void ActivationTest::writesAScreenshotOfTheFramedWindow() {
+  Program program;
+  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  program.form1.listaboots->setCurrentIndex(1);
+  QVERIFY(
+      program.form1.grab().save(kestrova::testing::ScreenshotFolder() + "/main-window-x11.png"));
+}
+
+QTEST_MAIN(ActivationTest)
+#include "activation_test.moc"
