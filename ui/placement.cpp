@@ -1,5 +1,6 @@
 #include "placement.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
@@ -17,6 +18,9 @@ namespace {
 // so that it never pulls the window away from the pointer while it is being dragged.
 constexpr int kRestMilliseconds = 200;
 
+// How long after the first show a window without a frame may still be given one.
+constexpr int kFramingMilliseconds = 2000;
+
 QRect WorkAreaOf(const QWidget* window) {
   const QScreen* screen = window->screen();
   return screen ? screen->availableGeometry() : QRect();
@@ -26,6 +30,25 @@ QMargins FrameMarginsOf(const QWidget* window) {
   if (const QWindow* handle = window->windowHandle())
     return handle->frameMargins();
   return {};
+}
+
+// The frame as the window system has it now. QWidget::frameGeometry() and QWidget::move() use
+// a copy of the frame's margins that is brought up to date only after the window has moved;
+// right after the window system framed the window they would place its client area at the
+// frame's position.
+QRect FrameOf(const QWidget* window) {
+  if (const QWindow* handle = window->windowHandle())
+    return handle->frameGeometry();
+  return window->frameGeometry();
+}
+
+void MoveFrameTo(QWidget* window, QPoint topLeft) {
+  const QMargins margins = FrameMarginsOf(window);
+  const QPoint client = topLeft + QPoint(margins.left(), margins.top());
+  if (QWindow* handle = window->windowHandle(); handle && window->isVisible())
+    handle->setPosition(client);
+  else
+    window->move(topLeft);
 }
 
 class CentredPlacement : public QObject {
@@ -41,20 +64,19 @@ class CentredPlacement : public QObject {
       case QEvent::Show:
         if (!shown_) {
           shown_ = true;
+          since_.start();
           Fit(window);
         }
         break;
       case QEvent::Move:
       case QEvent::Resize:
-        // The window system frames the window only after it has been shown.
-        if (shown_ && !settled_ && FrameMarginsOf(window) != margins_)
-          Fit(window);
-        break;
       case QEvent::ActivationChange:
-        if (shown_ && !settled_ && window->isActiveWindow()) {
+        // The window system frames the window some time after it has been shown; until the
+        // frame is known (or for a short while, where windows have none) the client follows it.
+        if (shown_ && !settled_) {
           if (FrameMarginsOf(window) != margins_)
             Fit(window);
-          settled_ = true;
+          settled_ = !margins_.isNull() || since_.elapsed() > kFramingMilliseconds;
         }
         break;
       default:
@@ -67,11 +89,12 @@ class CentredPlacement : public QObject {
   void Fit(QWidget* window) {
     margins_ = FrameMarginsOf(window);
     window->resize(outerSize_.shrunkBy(margins_));
-    window->move(CentredPosition(outerSize_, WorkAreaOf(window)));
+    MoveFrameTo(window, CentredPosition(outerSize_, WorkAreaOf(window)));
   }
 
   QSize outerSize_;
   QMargins margins_;
+  QElapsedTimer since_;
   bool shown_ = false;
   bool settled_ = false;
 };
@@ -95,10 +118,10 @@ class EdgeSnap : public QObject {
   void Snap(QWidget* window) {
     if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
       return;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameOf(window);
     const QPoint snapped = SnappedPosition(frame, WorkAreaOf(window), distance_);
     if (snapped != frame.topLeft())
-      window->move(snapped);
+      MoveFrameTo(window, snapped);
   }
 
   int distance_;

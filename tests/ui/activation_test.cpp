@@ -3,6 +3,7 @@
 // the frame has the designed outer size, and a window dropped near an edge snaps to it.
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -12,6 +13,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "picture.h"
+#include "placement.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
@@ -36,6 +38,21 @@ struct Program {
   Program() : form1((LayOut(data.path()), data.path())), form2(new TForm2(&form1)) {
     form1.setAboutWindow(form2);
     form1.show();
+  }
+
+  // True once the window manager has framed the main window and given it the focus.
+  bool managed() {
+    if (!QTest::qWaitForWindowActive(&form1, kWindowManagerWait))
+      return false;
+    QElapsedTimer waiting;
+    waiting.start();
+    while (form1.windowHandle()->frameGeometry().size() != QSize(496, 367) ||
+           !form1.isActiveWindow()) {
+      if (waiting.elapsed() > kWindowManagerWait)
+        return false;
+      QTest::qWait(10);
+    }
+    return true;
   }
 
   static void LayOut(const fs::path& data) {
@@ -77,7 +94,7 @@ void ActivationTest::initTestCase() {
 
 void ActivationTest::listIsRebuiltAfterAMessageBox() {
   Program program;
-  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QVERIFY(program.managed());
   QCOMPARE(program.balls(), (QStringList{"aurora", "zenit"}));
   program.form1.listaboots->setCurrentIndex(1);
   QCOMPARE(program.form1.Obrazek->pixmap().size(), QSize(40, 40));
@@ -101,7 +118,7 @@ void ActivationTest::listIsRebuiltAfterAMessageBox() {
 
 void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
   Program program;
-  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QVERIFY(program.managed());
   program.form1.listaboots->setCurrentIndex(1);
   program.form1.ComboBox1->setCurrentIndex(program.form1.ComboBox1->findText("12"));
 
@@ -121,34 +138,36 @@ void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
 
 void ActivationTest::frameHasTheDesignedSizeAtTheCentre() {
   Program program;
-  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QVERIFY(program.managed());
   const QRect area = program.form1.screen()->availableGeometry();
-  QTRY_COMPARE_WITH_TIMEOUT(program.form1.frameGeometry().size(), QSize(496, 367),
+  QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().size(), QSize(496, 367),
                             kWindowManagerWait);
-  QTRY_VERIFY_WITH_TIMEOUT(
-      (program.form1.frameGeometry().center() - area.center()).manhattanLength() <= 2,
-      kWindowManagerWait);
+  QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
+                            kestrova::ui::CentredPosition(QSize(496, 367), area),
+                            kWindowManagerWait);
   QVERIFY(program.form1.geometry().width() >= 467);
 }
 
 void ActivationTest::droppedNearAnEdgeSnapsToIt() {
   Program program;
-  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QVERIFY(program.managed());
   const QRect area = program.form1.screen()->availableGeometry();
-  program.form1.move(area.left() + 6, area.top() + 120);
-  QTRY_COMPARE_WITH_TIMEOUT(program.form1.frameGeometry().topLeft(),
+  program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 6, area.top() + 120));
+  QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
                             QPoint(area.left(), area.top() + 120), kWindowManagerWait);
-  const int nearBottom = area.bottom() + 1 - program.form1.frameGeometry().height() - 7;
-  program.form1.move(area.left() + 200, nearBottom);
+  const int nearBottom =
+      area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height() - 7;
+  program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 200, nearBottom));
   QTRY_COMPARE_WITH_TIMEOUT(
-      program.form1.frameGeometry().topLeft(),
-      QPoint(area.left() + 200, area.bottom() + 1 - program.form1.frameGeometry().height()),
+      program.form1.windowHandle()->frameGeometry().topLeft(),
+      QPoint(area.left() + 200,
+             area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height()),
       kWindowManagerWait);
 }
 
 void ActivationTest::writesAScreenshotOfTheFramedWindow() {
   Program program;
-  QVERIFY(QTest::qWaitForWindowActive(&program.form1, kWindowManagerWait));
+  QVERIFY(program.managed());
   program.form1.listaboots->setCurrentIndex(1);
   QVERIFY(
       program.form1.grab().save(kestrova::testing::ScreenshotFolder() + "/main-window-x11.png"));

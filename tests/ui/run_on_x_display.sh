@@ -29,11 +29,22 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# openbox keeps its session files under the home folder; give it one of its own.
+# openbox keeps its session files under the home folder; give it one of its own. The test starts
+# once openbox manages the screen: a window mapped while it is still starting may never be framed.
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" \
-  openbox >"$work/openbox.log" 2>&1 &
+  openbox --startup "touch $work/managing" >"$work/openbox.log" 2>&1 &
 manager=$!
+for _ in $(seq 200); do
+  [ -e "$work/managing" ] && break
+  sleep 0.05
+done
+if [ ! -e "$work/managing" ]; then
+  echo "run_on_x_display.sh: openbox did not start:" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+fi
 
 "$@"
 status=$?
+[ "$status" -ne 0 ] && { echo "--- openbox:"; cat "$work/openbox.log"; echo "--- Xvfb:"; cat "$work/xvfb.log"; } >&2
 exit "$status"

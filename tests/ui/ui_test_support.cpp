@@ -46,6 +46,7 @@ void MessageBoxCloser::poll() {
   seen.text = box->text();
   seen.detailedText = box->detailedText();
   seen.icon = box->icon();
+  seen.wasActive = QApplication::activeWindow() == box;
   for (QAbstractButton* button : box->buttons())
     seen.buttons << box->standardButton(button);
   seen_ << seen;

@@ -28,6 +28,7 @@ struct SeenBox {
   QString detailedText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QMessageBox::StandardButton> buttons;
+  bool wasActive = false;  // whether the window system had made it the active window
 };
 
 /// While it lives, every modal message box that comes up is recorded and closed with its OK
