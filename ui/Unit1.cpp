@@ -152,13 +152,15 @@ void TForm1::CreateControls() {
   listaboots = MakeEditableList(this, QRect(208, 32, 249, 21));
   listaboots->setObjectName(QStringLiteral("listaboots"));
 
-  // Shows the running step of an import or restore, over the background's lower left corner.
+  // Shows the running step of an import or restore in the panel, over the three hints that
+  // the background gives there.
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
-  status_->setGeometry(8, 316, 312, 20);
-  status_->setStyleSheet(
-      QStringLiteral("QLabel { background: rgba(16, 40, 24, 200); color: white; border-radius: 4px;"
-                     " padding: 0 6px; }"));
+  status_->setGeometry(156, 114, 166, 84);
+  status_->setWordWrap(true);
+  status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  status_->setStyleSheet(QStringLiteral(
+      "QLabel { background: rgb(27, 65, 32); color: white; font-weight: bold; padding: 0 6px; }"));
   status_->hide();
 
   setTabOrder(ComboBox1, Button1);

@@ -11,6 +11,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "demo_folder.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
@@ -152,7 +153,13 @@ void Form2Test::creditsHoldTheSectionsInOrder() {
     QVERIFY2(lines[at - 1].isEmpty(), qPrintable(heading + " follows an empty line"));
     previous = at;
   }
-  QCOMPARE(Section(lines, "BALL PACK :").size(), 29);
+  QStringList pack;
+  for (const kestrova::demo::Ball& ball : kestrova::demo::BallPack())
+    pack << QStringLiteral("%1 by %2")
+                .arg(QString::fromUtf8(ball.name.data(), ball.name.size()),
+                     QString::fromUtf8(ball.maker.data(), ball.maker.size()));
+  QCOMPARE(pack.size(), 29);
+  QCOMPARE(Section(lines, "BALL PACK :"), pack);
   const QString adding = Section(lines, "HOW TO ADD MORE BALLS ?").join(' ');
   QVERIFY(adding.contains("Qubrin"));
   QVERIFY(adding.contains("screens"));
