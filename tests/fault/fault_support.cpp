@@ -1,0 +1,205 @@
+#include "fault_support.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <system_error>
+#include <thread>
+
+#include "demo_folder.h"
+#include "install.h"
+#include "layout.h"
+#include "text.h"
+
+namespace kestrova::fault {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kId = "7";
+
+std::string Relative(const fs::path& folder, const fs::path& path) {
+  return fs::relative(path, folder).generic_string();
+}
+
+// The four files of `id` and the template, and the backups of the four, as they are named in
+// `folder` (whatever the case of the names there).
+void NameGameFiles(const fs::path& folder, Scenario* scenario) {
+  for (PerIdFile file : kPerIdFiles) {
+    const std::string target =
+        Relative(folder, ResolvePath(folder, TargetPath(file, scenario->id)));
+    scenario->gameFiles.push_back(target);
+    scenario->backups.emplace_back(
+        Relative(folder, ResolvePath(folder, BackupPath(file, scenario->id))), target);
+  }
+  scenario->gameFiles.push_back(Relative(folder, ResolvePath(folder, TemplateArchive())));
+}
+
+void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
+  const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
+  ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
+}
+
+// Lays `scenario` out in root/pristine with `prepare` and records what one successful run and a
+// following import leave.
+PreparedScenario Prepare(const fs::path& root, Scenario scenario,
+                         void (*prepare)(const fs::path&, Scenario*)) {
+  PreparedScenario prepared;
+  prepared.pristine = root / "pristine";
+  LayOutDemo(prepared.pristine);
+  scenario.ball = DemoBall(prepared.pristine);
+  NameGameFiles(prepared.pristine, &scenario);
+  prepare(prepared.pristine, &scenario);
+  prepared.before = TakeSnapshot(prepared.pristine);
+
+  const fs::path clean = root / "clean";
+  CopyFolder(prepared.pristine, clean);
+  RunOrFail(clean, scenario.args);
+  prepared.success = TakeSnapshot(clean);
+  RunOrFail(clean, FollowUpArgs(scenario));
+  prepared.settled = TakeSnapshot(clean);
+  fs::remove_all(clean);
+  prepared.scenario = std::move(scenario);
+  return prepared;
+}
+
+}  // namespace
+
+Snapshot TakeSnapshot(const fs::path& folder) {
+  Snapshot snapshot;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(folder, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (it->is_regular_file(error) && !it->is_symlink(error))
+      snapshot[Relative(folder, it->path())] = testing::ReadFile(it->path());
+  }
+  EXPECT_FALSE(error) << "cannot list " << folder << ": " << error.message();
+  return snapshot;
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::copy(from, to, fs::copy_options::recursive, error);
+  ASSERT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
+}
+
+std::optional<fs::path> FindOnPath(std::string_view name) {
+  const char* path = ::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> CliCommand(const fs::path& dataFolder,
+                                    const std::vector<std::string>& args) {
+  std::vector<std::string> command = {KESTROVA_CLI, "--data-dir", dataFolder.string()};
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
+std::string DemoBall(const fs::path& dataFolder) {
+  std::vector<std::string> balls;
+  for (const auto& entry : fs::directory_iterator(ResolvePath(dataFolder, BallFolder()))) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.size() > 4 &&
+        EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".bmp"))
+      balls.push_back(name.substr(0, name.size() - 4));
+  }
+  std::sort(balls.begin(), balls.end());
+  EXPECT_FALSE(balls.empty()) << "the demo folder has no ball";
+  return balls.empty() ? std::string() : balls.front();
+}
+
+std::vector<std::string> FollowUpArgs(const Scenario& scenario) {
+  return {"import", scenario.ball, scenario.id};
+}
+
+void LayOutDemo(const fs::path& folder) {
+  demo::DemoOptions options;
+  options.fshTool = KESTROVA_FSH_STANDIN;
+  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+  options.ballCount = 3;
+  options.screenshots = false;
+  std::string error;
+  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
+}
+
+PreparedScenario PrepareImport(const fs::path& root) {
+  Scenario scenario;
+  scenario.name = "import";
+  scenario.id = std::string(kId);
+  scenario.successMessage = std::string(kImportCompletionMessage);
+  return Prepare(root, std::move(scenario), [](const fs::path& folder, Scenario* s) {
+    s->args = {"import", s->ball, s->id};
+    for (const auto& [backup, target] : s->backups)
+      fs::remove(folder / backup);
+  });
+}
+
+PreparedScenario PrepareRestore(const fs::path& root) {
+  Scenario scenario;
+  scenario.name = "restore";
+  scenario.id = std::string(kId);
+  scenario.args = {"restore", scenario.id};
+  scenario.successMessage = std::string(kRestoreCompletionMessage);
+  return Prepare(root, std::move(scenario),
+                 [](const fs::path& folder, Scenario* s) { RunOrFail(folder, FollowUpArgs(*s)); });
+}
+
+std::vector<int> ProcessesIn(const fs::path& folder) {
+  const std::string prefix = fs::weakly_canonical(folder).string();
+  std::vector<int> pids;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit))
+      continue;
+    std::error_code ignored;
+    const std::string cwd = fs::read_symlink(entry.path() / "cwd", ignored).string();
+    if (!ignored && (cwd == prefix || cwd.starts_with(prefix + "/")))
+      pids.push_back(std::stoi(name));
+  }
+  return pids;
+}
+
+bool WaitForProcessesIn(const fs::path& folder, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!ProcessesIn(folder).empty()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      for (int pid : ProcessesIn(folder))
+        ::kill(pid, SIGKILL);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string DescribeDifferences(const Snapshot& expected, const Snapshot& actual) {
+  std::string text;
+  for (const auto& [name, content] : expected) {
+    const auto it = actual.find(name);
+    if (it == actual.end())
+      text += "  missing: " + name + "\n";
+    else if (it->second != content)
+      text += "  changed: " + name + " (" + std::to_string(it->second.size()) + " bytes, " +
+              std::to_string(content.size()) + " expected)\n";
+  }
+  for (const auto& [name, content] : actual) {
+    if (!expected.contains(name))
+      text += "  extra: " + name + " (" + std::to_string(content.size()) + " bytes)\n";
+  }
+  return text;
+}
+
+}  // namespace kestrova::fault

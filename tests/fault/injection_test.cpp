@@ -1,0 +1,202 @@
+// Fails every file operation of an import and of a restore in turn, and kills the program at
+// every rename, then checks that the data folder is whole. Faults are injected with strace into
+// kestrova-cli's own process only: the engine's file work is what is under test, while the
+// stand-in tools (whose faults misbehaving_tools_test covers) run untouched.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+#include "fault_support.h"
+#include "invariants.h"
+#include "strace_run.h"
+
+namespace kestrova::fault {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct InjectionCase {
+  const char* scenario;  // "import" or "restore"
+  const char* syscall;
+  const char* action;  // strace's inject action
+};
+
+// Every call that can touch a file's content or name; a kind that the file layer does not use
+// is skipped with a reason, so a change of the file layer's calls is covered as it comes.
+constexpr InjectionCase kCases[] = {
+    {"import", "openat", "error=ENOSPC"},
+    {"import", "write", "error=ENOSPC"},
+    {"import", "pwrite64", "error=ENOSPC"},
+    {"import", "copy_file_range", "error=ENOSPC"},
+    {"import", "sendfile", "error=ENOSPC"},
+    {"import", "fsync", "error=EIO"},
+    {"import", "fdatasync", "error=EIO"},
+    {"import", "rename", "error=EIO"},
+    {"import", "renameat", "error=EIO"},
+    {"import", "renameat2", "error=EIO"},
+    {"import", "unlink", "error=EIO"},
+    {"import", "unlinkat", "error=EIO"},
+    {"import", "rename", "signal=KILL"},
+    {"import", "renameat2", "signal=KILL"},
+    {"import", "fsync", "signal=KILL"},
+    {"import", "poll", "signal=KILL"},
+    {"import", "ppoll", "signal=KILL"},
+    {"restore", "openat", "error=ENOSPC"},
+    {"restore", "write", "error=ENOSPC"},
+    {"restore", "pwrite64", "error=ENOSPC"},
+    {"restore", "copy_file_range", "error=ENOSPC"},
+    {"restore", "sendfile", "error=ENOSPC"},
+    {"restore", "fsync", "error=EIO"},
+    {"restore", "fdatasync", "error=EIO"},
+    {"restore", "rename", "error=EIO"},
+    {"restore", "renameat", "error=EIO"},
+    {"restore", "renameat2", "error=EIO"},
+    {"restore", "unlink", "error=EIO"},
+    {"restore", "unlinkat", "error=EIO"},
+    {"restore", "rename", "signal=KILL"},
+    {"restore", "renameat2", "signal=KILL"},
+    {"restore", "fsync", "signal=KILL"},
+};
+
+// What the runs of one case came to; the suite's report is made of these rows.
+struct Tally {
+  int points = 0;
+  int runs = 0;
+  int hit = 0;     // runs in which the fault hit a call
+  int failed = 0;  // runs that reported failure
+  int notOldOrNew = 0;
+  int falseSuccess = 0;
+  int mixed = 0;
+};
+
+// The outcome of one injection point.
+struct PointResult {
+  int when = 0;
+  std::string call;  // the call that the fault hit, as strace printed it
+  Verdict verdict;
+  bool failed = false;
+};
+
+class InjectionTest : public ::testing::TestWithParam<InjectionCase> {};
+
+PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, const fs::path& root,
+                     const InjectionCase& c, int when) {
+  char name[32];
+  std::snprintf(name, sizeof name, "run-%04d", when);
+  const fs::path folder = root / name;
+  CopyFolder(prepared.pristine, folder);
+
+  const TracedRun run =
+      RunTraced(strace, CliCommand(folder, prepared.scenario.args), c.syscall,
+                Injection{c.syscall, c.action, when}, root / (std::string(name) + ".log"));
+  // A run killed while a tool worked leaves that tool running on its own: let it finish.
+  WaitForProcessesIn(folder, 30s);
+
+  PointResult point;
+  point.when = when;
+  point.call = run.injected.value_or("");
+  RunEnd end;
+  end.exitCode = run.result.exitCode;
+  end.killed = run.killedBy == "SIGKILL" && std::string_view(c.action) == "signal=KILL";
+  end.mustFail = run.injected && MustFail(c.syscall, *run.injected, folder);
+  end.out = run.result.out;
+  end.err = run.result.err;
+  if (!run.killedBy.empty() && !end.killed)
+    point.verdict.problems.push_back("kestrova-cli was killed by " + run.killedBy);
+  Verdict checked = CheckRun(prepared, TakeSnapshot(folder), end);
+  point.verdict.notOldOrNew = checked.notOldOrNew;
+  point.verdict.falseSuccess = checked.falseSuccess;
+  point.verdict.mixed = checked.mixed;
+  point.verdict.problems.insert(point.verdict.problems.end(), checked.problems.begin(),
+                                checked.problems.end());
+  point.failed = !end.killed && end.exitCode != 0;
+  CheckFollowUp(prepared, folder, &point.verdict);
+
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  return point;
+}
+
+// Runs every point on a few threads; each run has a folder of its own.
+std::vector<PointResult> RunPoints(const fs::path& strace, const PreparedScenario& prepared,
+                                   const fs::path& root, const InjectionCase& c,
+                                   const std::vector<int>& points) {
+  std::vector<PointResult> results(points.size());
+  std::atomic<size_t> next = 0;
+  auto worker = [&] {
+    for (size_t i = next++; i < points.size(); i = next++)
+      results[i] = RunPoint(strace, prepared, root, c, points[i]);
+  };
+  const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < count; ++i)
+    threads.emplace_back(worker);
+  for (std::thread& thread : threads)
+    thread.join();
+  return results;
+}
+
+TEST_P(InjectionTest, EveryPointLeavesOldOrNewFilesAndSaysSo) {
+  const InjectionCase& c = GetParam();
+  const std::optional<fs::path> strace = FindOnPath("strace");
+  if (!strace)
+    GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+
+  testing::TempFolder root;
+  const PreparedScenario prepared = std::string_view(c.scenario) == "import"
+                                        ? PrepareImport(root.path())
+                                        : PrepareRestore(root.path());
+  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+
+  const fs::path countFolder = root / "count";
+  CopyFolder(prepared.pristine, countFolder);
+  const TracedRun counted = RunTraced(*strace, CliCommand(countFolder, prepared.scenario.args),
+                                      c.syscall, std::nullopt, root / "count.log");
+  ASSERT_EQ(counted.result.exitCode, 0)
+      << "the traced run without a fault failed: " << counted.result.err;
+  const std::vector<int> points = InjectionPoints(counted, c.syscall, countFolder);
+  if (points.empty())
+    GTEST_SKIP() << "kestrova-cli makes no " << c.syscall << " call that matters in a "
+                 << c.scenario;
+
+  Tally tally;
+  tally.points = static_cast<int>(points.size());
+  int reported = 0;
+  for (const PointResult& point : RunPoints(*strace, prepared, root.path(), c, points)) {
+    ++tally.runs;
+    tally.hit += !point.call.empty();
+    tally.failed += point.failed;
+    tally.notOldOrNew += point.verdict.notOldOrNew;
+    tally.falseSuccess += point.verdict.falseSuccess;
+    tally.mixed += point.verdict.mixed;
+    for (const std::string& problem : point.verdict.problems) {
+      if (++reported <= 20)
+        ADD_FAILURE() << c.syscall << " #" << point.when << " " << c.action << " at " << point.call
+                      << ":\n  " << problem;
+    }
+  }
+  std::printf(
+      "[fault] %s | %s %s | points %d | runs %d | hit %d | failed %d | not old-or-new %d | "
+      "success despite fault %d | mixed after failure %d\n",
+      c.scenario, c.syscall, c.action, tally.points, tally.runs, tally.hit, tally.failed,
+      tally.notOldOrNew, tally.falseSuccess, tally.mixed);
+  EXPECT_EQ(tally.hit, tally.runs) << "some faults hit no call: the runs are not repeatable";
+  EXPECT_EQ(reported, 0);
+}
+
+std::string CaseName(const ::testing::TestParamInfo<InjectionCase>& info) {
+  std::string action = info.param.action;
+  action = action.substr(action.find('=') + 1);
+  return std::string(info.param.scenario) + "_" + info.param.syscall + "_" + action;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, InjectionTest, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+}  // namespace kestrova::fault

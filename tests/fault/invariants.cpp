@@ -1,0 +1,106 @@
+#include "invariants.h"
+
+#include <optional>
+
+namespace kestrova::fault {
+
+namespace {
+
+std::optional<std::string> Content(const Snapshot& snapshot, const std::string& name) {
+  const auto it = snapshot.find(name);
+  if (it == snapshot.end())
+    return std::nullopt;
+  return it->second;
+}
+
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find('\n'));
+}
+
+}  // namespace
+
+Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const RunEnd& end) {
+  const Scenario& scenario = prepared.scenario;
+  Verdict verdict;
+  auto problem = [&verdict](std::string text) { verdict.problems.push_back(std::move(text)); };
+
+  bool allNew = true;
+  int oldCount = 0;
+  int newCount = 0;
+  for (const std::string& file : scenario.gameFiles) {
+    const auto now = Content(after, file);
+    const auto old = Content(prepared.before, file);
+    const auto fresh = Content(prepared.success, file);
+    if (now != old && now != fresh) {
+      verdict.notOldOrNew = true;
+      problem(file + " holds neither its old nor its new content (" +
+              (now ? std::to_string(now->size()) + " bytes" : std::string("missing")) + ")");
+    }
+    allNew = allNew && now == fresh;
+    if (file != scenario.gameFiles.back() && old != fresh) {  // the ID's four files
+      oldCount += now == old;
+      newCount += now == fresh;
+    }
+  }
+
+  for (const auto& [backup, file] : scenario.backups) {
+    const auto now = Content(after, backup);
+    const auto old = Content(prepared.before, backup);
+    if (old) {
+      if (now != old) {
+        verdict.notOldOrNew = true;
+        problem("the existing backup " + backup + " was changed");
+      }
+    } else if (now) {
+      if (now != Content(prepared.before, file)) {
+        verdict.notOldOrNew = true;
+        problem("the new backup " + backup + " is not a whole copy of " + file);
+      }
+    } else if (Content(after, file) != Content(prepared.before, file)) {
+      verdict.notOldOrNew = true;
+      problem(file + " was replaced before its backup " + backup + " was made");
+    }
+  }
+
+  if (end.killed)
+    return verdict;
+  if (end.exitCode == 0) {
+    if (end.mustFail) {
+      verdict.falseSuccess = true;
+      problem("success was reported though the fault made a step fail");
+    } else if (!allNew) {
+      verdict.falseSuccess = true;
+      problem("success was reported but the game files are not the new ones");
+    }
+    if (end.out.find(scenario.successMessage) == std::string::npos)
+      problem("a success without the completion message: '" + FirstLine(end.out) + "'");
+  } else if (end.exitCode == 1) {
+    const std::string sentence = FirstLine(end.err);
+    if (sentence.empty() || sentence.back() != '.')
+      problem("a failure without a sentence: '" + sentence + "'");
+    if (oldCount > 0 && newCount > 0) {
+      verdict.mixed = true;
+      problem("a failure left " + std::to_string(newCount) + " of the ID's files new and " +
+              std::to_string(oldCount) + " old ('" + sentence + "')");
+    }
+  } else {
+    problem("kestrova-cli ended with " + std::to_string(end.exitCode) + ": " + FirstLine(end.err));
+  }
+  return verdict;
+}
+
+void CheckFollowUp(const PreparedScenario& prepared, const std::filesystem::path& folder,
+                   Verdict* verdict) {
+  const testing::ProcessResult run =
+      testing::RunProcess(CliCommand(folder, FollowUpArgs(prepared.scenario)));
+  if (run.exitCode != 0) {
+    verdict->problems.push_back("the following import failed: " + FirstLine(run.err));
+    return;
+  }
+  const Snapshot settled = TakeSnapshot(folder);
+  if (settled != prepared.settled)
+    verdict->problems.push_back("after the following import the folder differs:\n" +
+                                DescribeDifferences(prepared.settled, settled));
+}
+
+}  // namespace kestrova::fault

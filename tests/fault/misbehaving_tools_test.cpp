@@ -1,0 +1,195 @@
+// Outside tools that hang, crash, fail, flood their outputs, leave a process behind or break the
+// template: each import ends in a bounded time with the right outcome, the game's files whole,
+// and no tool left behind as a zombie. Each misbehaving tool is a small script from tools/
+// installed under the tool's name, with the real stand-in beside it as "kestrova-real-tool".
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "fault_support.h"
+#include "install.h"
+#include "invariants.h"
+#include "layout.h"
+
+namespace kestrova::fault {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+enum class Files {
+  Unchanged,  // every game file and backup as before
+  Installed,  // as a successful import leaves them
+  OldOrNew,   // the files were installed before the tool failed: old or new, never a mix
+};
+
+struct ToolCase {
+  const char* name;
+  const char* tool;    // the name it is installed under
+  const char* script;  // in tools/
+  bool succeeds;       // the import reports success
+  Files files;
+  bool outlastsWaits;  // the tool runs longer than kestrova-cli waits for it
+  bool lingers;        // the tool or a process it started runs on until the test ends it
+};
+
+constexpr ToolCase kCases[] = {
+    {"FshToolHangs", "fshtoolVM.exe", "hang.sh", false, Files::Unchanged, true, true},
+    {"FshToolCrashes", "fshtoolVM.exe", "crash.sh", false, Files::Unchanged, false, false},
+    {"FshToolFails", "fshtoolVM.exe", "fail.sh", false, Files::Unchanged, false, false},
+    {"FshToolFloodsItsOutput", "fshtoolVM.exe", "flood.sh", true, Files::Installed, false, false},
+    {"FshToolLeavesAGrandchild", "fshtoolVM.exe", "grandchild.sh", true, Files::Installed, false,
+     true},
+    {"FshToolCutsTemplateAndCrashes", "fshtoolVM.exe", "broken-repack.sh", false, Files::Unchanged,
+     false, false},
+    {"FshToolEmptiesTemplateAndHangs", "fshtoolVM.exe", "stuck-repack.sh", false, Files::Unchanged,
+     true, true},
+    {"ArchiveToolHangs", "fifaFS.exe", "hang.sh", true, Files::Installed, true, true},
+    {"ArchiveToolOutlastsWaitsThenEnds", "fifaFS.exe", "slow.sh", true, Files::Installed, false,
+     false},
+    {"ArchiveToolCrashes", "fifaFS.exe", "crash.sh", false, Files::OldOrNew, false, false},
+    {"ArchiveToolFails", "fifaFS.exe", "fail.sh", false, Files::OldOrNew, false, false},
+    {"ArchiveToolFloodsItsOutput", "fifaFS.exe", "flood.sh", true, Files::Installed, false, false},
+    {"ArchiveToolLeavesAGrandchild", "fifaFS.exe", "grandchild.sh", true, Files::Installed, false,
+     true},
+};
+
+// Puts the misbehaving script in place of `c.tool` in `folder`, the real tool beside it.
+void InstallMisbehaving(const fs::path& folder, const ToolCase& c) {
+  fs::rename(folder / c.tool, folder / "kestrova-real-tool");
+  fs::copy_file(fs::path(KESTROVA_FAULT_TOOLS) / c.script, folder / c.tool);
+  fs::permissions(folder / c.tool, fs::perms::owner_all, fs::perm_options::add);
+}
+
+// The children of this process that have ended and not been reaped.
+std::vector<int> ZombieChildren() {
+  std::vector<int> zombies;
+  const std::string self = std::to_string(::getpid());
+  for (const int pid : [] {
+         std::vector<int> pids;
+         for (const auto& entry : fs::directory_iterator("/proc")) {
+           const std::string name = entry.path().filename().string();
+           if (!name.empty() && std::all_of(name.begin(), name.end(), ::isdigit))
+             pids.push_back(std::stoi(name));
+         }
+         return pids;
+       }()) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    const size_t end = stat.rfind(')');
+    if (end == std::string::npos)
+      continue;
+    std::istringstream rest(stat.substr(end + 1));
+    std::string state;
+    std::string parent;
+    rest >> state >> parent;
+    if (state == "Z" && parent == self)
+      zombies.push_back(pid);
+  }
+  return zombies;
+}
+
+void ExpectFiles(const PreparedScenario& prepared, const Snapshot& after, Files files) {
+  if (files == Files::OldOrNew)
+    return;  // CheckRun has judged them
+  const Snapshot& expected = files == Files::Unchanged ? prepared.before : prepared.success;
+  std::vector<std::string> names = prepared.scenario.gameFiles;
+  for (const auto& [backup, file] : prepared.scenario.backups)
+    names.push_back(backup);
+  for (const std::string& name : names) {
+    const auto now = after.find(name);
+    const auto want = expected.find(name);
+    const bool same = (now == after.end()) == (want == expected.end()) &&
+                      (now == after.end() || now->second == want->second);
+    EXPECT_TRUE(same) << name << " is not as "
+                      << (files == Files::Unchanged ? "before the import" : "an import leaves it");
+  }
+}
+
+class MisbehavingToolTest : public ::testing::TestWithParam<ToolCase> {
+ protected:
+  void SetUp() override {
+    prepared_ = PrepareImport(root_.path());
+    ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+    folder_ = root_ / "run";
+    CopyFolder(prepared_.pristine, folder_);
+    InstallMisbehaving(folder_, GetParam());
+  }
+
+  void TearDown() override {
+    // The hanging tools and the grandchildren were started by this test: end them by pid.
+    WaitForProcessesIn(folder_, 0ms);
+  }
+
+  // Checks what the import left, given how it ended.
+  void CheckResult(bool ok, const std::string& message) {
+    const ToolCase& c = GetParam();
+    EXPECT_EQ(ok, c.succeeds) << message;
+    if (!ok)
+      EXPECT_NE(message.find(c.tool), std::string::npos)
+          << "the sentence does not name " << c.tool << ": " << message;
+    RunEnd end;
+    end.exitCode = ok ? 0 : 1;
+    end.mustFail = !c.succeeds;
+    (ok ? end.out : end.err) = message;
+    const Snapshot after = TakeSnapshot(folder_);
+    for (const std::string& problem : CheckRun(prepared_, after, end).problems)
+      ADD_FAILURE() << problem;
+    ExpectFiles(prepared_, after, c.files);
+  }
+
+  testing::TempFolder root_;
+  PreparedScenario prepared_;
+  fs::path folder_;
+};
+
+// Through kestrova-cli with the default waits: a tool that outlasts them costs about 20 s.
+TEST_P(MisbehavingToolTest, CliImportEndsInTimeWithTheRightOutcome) {
+  const ToolCase& c = GetParam();
+  const auto start = Clock::now();
+  const testing::ProcessResult run =
+      testing::RunProcess(CliCommand(folder_, prepared_.scenario.args));
+  const auto took = Clock::now() - start;
+  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << ": " << run.err;
+  CheckResult(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
+  if (c.outlastsWaits) {
+    EXPECT_GE(took, 19s);
+    EXPECT_LT(took, 60s);
+  } else {
+    EXPECT_LT(took, 9s) << "the import waited for the tool's waits to run out";
+  }
+}
+
+// In this process with short waits, so that what the runner leaves behind shows: once every
+// tool has ended, none of them may stay a zombie child of the caller.
+TEST_P(MisbehavingToolTest, EngineImportLeavesNoZombie) {
+  const ToolCase& c = GetParam();
+  InstallOptions options;
+  options.waits = {100ms, 1500ms, 1500ms};  // shorter than slow.sh takes
+  const auto start = Clock::now();
+  const Outcome outcome =
+      ImportBall(folder_, prepared_.scenario.ball, prepared_.scenario.id, options);
+  EXPECT_LT(Clock::now() - start, 10s);
+  CheckResult(outcome.ok, outcome.message);
+
+  // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
+  WaitForProcessesIn(folder_, c.lingers ? 0ms : 10s);
+  auto deadline = Clock::now() + 3s;
+  while (!ZombieChildren().empty() && Clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(ZombieChildren().empty()) << "a tool was left as a zombie";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, MisbehavingToolTest, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+}  // namespace kestrova::fault

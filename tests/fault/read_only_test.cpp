@@ -1,0 +1,99 @@
+// A game file that cannot be replaced: made immutable (what `chattr +i` does) or read-only
+// through a bind mount. The import or restore fails with a sentence naming it, and none of the
+// ID's files changes; once the file can be written again, a normal import succeeds.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "fault_support.h"
+#include "invariants.h"
+#include "mounts.h"
+
+namespace kestrova::fault {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Lock { Immutable, ReadOnlyBind };
+
+struct LockCase {
+  const char* scenario;  // "import" or "restore"
+  Lock lock;
+  size_t file;  // which of the ID's four files is locked
+};
+
+// The second file, so that a run which replaced files one by one would have replaced the first.
+constexpr LockCase kCases[] = {
+    {"import", Lock::Immutable, 1},  {"import", Lock::ReadOnlyBind, 1},
+    {"restore", Lock::Immutable, 1}, {"restore", Lock::ReadOnlyBind, 1},
+    {"import", Lock::Immutable, 3},
+};
+
+class ReadOnlyFileTest : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
+  const LockCase& c = GetParam();
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to lock a file against root";
+  std::string why;
+  if (c.lock == Lock::ReadOnlyBind && !EnterPrivateMountNamespace(&why))
+    GTEST_SKIP() << why;
+
+  testing::TempFolder root;
+  const PreparedScenario prepared = std::string_view(c.scenario) == "import"
+                                        ? PrepareImport(root.path())
+                                        : PrepareRestore(root.path());
+  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+  const fs::path folder = root / "run";
+  CopyFolder(prepared.pristine, folder);
+  const std::string locked = prepared.scenario.gameFiles.at(c.file);
+
+  testing::ProcessResult run;
+  {
+    std::unique_ptr<ReadOnlyBind> bind;
+    if (c.lock == Lock::Immutable) {
+      if (!SetImmutable(folder / locked, true, &why))
+        GTEST_SKIP() << why;
+    } else {
+      bind = std::make_unique<ReadOnlyBind>(folder / locked);
+      if (!bind->mounted())
+        GTEST_SKIP() << bind->error();
+    }
+    run = testing::RunProcess(CliCommand(folder, prepared.scenario.args));
+    if (c.lock == Lock::Immutable)
+      ASSERT_TRUE(SetImmutable(folder / locked, false, &why)) << why;
+  }
+
+  EXPECT_EQ(run.exitCode, 1) << run.out;
+  const std::string name = fs::path(locked).filename().string();
+  EXPECT_NE(run.err.find(name), std::string::npos)
+      << "the sentence does not name " << name << ": " << run.err;
+  RunEnd end;
+  end.exitCode = run.exitCode;
+  end.mustFail = true;
+  end.out = run.out;
+  end.err = run.err;
+  const Snapshot after = TakeSnapshot(folder);
+  Verdict verdict = CheckRun(prepared, after, end);
+  for (size_t i = 0; i + 1 < prepared.scenario.gameFiles.size(); ++i) {
+    const std::string& file = prepared.scenario.gameFiles[i];
+    EXPECT_EQ(after.at(file), prepared.before.at(file)) << file << " was changed";
+  }
+  CheckFollowUp(prepared, folder, &verdict);
+  for (const std::string& problem : verdict.problems)
+    ADD_FAILURE() << problem;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LockCase>& info) {
+  return std::string(info.param.scenario) +
+         (info.param.lock == Lock::Immutable ? "_Immutable_" : "_ReadOnlyBind_") +
+         std::to_string(info.param.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlyFileTest, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+}  // namespace kestrova::fault

@@ -1,0 +1,48 @@
+#pragma once
+
+// Runs a command under strace, counting one system call or injecting a fault into its Nth call.
+// The command's own process is traced, not its children: faults land in kestrova-cli's file
+// work, while the tools it starts run untouched.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "test_support.h"
+
+namespace kestrova::fault {
+
+/// A fault for strace's inject: `action` is "error=ENOSPC", "signal=KILL" and the like.
+struct Injection {
+  std::string syscall;
+  std::string action;
+  int when = 1;  // the Nth call of `syscall` in the traced process, from 1
+};
+
+struct TracedRun {
+  testing::ProcessResult result;
+  std::string killedBy;            // the signal that killed the process ("SIGKILL"), if one did
+  std::vector<std::string> calls;  // the traced calls, as strace printed them, in order
+  std::optional<std::string> injected;  // the call that the fault hit, if one did
+};
+
+/// Runs `command` under `strace`, tracing `syscall` (file descriptors shown with their paths)
+/// and injecting `injection` when given. The trace is written to `log`.
+TracedRun RunTraced(const std::filesystem::path& strace, const std::vector<std::string>& command,
+                    std::string_view syscall, const std::optional<Injection>& injection,
+                    const std::filesystem::path& log);
+
+/// True when a fault on `call` (a line of the trace) must make the run fail: the call works on
+/// a file of `dataFolder` and is not one whose failure is harmless (deleting a file that is
+/// only a leftover, opening for reading).
+bool MustFail(std::string_view syscall, std::string_view call,
+              const std::filesystem::path& dataFolder);
+
+/// The numbers (from 1, among all calls of `syscall`) of the calls worth a fault: for openat
+/// those on files of `dataFolder`, for every other call all of them.
+std::vector<int> InjectionPoints(const TracedRun& counted, std::string_view syscall,
+                                 const std::filesystem::path& dataFolder);
+
+}  // namespace kestrova::fault
