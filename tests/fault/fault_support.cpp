@@ -40,6 +40,18 @@ void NameGameFiles(const fs::path& folder, Scenario* scenario) {
   scenario->gameFiles.push_back(Relative(folder, ResolvePath(folder, TemplateArchive())));
 }
 
+bool IsProgram(const fs::path& file) {
+  std::error_code error;
+  return (fs::status(file, error).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// False when the two lie on different file systems.
+bool Link(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  return !error;
+}
+
 void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
   const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
   ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
@@ -83,8 +95,19 @@ Snapshot TakeSnapshot(const fs::path& folder) {
 }
 
 void CopyFolder(const fs::path& from, const fs::path& to) {
+  // Programs are linked, not copied: a program file that one thread writes while another starts
+  // a process can be inherited open for writing by that process, and then cannot be run
+  // (ETXTBSY). No run writes into a program file.
   std::error_code error;
-  fs::copy(from, to, fs::copy_options::recursive, error);
+  fs::create_directories(to, error);
+  for (auto it = fs::recursive_directory_iterator(from, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const fs::path target = to / fs::relative(it->path(), from);
+    if (it->is_directory(error))
+      fs::create_directory(target, error);
+    else if (!IsProgram(it->path()) || !Link(it->path(), target))
+      fs::copy_file(it->path(), target, error);
+  }
   ASSERT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
 }
 

@@ -78,12 +78,13 @@ struct Tally {
 // The outcome of one injection point.
 struct PointResult {
   int when = 0;
-  std::string call;  // the call that the fault hit, as strace printed it
+  std::string call;      // the call that the fault hit, as strace printed it
+  std::string sentence;  // the first line of what kestrova-cli wrote to its error output
   Verdict verdict;
   bool failed = false;
 };
 
-class InjectionTest : public ::testing::TestWithParam<InjectionCase> {};
+class FaultInjection : public ::testing::TestWithParam<InjectionCase> {};
 
 PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, const fs::path& root,
                      const InjectionCase& c, int when) {
@@ -101,10 +102,13 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
   PointResult point;
   point.when = when;
   point.call = run.injected.value_or("");
+  point.sentence = run.result.err.substr(0, run.result.err.find('\n'));
   RunEnd end;
   end.exitCode = run.result.exitCode;
   end.killed = run.killedBy == "SIGKILL" && std::string_view(c.action) == "signal=KILL";
   end.mustFail = run.injected && MustFail(c.syscall, *run.injected, folder);
+  end.outputLost = run.injected &&
+                   (run.injected->starts_with("write(1<") || run.injected->starts_with("write(2<"));
   end.out = run.result.out;
   end.err = run.result.err;
   if (!run.killedBy.empty() && !end.killed)
@@ -142,7 +146,7 @@ std::vector<PointResult> RunPoints(const fs::path& strace, const PreparedScenari
   return results;
 }
 
-TEST_P(InjectionTest, EveryPointLeavesOldOrNewFilesAndSaysSo) {
+TEST_P(FaultInjection, EveryPointHolds) {
   const InjectionCase& c = GetParam();
   const std::optional<fs::path> strace = FindOnPath("strace");
   if (!strace)
@@ -171,6 +175,9 @@ TEST_P(InjectionTest, EveryPointLeavesOldOrNewFilesAndSaysSo) {
   for (const PointResult& point : RunPoints(*strace, prepared, root.path(), c, points)) {
     ++tally.runs;
     tally.hit += !point.call.empty();
+    if (point.call.empty())
+      ADD_FAILURE() << c.syscall << " #" << point.when << " was never reached ('" << point.sentence
+                    << "'): the runs are not repeatable";
     tally.failed += point.failed;
     tally.notOldOrNew += point.verdict.notOldOrNew;
     tally.falseSuccess += point.verdict.falseSuccess;
@@ -186,7 +193,6 @@ TEST_P(InjectionTest, EveryPointLeavesOldOrNewFilesAndSaysSo) {
       "success despite fault %d | mixed after failure %d\n",
       c.scenario, c.syscall, c.action, tally.points, tally.runs, tally.hit, tally.failed,
       tally.notOldOrNew, tally.falseSuccess, tally.mixed);
-  EXPECT_EQ(tally.hit, tally.runs) << "some faults hit no call: the runs are not repeatable";
   EXPECT_EQ(reported, 0);
 }
 
@@ -196,7 +202,11 @@ std::string CaseName(const ::testing::TestParamInfo<InjectionCase>& info) {
   return std::string(info.param.scenario) + "_" + info.param.syscall + "_" + action;
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, InjectionTest, ::testing::ValuesIn(kCases), CaseName);
+void PrintTo(const InjectionCase& c, std::ostream* out) {
+  *out << c.scenario << " " << c.syscall << " " << c.action;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, FaultInjection, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
 }  // namespace kestrova::fault

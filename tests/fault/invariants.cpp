@@ -72,11 +72,11 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
       verdict.falseSuccess = true;
       problem("success was reported but the game files are not the new ones");
     }
-    if (end.out.find(scenario.successMessage) == std::string::npos)
+    if (!end.outputLost && end.out.find(scenario.successMessage) == std::string::npos)
       problem("a success without the completion message: '" + FirstLine(end.out) + "'");
   } else if (end.exitCode == 1) {
     const std::string sentence = FirstLine(end.err);
-    if (sentence.empty() || sentence.back() != '.')
+    if (!end.outputLost && (sentence.empty() || sentence.back() != '.'))
       problem("a failure without a sentence: '" + sentence + "'");
     if (oldCount > 0 && newCount > 0) {
       verdict.mixed = true;

@@ -12,9 +12,10 @@ namespace kestrova::fault {
 
 /// How one run ended.
 struct RunEnd {
-  int exitCode = -1;      // -1 when the process did not exit on its own
-  bool killed = false;    // the run was killed on purpose
-  bool mustFail = false;  // a fault hit a step that cannot succeed without it
+  int exitCode = -1;        // -1 when the process did not exit on its own
+  bool killed = false;      // the run was killed on purpose
+  bool mustFail = false;    // a fault hit a step that cannot succeed without it
+  bool outputLost = false;  // a fault hit the writing of the message itself
   std::string out;
   std::string err;
 };

@@ -130,9 +130,10 @@ class MisbehavingToolTest : public ::testing::TestWithParam<ToolCase> {
   void CheckResult(bool ok, const std::string& message) {
     const ToolCase& c = GetParam();
     EXPECT_EQ(ok, c.succeeds) << message;
-    if (!ok)
+    if (!ok) {
       EXPECT_NE(message.find(c.tool), std::string::npos)
           << "the sentence does not name " << c.tool << ": " << message;
+    }
     RunEnd end;
     end.exitCode = ok ? 0 : 1;
     end.mustFail = !c.succeeds;
@@ -187,6 +188,10 @@ TEST_P(MisbehavingToolTest, EngineImportLeavesNoZombie) {
 
 std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
   return info.param.name;
+}
+
+void PrintTo(const ToolCase& c, std::ostream* out) {
+  *out << c.tool << " as " << c.script;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, MisbehavingToolTest, ::testing::ValuesIn(kCases), CaseName);

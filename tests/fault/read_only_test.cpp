@@ -63,8 +63,9 @@ TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
         GTEST_SKIP() << bind->error();
     }
     run = testing::RunProcess(CliCommand(folder, prepared.scenario.args));
-    if (c.lock == Lock::Immutable)
+    if (c.lock == Lock::Immutable) {
       ASSERT_TRUE(SetImmutable(folder / locked, false, &why)) << why;
+    }
   }
 
   EXPECT_EQ(run.exitCode, 1) << run.out;
@@ -91,6 +92,10 @@ std::string CaseName(const ::testing::TestParamInfo<LockCase>& info) {
   return std::string(info.param.scenario) +
          (info.param.lock == Lock::Immutable ? "_Immutable_" : "_ReadOnlyBind_") +
          std::to_string(info.param.file);
+}
+
+void PrintTo(const LockCase& c, std::ostream* out) {
+  *out << CaseName({c, 0});
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ReadOnlyFileTest, ::testing::ValuesIn(kCases), CaseName);

@@ -27,12 +27,10 @@ TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& comm
                     const fs::path& log) {
   // LeakSanitizer cannot run under a tracer: a sanitized build would fail at its exit.
   std::vector<std::string> argv = {strace.string(),
-                                   "-qq",
+                                   "-q",
                                    "-o",
                                    log.string(),
                                    "-yy",
-                                   "-e",
-                                   "signal=none",
                                    "-e",
                                    "trace=" + std::string(syscall),
                                    "-E",
