@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 #include "fault_support.h"
@@ -42,6 +41,9 @@ constexpr InjectionCase kCases[] = {
     {"import", "renameat2", "error=EIO"},
     {"import", "unlink", "error=EIO"},
     {"import", "unlinkat", "error=EIO"},
+    {"import", "link", "error=EIO"},
+    {"import", "linkat", "error=EIO"},
+    {"import", "mkdir", "error=ENOSPC"},
     {"import", "rename", "signal=KILL"},
     {"import", "renameat2", "signal=KILL"},
     {"import", "fsync", "signal=KILL"},
@@ -59,9 +61,12 @@ constexpr InjectionCase kCases[] = {
     {"restore", "renameat2", "error=EIO"},
     {"restore", "unlink", "error=EIO"},
     {"restore", "unlinkat", "error=EIO"},
+    {"restore", "link", "error=EIO"},
+    {"restore", "linkat", "error=EIO"},
     {"restore", "rename", "signal=KILL"},
     {"restore", "renameat2", "signal=KILL"},
     {"restore", "fsync", "signal=KILL"},
+    {"restore", "poll", "signal=KILL"},
 };
 
 // What the runs of one case came to; the suite's report is made of these rows.
