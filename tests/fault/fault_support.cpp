@@ -52,6 +52,22 @@ bool Link(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
+// Removes the files of every other ID, which no run touches, so that each run copies and
+// compares less.
+void KeepOnlyId(const fs::path& folder, std::string_view id) {
+  for (int other = 0; other <= 14; ++other) {
+    const std::string name = std::to_string(other);
+    if (name == id)
+      continue;
+    std::error_code ignored;
+    for (PerIdFile file : kPerIdFiles) {
+      fs::remove(ResolvePath(folder, TargetPath(file, name)), ignored);
+      fs::remove(ResolvePath(folder, BackupPath(file, name)), ignored);
+    }
+    fs::remove(ResolvePath(folder, ScriptName(name)), ignored);
+  }
+}
+
 void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
   const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
   ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
@@ -64,6 +80,7 @@ PreparedScenario Prepare(const fs::path& root, Scenario scenario,
   PreparedScenario prepared;
   prepared.pristine = root / "pristine";
   LayOutDemo(prepared.pristine);
+  KeepOnlyId(prepared.pristine, scenario.id);
   scenario.ball = DemoBall(prepared.pristine);
   NameGameFiles(prepared.pristine, &scenario);
   prepare(prepared.pristine, &scenario);

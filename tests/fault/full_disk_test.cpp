@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "fault_support.h"
@@ -18,80 +17,97 @@ namespace fs = std::filesystem;
 
 constexpr std::uint64_t kPage = 4096;
 constexpr std::uint64_t kRoomy = 256ull << 20;
-constexpr int kSteps = 24;
+constexpr std::uint64_t kSweep = 24;  // runs spread between no room and just enough
 
-class FullDiskTest : public ::testing::TestWithParam<const char*> {};
+// One run of the scenario on a fresh tmpfs that has `room` bytes beyond what the folder takes.
+struct RoomRun {
+  int exitCode = -1;
+  std::string err;
+  Verdict verdict;
+};
 
-TEST_P(FullDiskTest, EveryShortfallFailsWithASentenceAndLeavesFilesWhole) {
-  std::string why;
-  if (!EnterPrivateMountNamespace(&why))
-    GTEST_SKIP() << why;
-  testing::TempFolder root;
-  const PreparedScenario prepared = std::string_view(GetParam()) == "import"
-                                        ? PrepareImport(root.path())
-                                        : PrepareRestore(root.path());
-  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
-
-  // What the folder takes on a tmpfs before and after a successful run.
-  std::uint64_t before = 0;
-  std::uint64_t after = 0;
-  {
-    const fs::path probe = root / "probe";
+class FullDiskTest : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!EnterPrivateMountNamespace(&why))
+      GTEST_SKIP() << why;
+    prepared_ = std::string_view(GetParam()) == "import" ? PrepareImport(root_.path())
+                                                         : PrepareRestore(root_.path());
+    ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+    // What the folder takes on a tmpfs, whatever its file system rounds to.
+    const fs::path probe = root_ / "probe";
     fs::create_directory(probe);
     Tmpfs disk(probe, kRoomy);
     ASSERT_TRUE(disk.mounted()) << disk.error();
-    CopyFolder(prepared.pristine, probe / "data");
-    before = disk.Used();
-    const testing::ProcessResult run =
-        testing::RunProcess(CliCommand(probe / "data", prepared.scenario.args));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    after = disk.Used();
+    CopyFolder(prepared_.pristine, probe / "data");
+    size_ = disk.Used();
   }
-  // The run's files in flight (staged copies, the template's copy, the work files) take more
-  // than what stays: sweep from no room at all to well beyond.
-  const std::uint64_t template_size = prepared.before.at(prepared.scenario.gameFiles.back()).size();
-  const std::uint64_t widest =
-      4 * (after - std::min(after, before)) + 2 * template_size + (1 << 20);
-  const std::uint64_t step = std::max(kPage, (widest / kSteps + kPage - 1) / kPage * kPage);
 
-  int runs = 0;
-  int failed = 0;
-  int notOldOrNew = 0;
-  int falseSuccess = 0;
-  bool lastSucceeded = false;
-  for (std::uint64_t room = 0; room <= widest + step; room += step) {
-    const fs::path mountPoint = root / ("disk-" + std::to_string(runs++));
+  RoomRun Run(std::uint64_t room) {
+    RoomRun result;
+    const fs::path mountPoint = root_ / ("disk-" + std::to_string(runs_++));
     fs::create_directory(mountPoint);
-    Tmpfs disk(mountPoint, before + room);
-    ASSERT_TRUE(disk.mounted()) << disk.error();
+    Tmpfs disk(mountPoint, size_ + room);
+    EXPECT_TRUE(disk.mounted()) << disk.error();
     const fs::path folder = mountPoint / "data";
-    CopyFolder(prepared.pristine, folder);
-    ASSERT_FALSE(HasFatalFailure()) << "the folder does not fit in " << before + room << " bytes";
+    CopyFolder(prepared_.pristine, folder);
 
     const testing::ProcessResult run =
-        testing::RunProcess(CliCommand(folder, prepared.scenario.args));
+        testing::RunProcess(CliCommand(folder, prepared_.scenario.args));
     RunEnd end;
     end.exitCode = run.exitCode;
     end.out = run.out;
     end.err = run.err;
-    Verdict verdict = CheckRun(prepared, TakeSnapshot(folder), end);
-    failed += run.exitCode != 0;
-    lastSucceeded = run.exitCode == 0;
-    notOldOrNew += verdict.notOldOrNew;
-    falseSuccess += verdict.falseSuccess;
+    result.exitCode = run.exitCode;
+    result.err = run.err;
+    result.verdict = CheckRun(prepared_, TakeSnapshot(folder), end);
 
-    ASSERT_TRUE(disk.Resize(kRoomy));
-    CheckFollowUp(prepared, folder, &verdict);
-    for (const std::string& problem : verdict.problems)
-      ADD_FAILURE() << "with " << room << " bytes of room ('" << run.err.substr(0, 200)
+    // With room again, the next import cleans up and succeeds.
+    EXPECT_TRUE(disk.Resize(kRoomy));
+    CheckFollowUp(prepared_, folder, &result.verdict);
+    return result;
+  }
+
+  testing::TempFolder root_;
+  PreparedScenario prepared_;
+  std::uint64_t size_ = 0;
+  int runs_ = 0;
+};
+
+TEST_P(FullDiskTest, EveryShortfallFailsWithASentenceAndLeavesFilesWhole) {
+  // The least room that the run needs, to a page: it fails with none and succeeds with plenty.
+  std::uint64_t failing = 0;
+  std::uint64_t enough = 64ull << 20;
+  ASSERT_NE(Run(failing).exitCode, 0) << "the run needs no room at all";
+  ASSERT_EQ(Run(enough).exitCode, 0) << "the run does not fit in " << enough << " bytes more";
+  while (enough - failing > kPage) {
+    const std::uint64_t middle = (failing + enough) / 2;
+    (Run(middle).exitCode == 0 ? enough : failing) = middle;
+  }
+
+  // Then runs out of room at points spread over the whole run, each judged in full.
+  int failed = 0;
+  int notOldOrNew = 0;
+  int falseSuccess = 0;
+  int mixed = 0;
+  for (std::uint64_t i = 0; i <= kSweep; ++i) {
+    const std::uint64_t room = enough * i / kSweep;
+    const RoomRun run = Run(room);
+    failed += run.exitCode != 0;
+    notOldOrNew += run.verdict.notOldOrNew;
+    falseSuccess += run.verdict.falseSuccess;
+    mixed += run.verdict.mixed;
+    for (const std::string& problem : run.verdict.problems)
+      ADD_FAILURE() << "with " << room << " bytes of room ('" << run.err.substr(0, 300)
                     << "'): " << problem;
   }
   std::printf(
-      "[fault] %s | full tmpfs | points %d | runs %d | failed %d | not old-or-new %d | "
-      "success despite fault %d\n",
-      GetParam(), runs, runs, failed, notOldOrNew, falseSuccess);
-  EXPECT_GT(failed, 0) << "no run ran out of room";
-  EXPECT_TRUE(lastSucceeded) << "even the roomiest disk was too small";
+      "[fault] %s | full tmpfs | points %llu | runs %d | failed %d | not old-or-new %d | "
+      "success despite fault %d | mixed after failure %d | needs %llu bytes\n",
+      GetParam(), static_cast<unsigned long long>(kSweep + 1), runs_, failed, notOldOrNew,
+      falseSuccess, mixed, static_cast<unsigned long long>(enough));
+  EXPECT_EQ(failed, static_cast<int>(kSweep)) << "only the last run has room enough";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FullDiskTest, ::testing::Values("import", "restore"),

@@ -26,55 +26,34 @@ struct InjectionCase {
   const char* action;  // strace's inject action
 };
 
-// Every call that can touch a file's content or name; a kind that the file layer does not use
-// is skipped with a reason, so a change of the file layer's calls is covered as it comes.
+// The calls with which kestrova-cli reads, writes, names and flushes files and waits for its
+// tools. CallCensus fails when it starts to use another kind of call that could change a file.
 constexpr InjectionCase kCases[] = {
-    {"import", "openat", "error=ENOSPC"},
-    {"import", "write", "error=ENOSPC"},
-    {"import", "pwrite64", "error=ENOSPC"},
-    {"import", "copy_file_range", "error=ENOSPC"},
-    {"import", "sendfile", "error=ENOSPC"},
-    {"import", "fsync", "error=EIO"},
-    {"import", "fdatasync", "error=EIO"},
-    {"import", "rename", "error=EIO"},
-    {"import", "renameat", "error=EIO"},
-    {"import", "renameat2", "error=EIO"},
-    {"import", "unlink", "error=EIO"},
-    {"import", "unlinkat", "error=EIO"},
-    {"import", "link", "error=EIO"},
-    {"import", "linkat", "error=EIO"},
-    {"import", "mkdir", "error=ENOSPC"},
-    {"import", "rename", "signal=KILL"},
-    {"import", "renameat2", "signal=KILL"},
-    {"import", "fsync", "signal=KILL"},
-    {"import", "poll", "signal=KILL"},
-    {"import", "ppoll", "signal=KILL"},
-    {"restore", "openat", "error=ENOSPC"},
-    {"restore", "write", "error=ENOSPC"},
-    {"restore", "pwrite64", "error=ENOSPC"},
-    {"restore", "copy_file_range", "error=ENOSPC"},
-    {"restore", "sendfile", "error=ENOSPC"},
-    {"restore", "fsync", "error=EIO"},
-    {"restore", "fdatasync", "error=EIO"},
-    {"restore", "rename", "error=EIO"},
-    {"restore", "renameat", "error=EIO"},
-    {"restore", "renameat2", "error=EIO"},
-    {"restore", "unlink", "error=EIO"},
-    {"restore", "unlinkat", "error=EIO"},
-    {"restore", "link", "error=EIO"},
-    {"restore", "linkat", "error=EIO"},
-    {"restore", "rename", "signal=KILL"},
-    {"restore", "renameat2", "signal=KILL"},
-    {"restore", "fsync", "signal=KILL"},
-    {"restore", "poll", "signal=KILL"},
+    {"import", "openat", "error=ENOSPC"},  {"import", "read", "error=EIO"},
+    {"import", "write", "error=ENOSPC"},   {"import", "fsync", "error=EIO"},
+    {"import", "rename", "error=EIO"},     {"import", "unlink", "error=EIO"},
+    {"import", "fchmod", "error=EPERM"},   {"import", "rename", "signal=KILL"},
+    {"import", "fsync", "signal=KILL"},    {"import", "poll", "signal=KILL"},
+    {"restore", "openat", "error=ENOSPC"}, {"restore", "read", "error=EIO"},
+    {"restore", "write", "error=ENOSPC"},  {"restore", "fsync", "error=EIO"},
+    {"restore", "rename", "error=EIO"},    {"restore", "unlink", "error=EIO"},
+    {"restore", "fchmod", "error=EPERM"},  {"restore", "rename", "signal=KILL"},
+    {"restore", "fsync", "signal=KILL"},   {"restore", "poll", "signal=KILL"},
 };
+
+// Other calls that write, name or flush files, or wait; none of them may appear without a case.
+constexpr const char* kUncovered =
+    "creat,open,openat2,pwrite64,pwritev,pwritev2,writev,copy_file_range,sendfile,splice,"
+    "fdatasync,sync_file_range,syncfs,renameat,renameat2,unlinkat,rmdir,link,linkat,symlink,"
+    "symlinkat,mkdir,mkdirat,truncate,ftruncate,fallocate,chmod,fchmodat,ppoll,select,pselect6";
 
 // What the runs of one case came to; the suite's report is made of these rows.
 struct Tally {
   int points = 0;
   int runs = 0;
-  int hit = 0;     // runs in which the fault hit a call
-  int failed = 0;  // runs that reported failure
+  int hit = 0;       // runs in which the fault hit a call
+  int mustFail = 0;  // runs in which it hit a call that the run cannot succeed without
+  int failed = 0;    // runs that reported failure
   int notOldOrNew = 0;
   int falseSuccess = 0;
   int mixed = 0;
@@ -86,6 +65,7 @@ struct PointResult {
   std::string call;      // the call that the fault hit, as strace printed it
   std::string sentence;  // the first line of what kestrova-cli wrote to its error output
   Verdict verdict;
+  bool mustFail = false;
   bool failed = false;
 };
 
@@ -124,6 +104,7 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
   point.verdict.mixed = checked.mixed;
   point.verdict.problems.insert(point.verdict.problems.end(), checked.problems.begin(),
                                 checked.problems.end());
+  point.mustFail = end.mustFail;
   point.failed = !end.killed && end.exitCode != 0;
   CheckFollowUp(prepared, folder, &point.verdict);
 
@@ -183,6 +164,7 @@ TEST_P(FaultInjection, EveryPointHolds) {
     if (point.call.empty())
       ADD_FAILURE() << c.syscall << " #" << point.when << " was never reached ('" << point.sentence
                     << "'): the runs are not repeatable";
+    tally.mustFail += point.mustFail;
     tally.failed += point.failed;
     tally.notOldOrNew += point.verdict.notOldOrNew;
     tally.falseSuccess += point.verdict.falseSuccess;
@@ -194,11 +176,32 @@ TEST_P(FaultInjection, EveryPointHolds) {
     }
   }
   std::printf(
-      "[fault] %s | %s %s | points %d | runs %d | hit %d | failed %d | not old-or-new %d | "
-      "success despite fault %d | mixed after failure %d\n",
-      c.scenario, c.syscall, c.action, tally.points, tally.runs, tally.hit, tally.failed,
-      tally.notOldOrNew, tally.falseSuccess, tally.mixed);
+      "[fault] %s | %s %s | points %d | runs %d | hit %d | must fail %d | failed %d | "
+      "not old-or-new %d | success despite fault %d | mixed after failure %d\n",
+      c.scenario, c.syscall, c.action, tally.points, tally.runs, tally.hit, tally.mustFail,
+      tally.failed, tally.notOldOrNew, tally.falseSuccess, tally.mixed);
   EXPECT_EQ(reported, 0);
+}
+
+// The calls that the cases cover are all that kestrova-cli uses to change files: a new kind
+// of call in the file layer needs its cases above.
+TEST(CallCensus, EveryCallThatChangesFilesHasItsCases) {
+  const std::optional<fs::path> strace = FindOnPath("strace");
+  if (!strace)
+    GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+  for (const std::string_view scenario : {"import", "restore"}) {
+    testing::TempFolder root;
+    const PreparedScenario prepared =
+        scenario == "import" ? PrepareImport(root.path()) : PrepareRestore(root.path());
+    ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+    const fs::path folder = root / "run";
+    CopyFolder(prepared.pristine, folder);
+    const TracedRun run = RunTraced(*strace, CliCommand(folder, prepared.scenario.args), kUncovered,
+                                    std::nullopt, root / "census.log");
+    ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
+    for (const std::string& call : run.calls)
+      ADD_FAILURE() << "a " << scenario << " makes a call that no case covers: " << call;
+  }
 }
 
 std::string CaseName(const ::testing::TestParamInfo<InjectionCase>& info) {

@@ -1,6 +1,7 @@
 #include "invariants.h"
 
 #include <optional>
+#include <sstream>
 
 namespace kestrova::fault {
 
@@ -15,6 +16,17 @@ std::optional<std::string> Content(const Snapshot& snapshot, const std::string& 
 
 std::string FirstLine(const std::string& text) {
   return text.substr(0, text.find('\n'));
+}
+
+// The program's sentence in its error output: the first line that ends a sentence. A tool shown
+// in the program's own terminal may have written lines before it.
+std::string Sentence(const std::string& err) {
+  std::istringstream lines(err);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '.')
+      return line;
+  }
+  return {};
 }
 
 }  // namespace
@@ -75,9 +87,9 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
     if (!end.outputLost && end.out.find(scenario.successMessage) == std::string::npos)
       problem("a success without the completion message: '" + FirstLine(end.out) + "'");
   } else if (end.exitCode == 1) {
-    const std::string sentence = FirstLine(end.err);
-    if (!end.outputLost && (sentence.empty() || sentence.back() != '.'))
-      problem("a failure without a sentence: '" + sentence + "'");
+    const std::string sentence = Sentence(end.err);
+    if (!end.outputLost && sentence.empty())
+      problem("a failure without a sentence: '" + end.err.substr(0, 300) + "'");
     if (oldCount > 0 && newCount > 0) {
       verdict.mixed = true;
       problem("a failure left " + std::to_string(newCount) + " of the ID's files new and " +

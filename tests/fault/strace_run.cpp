@@ -1,5 +1,6 @@
 #include "strace_run.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace kestrova::fault {
@@ -11,6 +12,16 @@ namespace {
 bool WorksIn(std::string_view call, const fs::path& dataFolder) {
   return call.find(fs::weakly_canonical(dataFolder).string() + "/") != std::string_view::npos ||
          call.find(dataFolder.string() + "/") != std::string_view::npos;
+}
+
+// The path that strace -yy shows for the call's first file descriptor: 'fsync(4</a/b>)' gives
+// '/a/b'.
+fs::path FirstDescriptorPath(std::string_view call) {
+  const size_t open = call.find('<');
+  const size_t close = call.find('>', open);
+  if (open == std::string_view::npos || close == std::string_view::npos)
+    return {};
+  return fs::path(std::string(call.substr(open + 1, close - open - 1)));
 }
 
 bool OpensForWriting(std::string_view call) {
@@ -46,12 +57,16 @@ TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& comm
   TracedRun run;
   run.result = testing::RunProcess(argv);
   std::istringstream lines(testing::ReadFile(log));
-  const std::string prefix = std::string(syscall) + "(";
+  std::vector<std::string> traced;
+  std::istringstream names{std::string(syscall)};
+  for (std::string name; std::getline(names, name, ',');)
+    traced.push_back(name);
   for (std::string line; std::getline(lines, line);) {
     constexpr std::string_view kKilled = "+++ killed by ";
     if (line.starts_with(kKilled))
       run.killedBy = line.substr(kKilled.size(), line.find(' ', kKilled.size()) - kKilled.size());
-    if (!line.starts_with(prefix))
+    const std::string name = line.substr(0, line.find('('));
+    if (std::find(traced.begin(), traced.end(), name) == traced.end())
       continue;
     if (line.find("(INJECTED)") != std::string::npos || line.ends_with("= ?"))
       run.injected = line;
@@ -63,10 +78,17 @@ TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& comm
 bool MustFail(std::string_view syscall, std::string_view call, const fs::path& dataFolder) {
   if (!WorksIn(call, dataFolder))
     return false;
-  if (syscall.starts_with("unlink"))
+  if (syscall.starts_with("unlink") || syscall == "fchmod")
     return false;
   if (syscall == "openat")
     return OpensForWriting(call);
+  // The flush of a folder after a rename: the file system may not support it, and the file
+  // itself is flushed already, so the file layer goes on without it (the renamed file is whole
+  // either way; only the rename might not outlast a crash).
+  if (syscall == "fsync" || syscall == "fdatasync") {
+    std::error_code error;
+    return !fs::is_directory(FirstDescriptorPath(call), error);
+  }
   return true;
 }
 
@@ -74,7 +96,7 @@ std::vector<int> InjectionPoints(const TracedRun& counted, std::string_view sysc
                                  const fs::path& dataFolder) {
   std::vector<int> points;
   for (size_t i = 0; i < counted.calls.size(); ++i) {
-    if (syscall != "openat" || WorksIn(counted.calls[i], dataFolder))
+    if ((syscall != "openat" && syscall != "read") || WorksIn(counted.calls[i], dataFolder))
       points.push_back(static_cast<int>(i) + 1);
   }
   return points;

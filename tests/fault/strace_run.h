@@ -28,20 +28,22 @@ struct TracedRun {
   std::optional<std::string> injected;  // the call that the fault hit, if one did
 };
 
-/// Runs `command` under `strace`, tracing `syscall` (file descriptors shown with their paths)
-/// and injecting `injection` when given. The trace is written to `log`.
+/// Runs `command` under `strace`, tracing `syscall` (one call or a comma-separated set; file
+/// descriptors shown with their paths) and injecting `injection` when given. The trace is
+/// written to `log`.
 TracedRun RunTraced(const std::filesystem::path& strace, const std::vector<std::string>& command,
                     std::string_view syscall, const std::optional<Injection>& injection,
                     const std::filesystem::path& log);
 
 /// True when a fault on `call` (a line of the trace) must make the run fail: the call works on
 /// a file of `dataFolder` and is not one whose failure is harmless (deleting a file that is
-/// only a leftover, opening for reading).
+/// only a leftover, opening for reading, keeping a file's permission bits, flushing a folder
+/// after a rename).
 bool MustFail(std::string_view syscall, std::string_view call,
               const std::filesystem::path& dataFolder);
 
-/// The numbers (from 1, among all calls of `syscall`) of the calls worth a fault: for openat
-/// those on files of `dataFolder`, for every other call all of them.
+/// The numbers (from 1, among all calls of `syscall`) of the calls worth a fault: for openat and
+/// read those on files of `dataFolder`, for every other call all of them.
 std::vector<int> InjectionPoints(const TracedRun& counted, std::string_view syscall,
                                  const std::filesystem::path& dataFolder);
 
