@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 #include "fault_support.h"
 #include "invariants.h"
@@ -82,17 +83,22 @@ TEST_P(FullDiskTest, EveryShortfallFailsWithASentenceAndLeavesFilesWhole) {
   ASSERT_NE(Run(failing).exitCode, 0) << "the run needs no room at all";
   ASSERT_EQ(Run(enough).exitCode, 0) << "the run does not fit in " << enough << " bytes more";
   while (enough - failing > kPage) {
-    const std::uint64_t middle = (failing + enough) / 2;
+    const std::uint64_t middle = (failing + enough) / 2 / kPage * kPage;
     (Run(middle).exitCode == 0 ? enough : failing) = middle;
   }
 
-  // Then runs out of room at points spread over the whole run, each judged in full.
+  // Then runs out of room at points spread over the whole run, each judged in full. A tmpfs
+  // counts whole pages, so the points are page counts.
+  const std::uint64_t pages = enough / kPage;
+  std::set<std::uint64_t> points;
+  for (std::uint64_t i = 0; i <= kSweep; ++i)
+    points.insert(pages * i / kSweep);
   int failed = 0;
   int notOldOrNew = 0;
   int falseSuccess = 0;
   int mixed = 0;
-  for (std::uint64_t i = 0; i <= kSweep; ++i) {
-    const std::uint64_t room = enough * i / kSweep;
+  for (const std::uint64_t page : points) {
+    const std::uint64_t room = page * kPage;
     const RoomRun run = Run(room);
     failed += run.exitCode != 0;
     notOldOrNew += run.verdict.notOldOrNew;
@@ -105,9 +111,9 @@ TEST_P(FullDiskTest, EveryShortfallFailsWithASentenceAndLeavesFilesWhole) {
   std::printf(
       "[fault] %s | full tmpfs | points %llu | runs %d | failed %d | not old-or-new %d | "
       "success despite fault %d | mixed after failure %d | needs %llu bytes\n",
-      GetParam(), static_cast<unsigned long long>(kSweep + 1), runs_, failed, notOldOrNew,
+      GetParam(), static_cast<unsigned long long>(points.size()), runs_, failed, notOldOrNew,
       falseSuccess, mixed, static_cast<unsigned long long>(enough));
-  EXPECT_EQ(failed, static_cast<int>(kSweep)) << "only the last run has room enough";
+  EXPECT_EQ(failed, static_cast<int>(points.size()) - 1) << "only the last run has room enough";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FullDiskTest, ::testing::Values("import", "restore"),

@@ -29,22 +29,23 @@ struct InjectionCase {
 // The calls with which kestrova-cli reads, writes, names and flushes files and waits for its
 // tools. CallCensus fails when it starts to use another kind of call that could change a file.
 constexpr InjectionCase kCases[] = {
-    {"import", "openat", "error=ENOSPC"},  {"import", "read", "error=EIO"},
-    {"import", "write", "error=ENOSPC"},   {"import", "fsync", "error=EIO"},
-    {"import", "rename", "error=EIO"},     {"import", "unlink", "error=EIO"},
-    {"import", "fchmod", "error=EPERM"},   {"import", "rename", "signal=KILL"},
-    {"import", "fsync", "signal=KILL"},    {"import", "poll", "signal=KILL"},
-    {"restore", "openat", "error=ENOSPC"}, {"restore", "read", "error=EIO"},
-    {"restore", "write", "error=ENOSPC"},  {"restore", "fsync", "error=EIO"},
-    {"restore", "rename", "error=EIO"},    {"restore", "unlink", "error=EIO"},
-    {"restore", "fchmod", "error=EPERM"},  {"restore", "rename", "signal=KILL"},
-    {"restore", "fsync", "signal=KILL"},   {"restore", "poll", "signal=KILL"},
+    {"import", "openat", "error=ENOSPC"}, {"import", "read", "error=EIO"},
+    {"import", "write", "error=ENOSPC"},  {"import", "fsync", "error=EIO"},
+    {"import", "rename", "error=EIO"},    {"import", "unlink", "error=EIO"},
+    {"import", "fchmod", "error=EPERM"},  {"import", "link", "error=EIO"},
+    {"import", "rename", "signal=KILL"},  {"import", "fsync", "signal=KILL"},
+    {"import", "poll", "signal=KILL"},    {"restore", "openat", "error=ENOSPC"},
+    {"restore", "read", "error=EIO"},     {"restore", "write", "error=ENOSPC"},
+    {"restore", "fsync", "error=EIO"},    {"restore", "rename", "error=EIO"},
+    {"restore", "unlink", "error=EIO"},   {"restore", "fchmod", "error=EPERM"},
+    {"restore", "link", "error=EIO"},     {"restore", "rename", "signal=KILL"},
+    {"restore", "fsync", "signal=KILL"},  {"restore", "poll", "signal=KILL"},
 };
 
 // Other calls that write, name or flush files, or wait; none of them may appear without a case.
 constexpr const char* kUncovered =
     "creat,open,openat2,pwrite64,pwritev,pwritev2,writev,copy_file_range,sendfile,splice,"
-    "fdatasync,sync_file_range,syncfs,renameat,renameat2,unlinkat,rmdir,link,linkat,symlink,"
+    "fdatasync,sync_file_range,syncfs,renameat,renameat2,unlinkat,rmdir,linkat,symlink,"
     "symlinkat,mkdir,mkdirat,truncate,ftruncate,fallocate,chmod,fchmodat,ppoll,select,pselect6";
 
 // What the runs of one case came to; the suite's report is made of these rows.

@@ -78,7 +78,9 @@ TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& comm
 bool MustFail(std::string_view syscall, std::string_view call, const fs::path& dataFolder) {
   if (!WorksIn(call, dataFolder))
     return false;
-  if (syscall.starts_with("unlink") || syscall == "fchmod")
+  // Deleting a leftover, keeping a file's permission bits and linking a file aside (a copy does
+  // the same) may fail without harm.
+  if (syscall.starts_with("unlink") || syscall == "fchmod" || syscall == "link")
     return false;
   if (syscall == "openat")
     return OpensForWriting(call);
