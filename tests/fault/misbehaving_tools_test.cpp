@@ -186,6 +186,37 @@ TEST_P(MisbehavingToolTest, EngineImportLeavesNoZombie) {
   EXPECT_TRUE(ZombieChildren().empty()) << "a tool was left as a zombie";
 }
 
+// The program and the FSH tool die together while the tool rewrites the template in place (a
+// Ctrl+C reaches the whole process group; a power cut ends everything): the template is cut
+// short, and no one was left to put it back. The next import must do so before it unpacks.
+TEST(ProgramDiesWithTool, NextImportPutsTheTemplateBack) {
+  testing::TempFolder root;
+  const PreparedScenario prepared = PrepareImport(root.path());
+  ASSERT_FALSE(::testing::Test::HasFailure()) << "the demo folder could not be prepared";
+  const fs::path folder = root / "run";
+  CopyFolder(prepared.pristine, folder);
+  InstallMisbehaving(
+      folder, {"", "fshtoolVM.exe", "dies-with-program.sh", false, Files::Unchanged, false, false});
+
+  const testing::ProcessResult run =
+      testing::RunProcess(CliCommand(folder, prepared.scenario.args));
+  ASSERT_EQ(run.exitCode, -1) << "kestrova-cli was not killed: " << run.err;
+  RunEnd end;
+  end.killed = true;
+  const Snapshot after = TakeSnapshot(folder);
+  for (size_t i = 0; i + 1 < prepared.scenario.gameFiles.size(); ++i) {
+    const std::string& file = prepared.scenario.gameFiles[i];
+    EXPECT_EQ(after.at(file), prepared.before.at(file)) << file << " was changed";
+  }
+
+  // The real tool again, and a normal import.
+  fs::rename(folder / "kestrova-real-tool", folder / "fshtoolVM.exe");
+  Verdict verdict;
+  CheckFollowUp(prepared, folder, &verdict);
+  for (const std::string& problem : verdict.problems)
+    ADD_FAILURE() << problem;
+}
+
 std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
   return info.param.name;
 }
