@@ -88,15 +88,35 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   return Outcome::Success();
 }
 
-// A staged copy of a file as it was, removed at the end of its scope unless it was put back.
+// Where an import keeps the template as it was before the FSH tool rebuilds it in place. The
+// name is fixed, and not a temporary one, so that it outlasts a run that died with the tool
+// (a Ctrl+C reaches the whole process group, a power cut ends everything): the next import puts
+// it back before anything else.
+constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
+
+// The template's copy under kKeptTemplate, removed at the end of its scope unless it was put
+// back.
 class KeptCopy {
  public:
-  explicit KeptCopy(fs::path file) : file_(std::move(file)) {}
+  KeptCopy() = default;
   KeptCopy(const KeptCopy&) = delete;
   KeptCopy& operator=(const KeptCopy&) = delete;
   ~KeptCopy() {
     if (file_)
       DeleteFile(*file_);
+  }
+
+  /// Copies `archive` to `kept` through a flushed temporary; on failure the sentence names them.
+  Outcome Keep(const fs::path& archive, const fs::path& kept) {
+    fs::path staged;
+    if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
+      return copied;
+    if (Outcome committed = CommitStaged(staged, kept); !committed.ok) {
+      DeleteFile(staged);
+      return committed;
+    }
+    file_ = kept;
+    return Outcome::Success();
   }
 
   /// Renames the copy over `target`; true when it is back.
@@ -110,6 +130,19 @@ class KeptCopy {
  private:
   std::optional<fs::path> file_;
 };
+
+// Puts back the template that an import which died during the repack kept aside.
+Outcome RecoverTemplate(const GameFolder& game) {
+  const fs::path kept = game.path() / kKeptTemplate;
+  if (!FileExists(kept))
+    return Outcome::Success();
+  const fs::path archive = game.At(TemplateArchive());
+  if (const Outcome back = CommitStaged(kept, archive); !back.ok)
+    return Unchanged("The template archive " + game.Shown(archive) +
+                     " could not be put back as it was before an import that did not finish: " +
+                     game.Relative(back.message));
+  return Outcome::Success();
+}
 
 // The work folder's two files, deleted at the end of the scope whatever happened (the next run
 // deletes them again should that fail), unless an FSH tool that outlasted its waits may still
@@ -156,6 +189,8 @@ Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits&
 Outcome Import(const GameFolder& game, std::string_view ballName, std::string_view id,
                const InstallOptions& options) {
   Announce(options, InstallStep::Checking);
+  if (const Outcome recovered = RecoverTemplate(game); !recovered.ok)
+    return recovered;
   if (const Outcome checked = CheckImport(game, ballName, id); !checked.ok)
     return checked;
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
@@ -185,10 +220,9 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   }
 
   // The template as it is now, put back should the import fail before the game's files change.
-  fs::path keptFile;
-  if (const Outcome kept = StageCopy(archive, archive, &keptFile); !kept.ok)
+  KeptCopy keptArchive;
+  if (const Outcome kept = keptArchive.Keep(archive, game.path() / kKeptTemplate); !kept.ok)
     return Unchanged(game.Relative(kept.message));
-  KeptCopy keptArchive(std::move(keptFile));
   if (const Outcome copied = ReplaceFile(work.picture(), bitmap); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
