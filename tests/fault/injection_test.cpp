@@ -42,11 +42,14 @@ constexpr InjectionCase kCases[] = {
     {"restore", "fsync", "signal=KILL"},  {"restore", "poll", "signal=KILL"},
 };
 
-// Other calls that write, name or flush files, or wait; none of them may appear without a case.
-constexpr const char* kUncovered =
+// Other calls that write, name or flush files: none of them may reach the data folder without a
+// case. (A sanitized build's runtime opens files of its own elsewhere.)
+constexpr const char* kUncoveredFileCalls =
     "creat,open,openat2,pwrite64,pwritev,pwritev2,writev,copy_file_range,sendfile,splice,"
     "fdatasync,sync_file_range,syncfs,renameat,renameat2,unlinkat,rmdir,linkat,symlink,"
-    "symlinkat,mkdir,mkdirat,truncate,ftruncate,fallocate,chmod,fchmodat,ppoll,select,pselect6";
+    "symlinkat,mkdir,mkdirat,truncate,ftruncate,fallocate,chmod,fchmodat";
+// Other ways to wait for a tool, which the kills while a tool runs would miss.
+constexpr const char* kUncoveredWaits = "ppoll,select,pselect6,epoll_wait,epoll_pwait";
 
 // What the runs of one case came to; the suite's report is made of these rows.
 struct Tally {
@@ -197,11 +200,16 @@ TEST(CallCensus, EveryCallThatChangesFilesHasItsCases) {
     ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
     const fs::path folder = root / "run";
     CopyFolder(prepared.pristine, folder);
-    const TracedRun run = RunTraced(*strace, CliCommand(folder, prepared.scenario.args), kUncovered,
+    const TracedRun run = RunTraced(*strace, CliCommand(folder, prepared.scenario.args),
+                                    std::string(kUncoveredFileCalls) + "," + kUncoveredWaits,
                                     std::nullopt, root / "census.log");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.err;
-    for (const std::string& call : run.calls)
-      ADD_FAILURE() << "a " << scenario << " makes a call that no case covers: " << call;
+    const std::string waits = std::string(",") + kUncoveredWaits + ",";
+    for (const std::string& call : run.calls) {
+      const bool wait = waits.find("," + call.substr(0, call.find('(')) + ",") != std::string::npos;
+      if (wait || WorksIn(call, folder))
+        ADD_FAILURE() << "a " << scenario << " makes a call that no case covers: " << call;
+    }
   }
 }
 

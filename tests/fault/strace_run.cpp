@@ -9,11 +9,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WorksIn(std::string_view call, const fs::path& dataFolder) {
-  return call.find(fs::weakly_canonical(dataFolder).string() + "/") != std::string_view::npos ||
-         call.find(dataFolder.string() + "/") != std::string_view::npos;
-}
-
 // The path that strace -yy shows for the call's first file descriptor: 'fsync(4</a/b>)' gives
 // '/a/b'.
 fs::path FirstDescriptorPath(std::string_view call) {
@@ -32,6 +27,11 @@ bool OpensForWriting(std::string_view call) {
 }
 
 }  // namespace
+
+bool WorksIn(std::string_view call, const fs::path& dataFolder) {
+  return call.find(fs::weakly_canonical(dataFolder).string() + "/") != std::string_view::npos ||
+         call.find(dataFolder.string() + "/") != std::string_view::npos;
+}
 
 TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& command,
                     std::string_view syscall, const std::optional<Injection>& injection,

@@ -35,6 +35,10 @@ TracedRun RunTraced(const std::filesystem::path& strace, const std::vector<std::
                     std::string_view syscall, const std::optional<Injection>& injection,
                     const std::filesystem::path& log);
 
+/// True when `call` (a line of the trace) names a file in `dataFolder`, by its path or by a file
+/// descriptor's.
+bool WorksIn(std::string_view call, const std::filesystem::path& dataFolder);
+
 /// True when a fault on `call` (a line of the trace) must make the run fail: the call works on
 /// a file of `dataFolder` and is not one whose failure is harmless (deleting a file that is
 /// only a leftover, opening for reading, keeping a file's permission bits, linking a file aside,
