@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "demo_folder.h"
+#include "files.h"
 #include "install.h"
 #include "layout.h"
 #include "text.h"
@@ -165,6 +166,17 @@ std::vector<std::string> FollowUpArgs(const Scenario& scenario) {
 }
 
 void LayOutDemo(const fs::path& folder) {
+  // Under ctest a fixture has laid the folder out once for the whole run; a test run on its own
+  // lays out its own.
+  if (FolderExists(KESTROVA_FAULT_DEMO)) {
+    CopyFolder(KESTROVA_FAULT_DEMO, folder);
+    std::error_code error;
+    fs::copy_file(KESTROVA_FSH_STANDIN, folder / "fshtoolVM.exe", error);
+    if (!error)
+      fs::copy_file(KESTROVA_ARCHIVE_STANDIN, folder / "fifaFS.exe", error);
+    ASSERT_FALSE(error) << "cannot copy the stand-in tools: " << error.message();
+    return;
+  }
   demo::DemoOptions options;
   options.fshTool = KESTROVA_FSH_STANDIN;
   options.archiveTool = KESTROVA_ARCHIVE_STANDIN;

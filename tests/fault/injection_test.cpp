@@ -102,7 +102,8 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
   end.err = run.result.err;
   if (!run.killedBy.empty() && !end.killed)
     point.verdict.problems.push_back("kestrova-cli was killed by " + run.killedBy);
-  Verdict checked = CheckRun(prepared, TakeSnapshot(folder), end);
+  const Snapshot after = TakeSnapshot(folder);
+  Verdict checked = CheckRun(prepared, after, end);
   point.verdict.notOldOrNew = checked.notOldOrNew;
   point.verdict.falseSuccess = checked.falseSuccess;
   point.verdict.mixed = checked.mixed;
@@ -110,7 +111,9 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
                                 checked.problems.end());
   point.mustFail = end.mustFail;
   point.failed = !end.killed && end.exitCode != 0;
-  CheckFollowUp(prepared, folder, &point.verdict);
+  // A run that left exactly what a clean run leaves needs no following import to clean up.
+  if (end.exitCode != 0 || after != prepared.success)
+    CheckFollowUp(prepared, folder, &point.verdict);
 
   std::error_code ignored;
   fs::remove_all(folder, ignored);

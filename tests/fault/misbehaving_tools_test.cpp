@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "fault_support.h"
@@ -111,75 +112,109 @@ void ExpectFiles(const PreparedScenario& prepared, const Snapshot& after, Files 
   }
 }
 
-class MisbehavingToolTest : public ::testing::TestWithParam<ToolCase> {
- protected:
-  void SetUp() override {
+// A data folder with one misbehaving tool installed, ready for an import.
+class ToolRun {
+ public:
+  explicit ToolRun(const ToolCase& c) : case_(c) {
     prepared_ = PrepareImport(root_.path());
-    ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
     folder_ = root_ / "run";
     CopyFolder(prepared_.pristine, folder_);
-    InstallMisbehaving(folder_, GetParam());
+    InstallMisbehaving(folder_, c);
   }
+  // The hanging tools and the grandchildren were started here: end them by pid.
+  ~ToolRun() { WaitForProcessesIn(folder_, 0ms); }
+  ToolRun(const ToolRun&) = delete;
+  ToolRun& operator=(const ToolRun&) = delete;
 
-  void TearDown() override {
-    // The hanging tools and the grandchildren were started by this test: end them by pid.
-    WaitForProcessesIn(folder_, 0ms);
-  }
+  const fs::path& folder() const { return folder_; }
+  const PreparedScenario& prepared() const { return prepared_; }
 
   // Checks what the import left, given how it ended.
-  void CheckResult(bool ok, const std::string& message) {
-    const ToolCase& c = GetParam();
-    EXPECT_EQ(ok, c.succeeds) << message;
+  void Check(bool ok, const std::string& message) const {
+    EXPECT_EQ(ok, case_.succeeds) << case_.name << ": " << message;
     if (!ok) {
-      EXPECT_NE(message.find(c.tool), std::string::npos)
-          << "the sentence does not name " << c.tool << ": " << message;
+      EXPECT_NE(message.find(case_.tool), std::string::npos)
+          << case_.name << ": the sentence does not name " << case_.tool << ": " << message;
     }
     RunEnd end;
     end.exitCode = ok ? 0 : 1;
-    end.mustFail = !c.succeeds;
+    end.mustFail = !case_.succeeds;
     (ok ? end.out : end.err) = message;
     const Snapshot after = TakeSnapshot(folder_);
     for (const std::string& problem : CheckRun(prepared_, after, end).problems)
-      ADD_FAILURE() << problem;
-    ExpectFiles(prepared_, after, c.files);
+      ADD_FAILURE() << case_.name << ": " << problem;
+    ExpectFiles(prepared_, after, case_.files);
   }
 
+  // An import through kestrova-cli with its default waits; checks the outcome and how long it
+  // took.
+  void ImportThroughCli() const {
+    const auto start = Clock::now();
+    const testing::ProcessResult run =
+        testing::RunProcess(CliCommand(folder_, prepared_.scenario.args));
+    const auto took = Clock::now() - start;
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1)
+        << case_.name << ": " << run.exitCode << ": " << run.err;
+    Check(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
+    if (case_.outlastsWaits) {
+      EXPECT_GE(took, 19s) << case_.name;
+      EXPECT_LT(took, 60s) << case_.name;
+    } else {
+      EXPECT_LT(took, 9s) << case_.name << ": the import waited for the tool's waits to run out";
+    }
+  }
+
+ private:
+  const ToolCase& case_;
   testing::TempFolder root_;
   PreparedScenario prepared_;
   fs::path folder_;
 };
 
-// Through kestrova-cli with the default waits: a tool that outlasts them costs about 20 s.
-TEST_P(MisbehavingToolTest, CliImportEndsInTimeWithTheRightOutcome) {
-  const ToolCase& c = GetParam();
-  const auto start = Clock::now();
-  const testing::ProcessResult run =
-      testing::RunProcess(CliCommand(folder_, prepared_.scenario.args));
-  const auto took = Clock::now() - start;
-  ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1) << run.exitCode << ": " << run.err;
-  CheckResult(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
-  if (c.outlastsWaits) {
-    EXPECT_GE(took, 19s);
-    EXPECT_LT(took, 60s);
-  } else {
-    EXPECT_LT(took, 9s) << "the import waited for the tool's waits to run out";
+// Through kestrova-cli with the default waits, for the tools that end within them.
+class CliImport : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(CliImport, EndsInTimeWithTheRightOutcome) {
+  const ToolRun run(GetParam());
+  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+  run.ImportThroughCli();
+}
+
+// The tools that outlast the default waits cost about 20 s each: they run side by side. The
+// folders are laid out first: a program file written while another thread starts a process
+// could be inherited open for writing, and then could not be run (ETXTBSY).
+TEST(CliImportOfSlowTools, EachEndsAfterTheWaitsWithTheRightOutcome) {
+  std::vector<std::unique_ptr<ToolRun>> runs;
+  for (const ToolCase& c : kCases) {
+    if (c.outlastsWaits)
+      runs.push_back(std::make_unique<ToolRun>(c));
   }
+  ASSERT_FALSE(::testing::Test::HasFailure()) << "the demo folders could not be prepared";
+  std::vector<std::thread> imports;
+  for (const auto& run : runs)
+    imports.emplace_back([&run] { run->ImportThroughCli(); });
+  for (std::thread& import : imports)
+    import.join();
 }
 
 // In this process with short waits, so that what the runner leaves behind shows: once every
 // tool has ended, none of them may stay a zombie child of the caller.
-TEST_P(MisbehavingToolTest, EngineImportLeavesNoZombie) {
+class EngineImport : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(EngineImport, LeavesNoZombie) {
   const ToolCase& c = GetParam();
+  const ToolRun run(c);
+  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
   InstallOptions options;
   options.waits = {100ms, 1500ms, 1500ms};  // shorter than slow.sh takes
   const auto start = Clock::now();
   const Outcome outcome =
-      ImportBall(folder_, prepared_.scenario.ball, prepared_.scenario.id, options);
+      ImportBall(run.folder(), run.prepared().scenario.ball, run.prepared().scenario.id, options);
   EXPECT_LT(Clock::now() - start, 10s);
-  CheckResult(outcome.ok, outcome.message);
+  run.Check(outcome.ok, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
-  WaitForProcessesIn(folder_, c.lingers ? 0ms : 10s);
+  WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 10s);
   auto deadline = Clock::now() + 3s;
   while (!ZombieChildren().empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
@@ -225,7 +260,17 @@ void PrintTo(const ToolCase& c, std::ostream* out) {
   *out << c.tool << " as " << c.script;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, MisbehavingToolTest, ::testing::ValuesIn(kCases), CaseName);
+std::vector<ToolCase> CasesWithinTheWaits() {
+  std::vector<ToolCase> cases;
+  for (const ToolCase& c : kCases) {
+    if (!c.outlastsWaits)
+      cases.push_back(c);
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, CliImport, ::testing::ValuesIn(CasesWithinTheWaits()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Tools, EngineImport, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace
 }  // namespace kestrova::fault
