@@ -1,7 +1,7 @@
-// Fails every file operation of an import and of a restore in turn, and kills the program at
-// every rename, then checks that the data folder is whole. Faults are injected with strace into
-// kestrova-cli's own process only: the engine's file work is what is under test, while the
-// stand-in tools (whose faults misbehaving_tools_test covers) run untouched.
+// Fails every file operation of an import and of a restore in turn, and kills the program before
+// each of them and while each tool runs, then checks that the data folder is whole. Faults are
+// injected with strace into kestrova-cli's own process only: the engine's file work is what is
+// under test, while the stand-in tools (whose faults misbehaving_tools_test covers) run untouched.
 
 #include <gtest/gtest.h>
 
@@ -34,12 +34,16 @@ constexpr InjectionCase kCases[] = {
     {"import", "rename", "error=EIO"},    {"import", "unlink", "error=EIO"},
     {"import", "fchmod", "error=EPERM"},  {"import", "link", "error=EIO"},
     {"import", "rename", "signal=KILL"},  {"import", "fsync", "signal=KILL"},
-    {"import", "poll", "signal=KILL"},    {"restore", "openat", "error=ENOSPC"},
+    {"import", "poll", "signal=KILL"},    {"import", "openat", "signal=KILL"},
+    {"import", "write", "signal=KILL"},   {"import", "unlink", "signal=KILL"},
+    {"import", "link", "signal=KILL"},    {"restore", "openat", "error=ENOSPC"},
     {"restore", "read", "error=EIO"},     {"restore", "write", "error=ENOSPC"},
     {"restore", "fsync", "error=EIO"},    {"restore", "rename", "error=EIO"},
     {"restore", "unlink", "error=EIO"},   {"restore", "fchmod", "error=EPERM"},
     {"restore", "link", "error=EIO"},     {"restore", "rename", "signal=KILL"},
-    {"restore", "fsync", "signal=KILL"},  {"restore", "poll", "signal=KILL"},
+    {"restore", "fsync", "signal=KILL"},  {"restore", "openat", "signal=KILL"},
+    {"restore", "write", "signal=KILL"},  {"restore", "unlink", "signal=KILL"},
+    {"restore", "link", "signal=KILL"},   {"restore", "poll", "signal=KILL"},
 };
 
 // Other calls that write, name or flush files: none of them may reach the data folder without a
@@ -58,6 +62,7 @@ struct Tally {
   int hit = 0;       // runs in which the fault hit a call
   int mustFail = 0;  // runs in which it hit a call that the run cannot succeed without
   int failed = 0;    // runs that reported failure
+  int killed = 0;    // runs that the fault killed
   int notOldOrNew = 0;
   int falseSuccess = 0;
   int mixed = 0;
@@ -71,6 +76,7 @@ struct PointResult {
   Verdict verdict;
   bool mustFail = false;
   bool failed = false;
+  bool killed = false;
 };
 
 class FaultInjection : public ::testing::TestWithParam<InjectionCase> {};
@@ -109,7 +115,8 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
   point.verdict.mixed = checked.mixed;
   point.verdict.problems.insert(point.verdict.problems.end(), checked.problems.begin(),
                                 checked.problems.end());
-  point.mustFail = end.mustFail;
+  point.mustFail = end.mustFail && !end.killed;
+  point.killed = end.killed;
   point.failed = !end.killed && end.exitCode != 0;
   // A run that left exactly what a clean run leaves needs no following import to clean up.
   if (end.exitCode != 0 || after != prepared.success)
@@ -173,6 +180,7 @@ TEST_P(FaultInjection, EveryPointHolds) {
                     << "'): the runs are not repeatable";
     tally.mustFail += point.mustFail;
     tally.failed += point.failed;
+    tally.killed += point.killed;
     tally.notOldOrNew += point.verdict.notOldOrNew;
     tally.falseSuccess += point.verdict.falseSuccess;
     tally.mixed += point.verdict.mixed;
@@ -184,9 +192,9 @@ TEST_P(FaultInjection, EveryPointHolds) {
   }
   std::printf(
       "[fault] %s | %s %s | points %d | runs %d | hit %d | must fail %d | failed %d | "
-      "not old-or-new %d | success despite fault %d | mixed after failure %d\n",
+      "killed %d | not old-or-new %d | success despite fault %d | mixed after failure %d\n",
       c.scenario, c.syscall, c.action, tally.points, tally.runs, tally.hit, tally.mustFail,
-      tally.failed, tally.notOldOrNew, tally.falseSuccess, tally.mixed);
+      tally.failed, tally.killed, tally.notOldOrNew, tally.falseSuccess, tally.mixed);
   EXPECT_EQ(reported, 0);
 }
 
