@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include <exception>
+
 #include "layout.h"
 #include "runner_platform.h"
 #include "text.h"
@@ -82,7 +84,28 @@ RunResult Importuj3(const fs::path& dataFolder, std::string_view id, const Waits
   return Run(dataFolder, Importuj3Command(id), waits);
 }
 
+RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, WindowMode mode,
+                     const Waits& waits) {
+  try {
+    const std::vector<std::string> words = SplitCommandLine(commandLine);
+    if (words.empty() || words.front().empty())
+      return runner_detail::NotStarted({}, "No program was given to start.");
+    return runner_detail::Start(dataFolder, words, mode, waits);
+  } catch (const std::exception& e) {
+    return runner_detail::NotStarted(
+        {}, std::string("A program could not be started: ") + e.what() + ".");
+  }
+}
+
 namespace runner_detail {
+
+RunResult NotStarted(std::string program, std::string message) {
+  RunResult result;
+  result.status = RunResult::Status::NotStarted;
+  result.program = std::move(program);
+  result.message = std::move(message);
+  return result;
+}
 
 std::string NotFoundSentence(std::string_view program) {
   return std::string(program) + " was not found in the game's data folder or on PATH.";

@@ -7,8 +7,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "runner.h"
 
 namespace kestrova::runner_detail {
+
+/// Starts the program named by `words` (not empty) in `dataFolder` and waits as `waits` says;
+/// the platform's half of RunAndWait. May throw std::bad_alloc, which RunAndWait catches.
+RunResult Start(const std::filesystem::path& dataFolder, const std::vector<std::string>& words,
+                WindowMode mode, const Waits& waits);
+
+/// A run that did not start, with the sentence that says why.
+RunResult NotStarted(std::string program, std::string message);
 
 /// The first program named `name` in the folders of PATH that can be started, or nothing.
 std::optional<std::filesystem::path> FindOnPath(std::string_view name);

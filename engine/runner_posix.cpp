@@ -86,14 +86,6 @@ std::string ErrorText(int error) {
   return std::generic_category().message(error);
 }
 
-RunResult NotStarted(std::string program, std::string message) {
-  RunResult result;
-  result.status = RunResult::Status::NotStarted;
-  result.program = std::move(program);
-  result.message = std::move(message);
-  return result;
-}
-
 // True when the file begins like a Windows executable.
 bool IsWindowsProgram(const fs::path& file) {
   const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
@@ -356,8 +348,10 @@ void SetEnding(RunResult& result, int status) {
   }
 }
 
-RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& words, WindowMode mode,
-                const Waits& waits) {
+}  // namespace
+
+RunResult runner_detail::Start(const fs::path& dataFolder, const std::vector<std::string>& words,
+                               WindowMode mode, const Waits& waits) {
   const std::string& program = words.front();
   const std::optional<fs::path> found = FindProgram(dataFolder, program);
   if (!found)
@@ -402,20 +396,6 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
   }
   result.output = ReadTail(errorCapture.get(), runner_detail::kOutputLimit);
   return result;
-}
-
-}  // namespace
-
-RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, WindowMode mode,
-                     const Waits& waits) {
-  try {
-    const std::vector<std::string> words = SplitCommandLine(commandLine);
-    if (words.empty() || words.front().empty())
-      return NotStarted({}, "No program was given to start.");
-    return Start(dataFolder, words, mode, waits);
-  } catch (const std::exception& e) {
-    return NotStarted({}, std::string("A program could not be started: ") + e.what() + ".");
-  }
 }
 
 }  // namespace kestrova

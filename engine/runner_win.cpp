@@ -35,14 +35,6 @@ UniqueHandle FromCreateFile(HANDLE handle) {
   return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
 
-RunResult NotStarted(std::string program, std::string message) {
-  RunResult result;
-  result.status = RunResult::Status::NotStarted;
-  result.program = std::move(program);
-  result.message = std::move(message);
-  return result;
-}
-
 // One word of a command line, written so that CommandLineToArgvW and the C runtime give it back
 // unchanged: quoted when it holds a blank or a quote (or is empty), a quote escaped with a
 // backslash, and the backslashes before a quote (or before the closing quote) doubled.
@@ -194,8 +186,10 @@ void SetEnding(RunResult& result, DWORD code) {
   result.message = sentence + ".";
 }
 
-RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& words, WindowMode mode,
-                const Waits& waits) {
+}  // namespace
+
+RunResult runner_detail::Start(const fs::path& dataFolder, const std::vector<std::string>& words,
+                               WindowMode mode, const Waits& waits) {
   const std::string& program = words.front();
   const std::optional<fs::path> found = FindProgram(dataFolder, program);
   if (!found)
@@ -294,8 +288,6 @@ RunResult Start(const fs::path& dataFolder, const std::vector<std::string>& word
   return result;
 }
 
-}  // namespace
-
 namespace runner_detail {
 
 std::optional<fs::path> FindOnPath(std::string_view name) {
@@ -333,17 +325,5 @@ std::optional<fs::path> FindOnPath(std::string_view name) {
 }
 
 }  // namespace runner_detail
-
-RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, WindowMode mode,
-                     const Waits& waits) {
-  try {
-    const std::vector<std::string> words = SplitCommandLine(commandLine);
-    if (words.empty() || words.front().empty())
-      return NotStarted({}, "No program was given to start.");
-    return Start(dataFolder, words, mode, waits);
-  } catch (const std::exception& e) {
-    return NotStarted({}, std::string("A program could not be started: ") + e.what() + ".");
-  }
-}
 
 }  // namespace kestrova
