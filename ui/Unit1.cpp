@@ -159,8 +159,15 @@ void TForm1::CreateControls() {
   status_->setGeometry(156, 114, 166, 84);
   status_->setWordWrap(true);
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  status_->setStyleSheet(QStringLiteral(
-      "QLabel { background: rgb(27, 65, 32); color: white; font-weight: bold; padding: 0 6px; }"));
+  status_->setIndent(6);
+  QPalette panel = status_->palette();
+  panel.setColor(QPalette::Window, QColor(27, 65, 32));  // the panel's green
+  panel.setColor(QPalette::WindowText, Qt::white);
+  status_->setPalette(panel);
+  status_->setAutoFillBackground(true);
+  QFont bold = status_->font();
+  bold.setBold(true);
+  status_->setFont(bold);
   status_->hide();
 
   setTabOrder(ComboBox1, Button1);

@@ -43,13 +43,11 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   Image1 = new Picture(this, Picture::Scaling::None);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(16, 8, 217, 81);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setGeometry(16, 96, 369, 345);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setPlainText(CreditsText());
 
   Button2 = MakeButton(this, QStringLiteral("Ok"), QRect(160, 456, 75, 25));
   Button2->setObjectName(QStringLiteral("Button2"));
@@ -68,6 +66,17 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 
   PlaceCentredOnFirstShow(this, kOuterSize);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  // The logo and the credits are loaded when the window is first shown, not at start-up, where
+  // the window is created hidden and the main window should come up without waiting for them.
+  if (!filled_) {
+    filled_ = true;
+    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    Memo1->setPlainText(CreditsText());
+  }
+  QWidget::showEvent(event);
 }
 
 QString TForm2::CreditsText() {

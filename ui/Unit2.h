@@ -35,6 +35,12 @@ class TForm2 : public QWidget {
   void Button1Click();
   /// "Mail to me": hands a "mailto:" link to the author's address to the system.
   void Button3Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool filled_ = false;
 };
 
 }  // namespace kestrova::ui

@@ -136,6 +136,8 @@ void Form2Test::layoutFollowsTheDesign() {
 
 void Form2Test::creditsHoldTheSectionsInOrder() {
   TForm2 about;
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&about));
   QCOMPARE(about.Memo1->document()->blockCount(), 77);
   QCOMPARE(about.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   QVERIFY(!about.Memo1->isReadOnly());

@@ -1,0 +1,121 @@
+// Start-up to the first shown window and peak memory of the window program, against the least Qt
+// Widgets program that shows one empty window (both from startup_probe). Each is started in turn
+// in a data folder (the demo's, laid out afresh), timed from the start of the process until it
+// reports its first paint; its peak resident memory comes from the kernel when it has ended.
+// usage: startup_bench [RUNS]
+
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo_folder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+  double milliseconds = 0;
+  long peakKilobytes = 0;
+};
+
+bool StartOnce(const std::vector<std::string>& argv, const fs::path& folder, Run* run) {
+  int output[2];
+  if (::pipe(output) != 0)
+    return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<char*> args;
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(output[1]);
+  if (spawned != 0) {
+    ::close(output[0]);
+    return false;
+  }
+  char line[16];
+  const ssize_t got = ::read(output[0], line, sizeof line);
+  const auto shown = std::chrono::steady_clock::now();
+  ::close(output[0]);
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  run->milliseconds = std::chrono::duration<double, std::milli>(shown - start).count();
+  run->peakKilobytes = usage.ru_maxrss;
+  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  if (!::getenv("QT_QPA_PLATFORM"))
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+  std::string pattern = (fs::temp_directory_path() / "kestrova-startup-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    return 1;
+  const fs::path folder = pattern;
+  std::string error;
+  if (!kestrova::demo::LayOutDemoFolder(folder, {}, &error)) {
+    std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
+    return 1;
+  }
+
+  const std::string probe = KESTROVA_STARTUP_PROBE;
+  struct Program {
+    const char* name;
+    std::vector<std::string> argv;
+    std::vector<double> milliseconds;
+    std::vector<double> peaks;
+  } programs[] = {{"minimal Qt window", {probe, "--minimal"}, {}, {}},
+                  {"kestrova", {probe}, {}, {}}};
+
+  for (int i = 0; i < runs + 1; ++i) {
+    for (Program& program : programs) {
+      Run run;
+      if (!StartOnce(program.argv, folder, &run)) {
+        std::fprintf(stderr, "startup_bench: %s did not start\n", program.name);
+        return 1;
+      }
+      if (i == 0)
+        continue;  // the first round only warms the caches
+      program.milliseconds.push_back(run.milliseconds);
+      program.peaks.push_back(static_cast<double>(run.peakKilobytes));
+    }
+  }
+  std::printf("platform %s, %d runs each, medians\n", ::getenv("QT_QPA_PLATFORM"), runs);
+  for (const Program& program : programs)
+    std::printf("%-18s  first window %7.1f ms   peak memory %8.0f KiB\n", program.name,
+                Median(program.milliseconds), Median(program.peaks));
+  std::printf("ratio               first window %7.2f      peak memory %8.2f\n",
+              Median(programs[1].milliseconds) / Median(programs[0].milliseconds),
+              Median(programs[1].peaks) / Median(programs[0].peaks));
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  return 0;
+}

@@ -1,0 +1,41 @@
+#include "program.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "settings.h"
+
+namespace kestrova::ui {
+
+namespace {
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const char* file : {":/icon-16.png", ":/icon-32.png", ":/icon-48.png"}) {
+    if (QFile::exists(QLatin1String(file)))
+      icon.addFile(QLatin1String(file));
+  }
+  return icon;
+}
+
+}  // namespace
+
+void SetUpApplication() {
+  // The title goes into the message boxes; it is not set as the display name, which Qt would
+  // append to every window's caption.
+  QApplication::setApplicationName(kApplicationTitle);
+  QApplication::setWindowIcon(ProgramIcon());
+}
+
+std::unique_ptr<TForm1> CreateProgramWindows() {
+  auto form1 = std::make_unique<TForm1>();
+  // A child of the main window, so that it stays in front of it and goes with it.
+  auto* form2 = new TForm2(form1.get());
+  form1->setAboutWindow(form2);
+  return form1;
+}
+
+}  // namespace kestrova::ui
