@@ -1,6 +1,5 @@
 #include "fsh_tool.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "bmp.h"
@@ -17,9 +16,10 @@ namespace {
 constexpr int kLargestSide = 65535;
 
 std::string BitmapNameFor(size_t position) {
-  char name[16];
-  std::snprintf(name, sizeof name, "%04zu.bmp", position);
-  return name;
+  std::string digits = std::to_string(position);
+  if (digits.size() < 4)
+    digits.insert(0, 4 - digits.size(), '0');
+  return digits + ".bmp";
 }
 
 // The archive that Repack writes for the folder `folder`: beside it, named after it.
