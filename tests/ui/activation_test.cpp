@@ -171,6 +171,13 @@ void ActivationTest::writesAScreenshotOfTheFramedWindow() {
   program.form1.listaboots->setCurrentIndex(1);
   QVERIFY(
       program.form1.grab().save(kestrova::testing::ScreenshotFolder() + "/main-window-x11.png"));
+
+  // The About window comes up over the main window, both framed by the window manager.
+  QTest::mouseClick(program.form1.Button4, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), program.form2, kWindowManagerWait);
+  QTest::qWait(200);  // let both windows finish painting
+  const QPixmap screen = program.form1.screen()->grabWindow(0);
+  QVERIFY(screen.save(kestrova::testing::ScreenshotFolder() + "/both-windows-x11.png"));
 }
 
 QTEST_MAIN(ActivationTest)

@@ -2,6 +2,7 @@
 // preview, the refused import, and the rebuild of the ball list when the window is activated.
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -90,6 +91,14 @@ void Form1Test::startsWithId5AndFillsTheListAtFirstActivation() {
   QCOMPARE(form.frameGeometry().size(), QSize(496, 367));
   QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center());
   QVERIFY(form.windowFlags().testFlag(Qt::Tool));
+  // "MS Sans Serif" at 11 pixels, or where it is missing a sans family of the same build.
+  const QFontInfo font(form.Button1->font());
+  QCOMPARE(font.pixelSize(), 11);
+  QVERIFY2((QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Liberation Sans",
+                        "Arimo", "Arial", "DejaVu Sans"}
+                .contains(font.family())),
+           qPrintable(font.family()));
+  QCOMPARE(form.palette().color(QPalette::WindowText), QColor(Qt::black));
   QCOMPARE(form.ePattern->text(), QStringLiteral("*.bmp"));
   QCOMPARE(form.eStartDir->text(), QStringLiteral(".\\Qubrin\\"));
 }
