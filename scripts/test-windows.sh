@@ -59,38 +59,13 @@ wineboot --init >"$work/wineboot.log" 2>&1 || {
 }
 
 # Each test program runs whole under Wine, its output into a file (ctest would hand Wine pipes).
-# Left out under Wine: portable tests whose expectations hold on Linux only; the Linux builds run
-# each of them.
+# Tests whose premise holds on POSIX only skip themselves on Windows.
 win=build/windows
-linux_only=(
-  # Windows finds a name as written whatever its case, so the engine keeps the written spelling.
-  ResolvePath.ReachesExistingFilesWhateverTheirCase
-  PreviewFileFor.ScreenshotWhenItExistsElseThePlaceholder
-  PreviewFileFor.FindsTheBallFolderWithoutRegardToCase
-  InstallTest.GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated
-  CliPreview.PrintsTheChosenPicture
-  # The expected sentence names a file with "/"; on Windows it has "\".
-  CliInstall.AFailureIsOneSentenceOnStandardError
-  # The expected sentence ends with the POSIX error text.
-  Faults/ReplaceFileFault.KeepsTheOldContent/SourceMissing
-  # A shell script stands in for a tool.
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolExitsNonZero
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolCrashes
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/FshToolUnpacksNothing
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/RepackFails
-  BadInput/InstallFault.SaysWhatFailedAndChangesNothing/RepackOutlastsItsWaits
-  InstallTest.TheToolsErrorOutputIsInTheDetails
-  InstallTest.TheArchiveToolsFailureIsReportedWithTheFilesInstalled
-  # The archive tool's output is expected on the CLI's own output; on Windows the shown tool has
-  # a console window of its own.
-  CliInstall.ImportThenRestoreOfId7
-)
-filter="-$(IFS=:; echo "${linux_only[*]}")"
 for tests in "$win"/tests/engine/engine_tests.exe "$win"/tests/cli/cli_tests.exe \
   "$win"/tests/tools/tools_tests.exe; do
   echo "== $(basename "$tests") under Wine"
   log="$work/$(basename "$tests").log"
-  if wine "$tests" --gtest_filter="$filter" >"$log" 2>&1; then
+  if wine "$tests" >"$log" 2>&1; then
     grep -E '^\[  (PASSED|SKIPPED) ' "$log" || true
   else
     cat "$log"

@@ -53,6 +53,8 @@ class CliInstall : public ::testing::Test {
 };
 
 TEST_F(CliInstall, ImportThenRestoreOfId7) {
+  KESTROVA_SKIP_ON_WINDOWS(
+      "the shown archive tool has a console of its own on Windows, not the CLI's output");
   const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
 
   const ProcessResult imported = RunCli(data_.path(), {"import", "Red Star", "7"});
@@ -79,9 +81,9 @@ TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {
   const ProcessResult result = RunCli(data_.path(), {"import", "No Such Ball", "7"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(
-      result.err,
-      "The ball bitmap 'Qubrin/No Such Ball.bmp' does not exist; no game file was changed.\n");
+  EXPECT_EQ(result.err, "The ball bitmap " +
+                            Quoted(PathFromWindowsText("Qubrin\\No Such Ball.bmp")) +
+                            " does not exist; no game file was changed.\n");
   EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
 }
 

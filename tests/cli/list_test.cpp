@@ -43,6 +43,7 @@ TEST(CliList, MissingBallFolderPrintsNothing) {
 }
 
 TEST(CliPreview, PrintsTheChosenPicture) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   TempFolder data;
   const fs::path screens = data / "Qubrin" / "screens";
   WriteFile(screens / "ZENIT-Screen.BMP", "BM");

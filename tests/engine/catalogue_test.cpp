@@ -147,6 +147,7 @@ TEST(ListFolder, EveryEntryButTheFolderItselfAndItsParent) {
 }
 
 TEST(PreviewFileFor, ScreenshotWhenItExistsElseThePlaceholder) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   struct Case {
     std::vector<std::string> files;  // under Qubrin/screens; names ending in '/' are folders
     std::string ballName;
@@ -178,6 +179,7 @@ TEST(PreviewFileFor, ScreenshotWhenItExistsElseThePlaceholder) {
 }
 
 TEST(PreviewFileFor, FindsTheBallFolderWithoutRegardToCase) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   TempFolder data;
   WriteFile(data / "QUBRIN" / "Screens" / "zenit-screen.bmp", "BM");
   EXPECT_EQ(PreviewFileFor(data.path(), "zenit"), data / "QUBRIN" / "Screens" / "zenit-screen.bmp");

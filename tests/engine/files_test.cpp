@@ -9,7 +9,9 @@
 #include "test_support.h"
 #include "text.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "win_error.h"
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -86,13 +88,20 @@ TEST(ReplaceFile, KeepsThePermissionBitsOfTheFileItReplaces) {
 }
 #endif
 
+// The end of the message when the source does not exist.
+#ifdef _WIN32
+const std::string kNoSuchFile = ": " + win::ErrorText(ERROR_FILE_NOT_FOUND) + ".";
+#else
+const std::string kNoSuchFile = ": No such file or directory.";
+#endif
+
 // Each way a copy can fail leaves the target's old content, no temporary file, and a sentence
 // naming the file.
 struct CopyFault {
   const char* name;
   size_t diskBytes;  // 0: an ordinary folder, else a small disk of that size
   bool (*prepare)(SmallDisk& disk, const fs::path& source);
-  const char* reason;  // how the message ends
+  std::string reason;  // how the message ends
 };
 
 void PrintTo(const CopyFault& c, std::ostream* os) {
@@ -129,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CopyFault{"SourceMissing", 0,
                   [](SmallDisk&, const fs::path& source) { return fs::remove(source); },
-                  ": No such file or directory."},
+                  kNoSuchFile},
         CopyFault{"DiskFull", 64 * 1024, [](SmallDisk&, const fs::path&) { return true; },
                   ": No space left on device."},
         CopyFault{"FolderReadOnly", 64 * 1024,

@@ -205,6 +205,7 @@ TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
 }
 
 TEST_F(InstallTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   const std::string texture = TargetNames("7")[0];
   const std::string texture7 = Read(texture);
   fs::rename(data_ / texture, data_ / "BallTexObj.TexObj55__Texture56__7.FSH");
@@ -241,8 +242,11 @@ struct BadCase {
   const char* name;
   std::function<void(const fs::path& data)> prepare;
   std::function<Outcome(const fs::path& data)> run;
-  std::string expected;  // the sentence before "; no game file was changed."
+  std::string expected;    // the sentence before "; no game file was changed."
+  bool shellTool = false;  // a shell script stands in for a tool, so the case is POSIX only
 };
+
+constexpr bool kShellTool = true;
 
 Outcome ImportOf(const fs::path& data, std::string_view ball, std::string_view id,
                  const Waits& waits = kWaits) {
@@ -313,24 +317,30 @@ const BadCase kBadCases[] = {
     {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
      "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
     {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
-     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3"},
+     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3",
+     kShellTool},
     {"FshToolCrashes", FshTool("kill -SEGV $$"), Importing("aurora"),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe was ended by "
-     "signal 11 (Segmentation fault)"},
+     "signal 11 (Segmentation fault)",
+     kShellTool},
     {"FshToolOutlastsItsWaits", FshTool("sleep 3"), Importing("aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
-     "within 400 milliseconds"},
+     "within 400 milliseconds",
+     kShellTool},
     {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
      "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
-         " when it unpacked the template archive 'velmora.fsh'"},
+         " when it unpacked the template archive 'velmora.fsh'",
+     kShellTool},
     {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 4"},
+         ": fshtoolVM.exe ended with code 4",
+     kShellTool},
     {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 3")),
      Importing("Aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe did not finish within 400 milliseconds (it was put back as it was, but "
-         "the tool may still write it when it ends)"},
+         "the tool may still write it when it ends)",
+     kShellTool},
     {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
          " does not exist, so ball ID 7 cannot be restored"},
@@ -353,6 +363,9 @@ class InstallFault : public InstallTest, public ::testing::WithParamInterface<Ba
 
 TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
   const BadCase& c = GetParam();
+  if (c.shellTool) {
+    KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+  }
   c.prepare(data_.path());
   const Snapshot before = Take(data_.path());
 
@@ -369,6 +382,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
                          });
 
 TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
   WriteScript(data_ / "fshtoolVM.exe", RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
   const Outcome outcome = Import("aurora", "7");
   EXPECT_FALSE(outcome.ok);
@@ -379,6 +393,7 @@ TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
 // The archive tool runs after the four files are in place: its failure is reported with them
 // installed; outlasting its waits is how it normally looks (the user waits for its window).
 TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
   struct Case {
     const char* script;  // nullptr: no archive tool
     bool ok;

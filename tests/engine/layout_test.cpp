@@ -93,6 +93,7 @@ TEST(PathFromWindowsText, SplitsAtBothSeparatorsAndDropsDots) {
 }
 
 TEST(ResolvePath, ReachesExistingFilesWhateverTheirCase) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   TempFolder data;
   WriteFile(data / "QUBRIN" / "Backup" / "BallTexObj.TexObj55__Texture56__7.FSH", "old");
   WriteFile(data / "velmora.fsh", "template");

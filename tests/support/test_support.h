@@ -1,5 +1,13 @@
 #pragma once
 
+// Skips the rest of a test on Windows, where its premise does not hold (`reason` says why); does
+// nothing elsewhere. Use it as a statement at the top of the test.
+#ifdef _WIN32
+#define KESTROVA_SKIP_ON_WINDOWS(reason) GTEST_SKIP() << (reason)
+#else
+#define KESTROVA_SKIP_ON_WINDOWS(reason) static_cast<void>(0)
+#endif
+
 #include <filesystem>
 #include <string>
 #include <string_view>
