@@ -22,17 +22,8 @@ namespace {
 using files_detail::ReadFailure;
 using files_detail::WriteFailure;
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-UniqueHandle FromCreateFile(HANDLE handle) {
-  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
+using win::FromCreateFile;
+using win::UniqueHandle;
 
 // True for the failures that end once another program lets go of the file. Access is also
 // denied for good, to a folder or a read-only file: those are not waited for.

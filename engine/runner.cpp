@@ -90,7 +90,17 @@ RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, W
     const std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty() || words.front().empty())
       return runner_detail::NotStarted({}, "No program was given to start.");
-    return runner_detail::Start(dataFolder, words, mode, waits);
+    const std::string& program = words.front();
+    const std::optional<fs::path> found = FindProgram(dataFolder, program);
+    if (!found)
+      return runner_detail::NotStarted(program, runner_detail::NotFoundSentence(program));
+    // The program starts in the data folder, so its own path must not depend on ours.
+    std::error_code error;
+    const fs::path file = fs::absolute(*found, error);
+    if (error)
+      return runner_detail::NotStarted(program,
+                                       runner_detail::NotStartedSentence(program, error.message()));
+    return runner_detail::Start(dataFolder, file, words, mode, waits);
   } catch (const std::exception& e) {
     return runner_detail::NotStarted(
         {}, std::string("A program could not be started: ") + e.what() + ".");

@@ -350,19 +350,10 @@ void SetEnding(RunResult& result, int status) {
 
 }  // namespace
 
-RunResult runner_detail::Start(const fs::path& dataFolder, const std::vector<std::string>& words,
-                               WindowMode mode, const Waits& waits) {
+RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
+                               const std::vector<std::string>& words, WindowMode mode,
+                               const Waits& waits) {
   const std::string& program = words.front();
-  const std::optional<fs::path> found = FindProgram(dataFolder, program);
-  if (!found)
-    return NotStarted(program, runner_detail::NotFoundSentence(program));
-
-  // The program starts in the data folder, so its own path must not depend on ours.
-  std::error_code error;
-  const fs::path file = fs::absolute(*found, error);
-  if (error)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(error.value())));
-
   Launch launch = LaunchFor(file, words, mode);
   if (!launch.failure.empty())
     return NotStarted(program, launch.failure);

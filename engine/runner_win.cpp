@@ -22,19 +22,10 @@ using std::chrono::milliseconds;
 
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using win::FromCreateFile;
+using win::UniqueHandle;
 
 // CreateFileW's INVALID_HANDLE_VALUE becomes an empty handle.
-UniqueHandle FromCreateFile(HANDLE handle) {
-  return UniqueHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
-}
-
 // One word of a command line, written so that CommandLineToArgvW and the C runtime give it back
 // unchanged: quoted when it holds a blank or a quote (or is empty), a quote escaped with a
 // backslash, and the backslashes before a quote (or before the closing quote) doubled.
@@ -188,23 +179,15 @@ void SetEnding(RunResult& result, DWORD code) {
 
 }  // namespace
 
-RunResult runner_detail::Start(const fs::path& dataFolder, const std::vector<std::string>& words,
-                               WindowMode mode, const Waits& waits) {
+RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
+                               const std::vector<std::string>& words, WindowMode mode,
+                               const Waits& waits) {
   const std::string& program = words.front();
-  const std::optional<fs::path> found = FindProgram(dataFolder, program);
-  if (!found)
-    return NotStarted(program, runner_detail::NotFoundSentence(program));
-
-  // The program starts in the data folder, so neither path may depend on our current folder.
-  std::error_code fileError;
-  std::error_code folderError;
-  const fs::path file = fs::absolute(*found, fileError);
-  const fs::path folder =
-      fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, folderError);
-  if (fileError || folderError) {
-    const std::error_code& error = fileError ? fileError : folderError;
+  // The program starts in the data folder, so that path must not depend on our current folder.
+  std::error_code error;
+  const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
+  if (error)
     return NotStarted(program, runner_detail::NotStartedSentence(program, error.message()));
-  }
 
   const std::wstring application = file.wstring();
   const std::wstring currentFolder = folder.wstring();

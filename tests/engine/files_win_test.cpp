@@ -22,13 +22,7 @@ using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using win::UniqueHandle;
 
 // The file opened as a virus scanner or the running game may hold it: shared with no one.
 UniqueHandle HoldExclusively(const fs::path& file) {

@@ -1,4 +1,4 @@
-#include <windows.h>
+#include "win32.h"
 
 #include <memory>
 
@@ -11,13 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using win::UniqueHandle;
 
 // A word quoted so that the C runtime's argument parsing gives it back unchanged.
 std::wstring Quoted(const std::wstring& word) {
