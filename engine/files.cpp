@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -71,6 +72,60 @@ Outcome ReplaceFile(const fs::path& target, const fs::path& source) {
   if (!outcome.ok)
     DeleteFile(staged);
   return outcome;
+}
+
+Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
+  // The platform layer flushes what it copies; a text this small is drafted beside the target
+  // and copied in through it.
+  const fs::path draft = target.parent_path() / files_detail::NewTemporaryName();
+  {
+    std::ofstream out(draft, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) {
+      DeleteFile(draft);
+      return Outcome::Failure(
+          files_detail::WriteFailure(draft, target, "the draft could not be written"));
+    }
+  }
+  const Outcome replaced = ReplaceFile(target, draft);
+  DeleteFile(draft);
+  return replaced;
+}
+
+std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in)
+    return std::nullopt;
+  std::string content;
+  char buffer[4096];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    content.append(buffer, static_cast<size_t>(in.gcount()));
+    if (content.size() > mostBytes)
+      return std::nullopt;
+  }
+  if (in.bad())
+    return std::nullopt;
+  return content;
+}
+
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  if (!first || !second)
+    return false;
+  char left[64 * 1024];
+  char right[sizeof left];
+  for (;;) {
+    first.read(left, sizeof left);
+    second.read(right, sizeof right);
+    const std::streamsize got = first.gcount();
+    if (got != second.gcount() ||
+        std::char_traits<char>::compare(left, right, static_cast<size_t>(got)) != 0)
+      return false;
+    if (got == 0 || first.eof() || second.eof())
+      return first.eof() == second.eof() && !first.bad() && !second.bad();
+  }
 }
 
 Outcome KeepAside(const fs::path& file, fs::path* kept) {

@@ -45,6 +45,17 @@ Outcome KeepAside(const std::filesystem::path& file, std::filesystem::path* kept
 /// temporary file and leaves `target` as it was.
 Outcome ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& source);
 
+/// Replaces `target` with a file that holds `content`, crash-safely as ReplaceFile does. For
+/// small files of the program's own.
+Outcome WriteFileSafely(const std::filesystem::path& target, std::string_view content);
+
+/// The whole content of `file`, or nothing when it cannot be read or holds more than
+/// `mostBytes` bytes.
+std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size_t mostBytes);
+
+/// True when `a` and `b` are both readable files with the same bytes.
+bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b);
+
 /// True for the names that StageCopy gives its temporary files.
 bool IsTemporaryName(std::string_view name);
 

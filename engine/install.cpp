@@ -1,12 +1,17 @@
 #include "install.h"
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "files.h"
+#include "folder_lock.h"
+#include "fsh_archive.h"
 #include "install_files.h"
+#include "journal.h"
 #include "layout.h"
 #include "text.h"
 
@@ -48,6 +53,19 @@ std::string ProgramOf(const Command& command) {
   return words.empty() ? std::string() : words.front();
 }
 
+// The archive tool and the ID's script, which both import and restore end with, exist.
+Outcome CheckArchiveTool(const GameFolder& game, std::string_view id) {
+  const std::string archiveTool = ProgramOf(Importuj3Command(id));
+  if (!FindProgram(game.path(), archiveTool))
+    return Unchanged("The archive tool " + archiveTool +
+                     " was not found in the game's data folder or on PATH");
+  const fs::path script = game.At(PathFromUtf8(ScriptName(id)));
+  if (!FileExists(script))
+    return Unchanged("The archive tool's script " + game.Shown(script) + " for ball ID " +
+                     std::string(id) + " does not exist");
+  return Outcome::Success();
+}
+
 // Everything an import needs exists, and nothing is touched.
 Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::string_view id) {
   if (const Outcome checked = CheckId(id); !checked.ok)
@@ -70,6 +88,8 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   const fs::path archive = game.At(TemplateArchive());
   if (!FileExists(archive))
     return Unchanged("The template archive " + game.Shown(archive) + " does not exist");
+  if (const FshArchiveCheck looked = CheckFshArchive(archive); !looked.whole)
+    return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
   for (const PerIdFile file : kPerIdFiles) {
     if (file == PerIdFile::Texture)
       continue;
@@ -85,26 +105,24 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   if (!FindProgram(game.path(), fshTool))
     return Unchanged("The FSH tool " + fshTool +
                      " was not found in the game's data folder or on PATH");
-  return Outcome::Success();
+  return CheckArchiveTool(game, id);
 }
 
 // Where an import keeps the template as it was before the FSH tool rebuilds it in place. The
 // name is fixed, and not a temporary one, so that it outlasts a run that died with the tool
-// (a Ctrl+C reaches the whole process group, a power cut ends everything): the next import puts
+// (a Ctrl+C reaches the whole process group, a power cut ends everything): the next run puts
 // it back before anything else.
 constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
 
-// The template's copy under kKeptTemplate, removed at the end of its scope unless it was put
-// back.
+// The template's copy under kKeptTemplate. It is removed only once the template is known to be
+// whole: by Discard(), or at the end of its scope unless a put-back failed, in which case it is
+// the only good copy and stays for the user.
 class KeptCopy {
  public:
   KeptCopy() = default;
   KeptCopy(const KeptCopy&) = delete;
   KeptCopy& operator=(const KeptCopy&) = delete;
-  ~KeptCopy() {
-    if (file_)
-      DeleteFile(*file_);
-  }
+  ~KeptCopy() { Discard(); }
 
   /// Copies `archive` to `kept` through a flushed temporary; on failure the sentence names them.
   Outcome Keep(const fs::path& archive, const fs::path& kept) {
@@ -119,29 +137,88 @@ class KeptCopy {
     return Outcome::Success();
   }
 
-  /// Renames the copy over `target`; true when it is back.
+  /// Renames the copy over `target`; true when it is back. When it is not, the copy stays.
   bool PutBack(const fs::path& target) {
-    if (!file_ || !CommitStaged(*file_, target).ok)
+    if (!file_)
       return false;
+    if (!CommitStaged(*file_, target).ok) {
+      stays_ = true;
+      return false;
+    }
     file_.reset();
     return true;
   }
 
+  /// Removes the copy, unless a put-back failed.
+  void Discard() {
+    if (file_ && !stays_ && DeleteFile(*file_).ok)
+      file_.reset();
+  }
+
+  const std::optional<fs::path>& file() const { return file_; }
+
  private:
   std::optional<fs::path> file_;
+  bool stays_ = false;
 };
 
-// Puts back the template that an import which died during the repack kept aside.
+// Puts back the template that an import which died during the repack kept aside, when that copy
+// is a whole archive; anything else there is left alone (the next import's copy replaces it).
 Outcome RecoverTemplate(const GameFolder& game) {
   const fs::path kept = game.path() / kKeptTemplate;
-  if (!FileExists(kept))
+  if (!FileExists(kept) || !CheckFshArchive(kept).whole)
     return Outcome::Success();
   const fs::path archive = game.At(TemplateArchive());
   if (const Outcome back = CommitStaged(kept, archive); !back.ok)
     return Unchanged("The template archive " + game.Shown(archive) +
-                     " could not be put back as it was before an import that did not finish: " +
-                     game.Relative(back.message));
+                     " could not be put back as it was before an import that did not finish (" +
+                     game.Relative(back.message) + "); the good copy is kept in " +
+                     game.Shown(kept) + ", rename it to " + game.Shown(archive) + " by hand");
   return Outcome::Success();
+}
+
+// What a run does before anything else: the set of an ID that a killed run left half replaced
+// is put back (or finished), and so is the template that a killed import had kept aside.
+Outcome RecoverUnfinished(const GameFolder& game) {
+  install_detail::Repair repair;
+  if (Outcome repaired = install_detail::RepairUnfinishedSet(game, &repair); !repaired.ok)
+    return repaired;
+  return RecoverTemplate(game);
+}
+
+// Marks the template, just before the repack, with a last-write time that no write can give
+// it (a day ago), so that a template left as it was tells itself apart from one rebuilt with
+// the same bytes (a ball imported again). Nothing when the file system keeps no such time.
+std::optional<fs::file_time_type> MarkNotRebuilt(const fs::path& archive) {
+  const fs::file_time_type mark = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  std::error_code error;
+  fs::last_write_time(archive, mark, error);
+  if (error)
+    return std::nullopt;
+  const fs::file_time_type set = fs::last_write_time(archive, error);
+  if (error)
+    return std::nullopt;
+  return set;  // as the file system rounded it
+}
+
+// What is wrong with the template archive that the FSH tool's repack left, as a clause that
+// follows the archive's name, or an empty text when it is a whole archive built with the new
+// picture. `before` is the template as it was; `mark` what MarkNotRebuilt gave.
+std::string RepackTrouble(const fs::path& archive, const fs::path& before,
+                          std::uint32_t entriesBefore, bool pictureUnchanged,
+                          const std::optional<fs::file_time_type>& mark) {
+  const FshArchiveCheck looked = CheckFshArchive(archive);
+  if (!looked.whole)
+    return looked.problem;
+  if (looked.entries != entriesBefore)
+    return "holds " + std::to_string(looked.entries) + " entries where the template had " +
+           std::to_string(entriesBefore);
+  if (pictureUnchanged || !SameContent(archive, before))
+    return {};
+  std::error_code error;
+  if (mark && fs::last_write_time(archive, error) != *mark)
+    return {};  // rewritten with the same bytes: this ball is the template's picture already
+  return "was not rebuilt: it is byte for byte the template as it was before";
 }
 
 // The work folder's two files, deleted at the end of the scope whatever happened (the next run
@@ -178,23 +255,26 @@ Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits&
                        std::string_view done, std::string_view completion) {
   const RunResult run = Importuj3(game.path(), id, waits);
   const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
-  if (trouble.empty())
-    return Outcome::Success(std::string(completion));
-  return Outcome::Failure("The files for ball ID " + std::string(id) + " were " +
-                              std::string(done) + ", but the archive tool failed: " + trouble +
-                              "; the game has not taken them in.",
-                          ToolDetails(Importuj3Command(id), run));
+  Outcome outcome =
+      trouble.empty()
+          ? Outcome::Success(std::string(completion))
+          : Outcome::Failure("The files for ball ID " + std::string(id) + " were " +
+                                 std::string(done) + ", but the archive tool failed: " + trouble +
+                                 "; the game has not taken them in.",
+                             ToolDetails(Importuj3Command(id), run));
+  outcome.gameFilesChanged = true;
+  return outcome;
 }
 
 Outcome Import(const GameFolder& game, std::string_view ballName, std::string_view id,
                const InstallOptions& options) {
-  Announce(options, InstallStep::Checking);
-  if (const Outcome recovered = RecoverTemplate(game); !recovered.ok)
+  if (const Outcome recovered = RecoverUnfinished(game); !recovered.ok)
     return recovered;
   if (const Outcome checked = CheckImport(game, ballName, id); !checked.ok)
     return checked;
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   const fs::path archive = game.At(TemplateArchive());
+  const std::uint32_t entriesBefore = CheckFshArchive(archive).entries;
   RemoveStaleTemporaries(game.path());
   RemoveStaleTemporaries(game.At(WorkFolder()));
   RemoveStaleTemporaries(game.At(BackupFolder()));
@@ -213,11 +293,15 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
         "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
         ToolDetails(ImportujCommand(), unpack));
   for (const fs::path& written : {work.picture(), work.index()}) {
-    if (!FileExists(written))
-      return Unchanged(unpack.program + " did not write " + game.Shown(written) +
+    std::error_code error;
+    if (!FileExists(written) || fs::file_size(written, error) == 0 || error)
+      return Unchanged(unpack.program + (FileExists(written) ? " left " : " did not write ") +
+                           game.Shown(written) + (FileExists(written) ? " empty" : "") +
                            " when it unpacked the template archive " + game.Shown(archive),
                        ToolDetails(ImportujCommand(), unpack));
   }
+  // A ball whose bitmap is the template's own picture rebuilds the template unchanged.
+  const bool pictureUnchanged = SameContent(bitmap, work.picture());
 
   // The template as it is now, put back should the import fail before the game's files change.
   KeptCopy keptArchive;
@@ -227,16 +311,25 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
+  const std::optional<fs::file_time_type> mark = MarkNotRebuilt(archive);
   const RunResult repack = Importuj2(game.path(), options.waits);
   work.KeepIfStillUsedBy(repack);
   std::string trouble = ToolTrouble(repack, options.waits, false);
-  if (trouble.empty() && !FileExists(archive))
-    trouble = repack.program + " left no template archive behind";
+  if (trouble.empty()) {
+    // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
+    if (const std::string left =
+            RepackTrouble(archive, *keptArchive.file(), entriesBefore, pictureUnchanged, mark);
+        !left.empty())
+      trouble = repack.program + " ended with code 0, but the template archive " +
+                game.Shown(archive) + " it left " + left;
+  }
   if (!trouble.empty()) {
     std::string sentence = "The template archive " + game.Shown(archive) +
                            " could not be rebuilt with " + game.Shown(bitmap) + ": " + trouble;
     if (!keptArchive.PutBack(archive))
-      sentence += ", and it could not be put back as it was";
+      sentence += "; it could not be put back as it was, and the template as it was is kept in " +
+                  game.Shown(*keptArchive.file()) + ": rename it to " + game.Shown(archive) +
+                  " by hand";
     else if (repack.status == RunResult::Status::StillRunning)
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
     return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
@@ -249,19 +342,20 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   for (size_t i = 0; i < kPerIdFiles.size(); ++i)
     sources[i] =
         kPerIdFiles[i] == PerIdFile::Texture ? archive : game.At(ModelSourcePath(kPerIdFiles[i]));
-  if (const Outcome installed =
-          install_detail::InstallPerIdFiles(game, id, sources, /*backUp=*/true);
+  if (Outcome installed = install_detail::InstallPerIdFiles(game, id, sources, /*backUp=*/true);
       !installed.ok) {
     keptArchive.PutBack(archive);
     return installed;
   }
+  keptArchive.Discard();
 
   Announce(options, InstallStep::RunningArchiveTool);
   return RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage);
 }
 
 Outcome Restore(const GameFolder& game, std::string_view id, const InstallOptions& options) {
-  Announce(options, InstallStep::Checking);
+  if (const Outcome recovered = RecoverUnfinished(game); !recovered.ok)
+    return recovered;
   if (const Outcome checked = CheckId(id); !checked.ok)
     return checked;
   std::array<fs::path, 4> backups;
@@ -272,6 +366,8 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
                        std::string(id) + " cannot be restored");
   }
   if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+    return checked;
+  if (const Outcome checked = CheckArchiveTool(game, id); !checked.ok)
     return checked;
   RemoveStaleTemporaries(game.path());
 
@@ -285,6 +381,23 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
   return RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage);
 }
 
+// Runs `work` holding the data folder's lock; a second run at the same time is refused at once.
+template <typename Work>
+Outcome Locked(const GameFolder& game, const InstallOptions& options, Work work) {
+  Announce(options, InstallStep::Checking);
+  const FolderLock lock(game.path());
+  switch (lock.state()) {
+    case FolderLock::State::Held:
+      return work();
+    case FolderLock::State::Busy:
+      return Outcome::Failure(std::string(kBusyMessage));
+    case FolderLock::State::Failed:
+      break;
+  }
+  return Unchanged("Could not make sure that no other import or restore runs in the data folder: " +
+                   game.Relative(lock.problem()));
+}
+
 // The engine's calls never throw; a failure to allocate is the one thing that could.
 Outcome Unexpected(std::string_view what, const std::exception& e) {
   return Outcome::Failure("The " + std::string(what) +
@@ -296,16 +409,30 @@ Outcome Unexpected(std::string_view what, const std::exception& e) {
 Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::string_view id,
                    const InstallOptions& options) {
   try {
-    return Import(GameFolder(dataFolder), ballName, id, options);
+    const GameFolder game(dataFolder);
+    return Locked(game, options, [&] { return Import(game, ballName, id, options); });
   } catch (const std::exception& e) {
     return Unexpected("import", e);
+  }
+}
+
+Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
+  try {
+    const GameFolder game(dataFolder);
+    const FolderLock lock(game.path());
+    if (lock.state() != FolderLock::State::Held)
+      return Outcome::Success();  // a run that holds the lock recovers first itself
+    return RecoverUnfinished(game);
+  } catch (const std::exception& e) {
+    return Unexpected("recovery of an unfinished import or restore", e);
   }
 }
 
 Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
                     const InstallOptions& options) {
   try {
-    return Restore(GameFolder(dataFolder), id, options);
+    const GameFolder game(dataFolder);
+    return Locked(game, options, [&] { return Restore(game, id, options); });
   } catch (const std::exception& e) {
     return Unexpected("restore", e);
   }

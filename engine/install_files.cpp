@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files.h"
+#include "journal.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -40,6 +41,9 @@ class StagedFiles {
   }
 
   std::optional<fs::path>& operator[](size_t i) { return files_[i]; }
+
+  /// Leaves the files to someone else.
+  void Release() { files_ = {}; }
 
  private:
   std::array<std::optional<fs::path>, 4> files_;
@@ -168,46 +172,56 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
   }
 
   StagedFiles fresh;
-  StagedFiles undo;  // the targets' current content, to put back should a rename fail
+  StagedFiles kept;  // the targets' current content, named by the journal
+  Journal journal{std::string(id), {}};
   for (size_t i = 0; i < targets.size(); ++i) {
     fs::path staged;
     if (const Outcome copied = StageCopy(sources[i], targets[i], &staged); !copied.ok)
       return Unchanged(game.Relative(copied.message));
-    fresh[i] = std::move(staged);
+    fresh[i] = staged;
+    journal.files[i].target = targets[i];
+    journal.files[i].staged = std::move(staged);
   }
   for (size_t i = 0; i < targets.size(); ++i) {
     if (!FileExists(targets[i]))
       continue;
-    fs::path staged;
-    if (const Outcome kept = KeepAside(targets[i], &staged); !kept.ok)
-      return Unchanged(game.Relative(kept.message));
-    undo[i] = std::move(staged);
+    fs::path aside;
+    if (const Outcome keptAside = KeepAside(targets[i], &aside); !keptAside.ok)
+      return Unchanged(game.Relative(keptAside.message));
+    kept[i] = aside;
+    journal.files[i].kept = std::move(aside);
   }
+  if (const Outcome written = WriteJournal(game, journal); !written.ok)
+    return Unchanged(written.message);
+  // From here on the journal owns the temporary files: only it may remove them.
+  fresh.Release();
+  kept.Release();
 
   for (size_t i = 0; i < targets.size(); ++i) {
-    const Outcome renamed = CommitStaged(*fresh[i], targets[i]);
-    if (renamed.ok) {
-      fresh[i].reset();
+    const Outcome renamed = CommitStaged(journal.files[i].staged, targets[i]);
+    if (renamed.ok)
       continue;
-    }
-    bool allPutBack = true;
-    for (size_t done = i; done-- > 0;) {
-      const Outcome putBack =
-          undo[done] ? CommitStaged(*undo[done], targets[done]) : DeleteFile(targets[done]);
-      if (putBack.ok)
-        undo[done].reset();
-      else
-        allPutBack = false;
-    }
     const std::string sentence = game.Relative(renamed.message);
-    if (allPutBack)
-      return Unchanged(sentence);
-    return Outcome::Failure(WithoutFullStop(sentence) +
-                            "; the files already replaced could not all be put back, so restore "
-                            "ball ID " +
-                            std::string(id) + " to have the game's own files again.");
+    if (const Outcome rolledBack = RollBack(game, journal); !rolledBack.ok) {
+      Outcome failed = Outcome::Failure(
+          WithoutFullStop(sentence) + ", and the files already replaced could not be put back (" +
+          WithoutFullStop(rolledBack.message) +
+          "); the next import or restore puts them back before anything else.");
+      failed.gameFilesChanged = true;
+      return failed;
+    }
+    return Unchanged(sentence);
   }
-  return Outcome::Success();
+  // The set is whole and new. A journal that cannot be removed is finished by the next run.
+  if (RemoveJournal(game).ok) {
+    for (const SetFile& file : journal.files) {
+      if (file.kept)
+        DeleteFile(*file.kept);
+    }
+  }
+  Outcome installed = Outcome::Success();
+  installed.gameFilesChanged = true;
+  return installed;
 }
 
 }  // namespace kestrova::install_detail

@@ -11,6 +11,7 @@
 
 #include "demo_folder.h"
 #include "files.h"
+#include "folder_lock.h"
 #include "layout.h"
 #include "small_disk.h"
 #include "test_support.h"
@@ -27,7 +28,8 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 // Every file and folder under `folder`: relative path -> content ("<folder>" for a folder). The
-// FSH tool's work folder is left out: the unpack may leave other pictures there.
+// FSH tool's work folder is left out: the unpack may leave other pictures there; so is the
+// empty lock file, which stays in the folder between runs by design.
 using Snapshot = std::map<std::string, std::string>;
 
 Snapshot Take(const fs::path& folder) {
@@ -40,6 +42,8 @@ Snapshot Take(const fs::path& folder) {
       it.disable_recursion_pending();
       continue;
     }
+    if (name == kLockFileName)
+      continue;
     snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
   }
   return snapshot;
@@ -143,6 +147,7 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
     const Outcome outcome = Import(ball, id);
     ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
     EXPECT_EQ(outcome.message, kImportCompletionMessage);
+    EXPECT_TRUE(outcome.gameFilesChanged);
     EXPECT_EQ(steps_, (std::vector<InstallStep>{
                           InstallStep::Checking, InstallStep::Unpacking, InstallStep::Repacking,
                           InstallStep::InstallingFiles, InstallStep::RunningArchiveTool}));
@@ -341,6 +346,43 @@ const BadCase kBadCases[] = {
          ": fshtoolVM.exe did not finish within 400 milliseconds (it was put back as it was, but "
          "the tool may still write it when it ends)",
      kShellTool},
+    {"FshToolUnpacksAnEmptyPicture",
+     FshTool("mkdir -p velmora && : > velmora/0000.bmp && echo x > velmora/index.fsh"),
+     Importing("aurora"),
+     "fshtoolVM.exe left " + Q("velmora/0000.bmp") +
+         " empty when it unpacked the template archive 'velmora.fsh'",
+     kShellTool},
+    // Tools that end with 0 having failed: what the repack left is checked, and the template is
+    // put back as it was.
+    {"RepackRewritesNothing", FshTool(RepackEndsWith("exit 0")), Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
+         "not rebuilt: it is byte for byte the template as it was before",
+     kShellTool},
+    {"RepackLeavesAnEmptyArchive", FshTool(RepackEndsWith(": > velmora.fsh")), Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
+         "empty",
+     kShellTool},
+    {"RepackLeavesACutArchive",
+     FshTool(RepackEndsWith("head -c 5000 velmora.fsh > cut && mv cut velmora.fsh")),
+     Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
+         "cut short (its header gives 266304 bytes, the file has 5000)",
+     kShellTool},
+    {"TemplateIsNoArchive", [](const fs::path& data) { WriteFile(data / "velmora.fsh", "MZ"); },
+     Importing("aurora"),
+     "The template archive 'velmora.fsh' is not an FSH archive (it does not start with "
+     "\"SHPI\")"},
+    {"NoArchiveTool", Removing("fifaFS.exe"), Importing("aurora"),
+     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH"},
+    {"MissingScript", Removing("pilka7.txt"), Importing("aurora"),
+     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist"},
+    {"RestoreWithoutArchiveTool", Removing("fifaFS.exe"), Restoring("7"),
+     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH"},
+    {"RestoreWithoutScript", Removing("pilka7.txt"), Restoring("7"),
+     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist"},
     {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
          " does not exist, so ball ID 7 cannot be restored"},
@@ -371,6 +413,7 @@ TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
 
   const Outcome outcome = c.run(data_.path());
   EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
   const std::set<std::string> changed = Changed(before, Take(data_.path()));
   EXPECT_TRUE(changed.empty()) << Join(changed);
@@ -395,7 +438,7 @@ TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
 TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
   KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
   struct Case {
-    const char* script;  // nullptr: no archive tool
+    const char* script;
     bool ok;
     std::string importMessage;
   };
@@ -403,20 +446,16 @@ TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
       {"exit 2", false,
        "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe ended "
        "with code 2; the game has not taken them in."},
-      {nullptr, false,
-       "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe was not "
-       "found in the game's data folder or on PATH; the game has not taken them in."},
       {"sleep 2", true, std::string(kImportCompletionMessage)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.importMessage);
-    fs::remove(data_ / "fifaFS.exe");
-    if (c.script != nullptr)
-      WriteScript(data_ / "fifaFS.exe", c.script);
+    WriteScript(data_ / "fifaFS.exe", c.script);
     WriteFile(data_ / TargetNames("7")[1], "not yet installed");
 
     const Outcome imported = Import("aurora", "7", kShortWaits);
     EXPECT_EQ(imported.ok, c.ok);
+    EXPECT_TRUE(imported.gameFilesChanged);
     EXPECT_EQ(imported.message, c.importMessage);
     EXPECT_TRUE(Read(TargetNames("7")[0]) == Read(TemplateArchive()));
     EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(ModelSourcePath(PerIdFile::Model58)));
@@ -474,6 +513,142 @@ TEST_F(InstallTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
                                  "' in place: Operation not permitted; no game file was changed.");
   std::set<std::string> changed = Changed(before, Take(data_.path()));
   EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+// Importing the ball that the template holds already rebuilds it with the same bytes: that is
+// no tool failure.
+TEST_F(InstallTest, TheSameBallCanBeImportedAgain) {
+  ASSERT_TRUE(Import("aurora", "12").ok);
+  const std::string first = Read(TargetNames("12")[0]);
+  const Outcome again = Import("aurora", "12");
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_TRUE(Read(TargetNames("12")[0]) == first);
+}
+
+// While one run holds the data folder, another fails at once and changes nothing.
+TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
+  const Snapshot before = Take(data_.path());
+  const FolderLock held(data_.path());
+  ASSERT_EQ(held.state(), FolderLock::State::Held) << held.problem();
+  for (const Outcome& outcome : {Import("aurora", "7"), Restore("7")}) {
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.gameFilesChanged);
+    EXPECT_EQ(outcome.message, kBusyMessage);
+  }
+  EXPECT_EQ(FolderLock(data_.path()).state(), FolderLock::State::Busy);
+  const std::set<std::string> changed = Changed(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << Join(changed);
+}
+
+// What a run killed between the renames of ID 7's four files leaves: the journal, the staged
+// new contents not yet renamed in, and the old contents kept aside. `renamed` files were
+// renamed in already.
+void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journalEnd = "end\n") {
+  std::string journal = "kestrova-journal 1\nid 7\n";
+  for (int i = 0; i < 4; ++i) {
+    const std::string target = TargetNames("7")[static_cast<size_t>(i)];
+    const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "0.tmp";
+    const std::string kept = ".kestrova-00000000000000" + std::to_string(i) + "1.tmp";
+    fs::copy_file(data / target, data / kept);
+    if (i < renamed)
+      WriteFile(data / target, "new " + target);
+    else
+      WriteFile(data / staged, "new " + target);
+    journal += "file " + target + " " + staged + " " + kept + "\n";
+  }
+  WriteFile(data / ".kestrova-journal", journal + std::string(journalEnd));
+}
+
+TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
+  struct Case {
+    int renamed;
+    bool endsNew;  // all four renamed in: the set is finished, not undone
+  };
+  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{4, true}}) {
+    SCOPED_TRACE(c.renamed);
+    TempFolder data;
+    LayOutDemo(data.path());
+    const Snapshot before = Take(data.path());
+    LeaveAHalfDoneSet(data.path(), c.renamed);
+
+    // A restore of another ID mends the set first.
+    const Outcome restored = RestoreBall(data.path(), "3", {kWaits, {}});
+    ASSERT_TRUE(restored.ok) << restored.message;
+    for (const std::string& target : TargetNames("7")) {
+      if (c.endsNew)
+        EXPECT_EQ(ReadFile(data / target), "new " + target);
+      else
+        EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(data.path())) {
+      const std::string name = Utf8FromPath(entry.path().filename());
+      EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
+    }
+  }
+}
+
+// A journal that is not whole, or that names other files than the ID's four and temporaries
+// beside them, is never acted on.
+TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
+  const std::string cases[] = {
+      "",  // cut short before its last line
+      "file ../outside .kestrova-0000000000000000.tmp -\nend\n",
+  };
+  for (const std::string& end : cases) {
+    SCOPED_TRACE(end);
+    TempFolder data;
+    LayOutDemo(data.path());
+    LeaveAHalfDoneSet(data.path(), 2, end);
+    const Snapshot before = Take(data.path());
+    for (const Outcome& outcome :
+         {ImportOf(data.path(), "aurora", "7"), RecoverUnfinishedWork(data.path())}) {
+      EXPECT_FALSE(outcome.ok);
+      EXPECT_TRUE(
+          outcome.message.starts_with("The journal '.kestrova-journal' of an import or "
+                                      "restore that did not finish is damaged ("))
+          << outcome.message;
+      EXPECT_TRUE(outcome.message.ends_with(
+          "delete it and restore the ball ID it names; no game file was changed."))
+          << outcome.message;
+    }
+    const std::set<std::string> changed = Changed(before, Take(data.path()));
+    EXPECT_TRUE(changed.empty()) << Join(changed);
+  }
+}
+
+// The template that a run killed during the repack kept aside is put back only when it is a
+// whole archive; anything else there never replaces the template.
+TEST_F(InstallTest, ALeftoverTemplateCopyIsPutBackOnlyWhenWhole) {
+  const std::string kept = ".kestrova-template.kept";
+  const std::string good = Read(TemplateArchive());
+  ASSERT_TRUE(Import("aurora", "7").ok);
+  const std::string rebuilt = Read(TemplateArchive());
+
+  WriteFile(data_ / kept, "not an archive");
+  EXPECT_FALSE(Import("no such ball", "7").ok);
+  EXPECT_TRUE(Read(TemplateArchive()) == rebuilt);
+
+  WriteFile(data_ / kept, good);
+  EXPECT_FALSE(Import("no such ball", "7").ok);
+  EXPECT_TRUE(Read(TemplateArchive()) == good);
+  EXPECT_FALSE(fs::exists(data_ / kept));
+}
+
+// A repack that leaves a folder where the template was: the template as it was cannot be put
+// back, so its copy stays and the sentence says where it is.
+TEST_F(InstallTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+  const std::string good = Read(TemplateArchive());
+  WriteScript(data_ / "fshtoolVM.exe",
+              RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
+  const Outcome outcome = Import("aurora", "7");
+  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.gameFilesChanged);
+  EXPECT_NE(outcome.message.find("the template as it was is kept in '.kestrova-template.kept': "
+                                 "rename it to 'velmora.fsh' by hand"),
+            std::string::npos)
+      << outcome.message;
+  EXPECT_TRUE(Read(".kestrova-template.kept") == good);
 }
 
 }  // namespace

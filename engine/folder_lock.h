@@ -1,0 +1,40 @@
+#pragma once
+
+// One import or restore at a time in a data folder: an operating-system lock on a file in the
+// folder, held for the whole run, tool runs included. The lock is never inherited by the tools
+// and goes away with the process, however it ends. The lock file itself stays in the folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace kestrova {
+
+/// The lock file's name in the data folder.
+inline constexpr const char* kLockFileName = ".kestrova.lock";
+
+class FolderLock {
+ public:
+  enum class State {
+    Held,    // this object holds the folder's lock until it is destroyed
+    Busy,    // another run (in this process or another) holds it
+    Failed,  // the lock file could not be opened or locked; problem() says why
+  };
+
+  /// Tries once to take the lock of `dataFolder`, without waiting.
+  explicit FolderLock(const std::filesystem::path& dataFolder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  State state() const { return state_; }
+  /// For State::Failed: a clause naming the lock file and the system's reason.
+  const std::string& problem() const { return problem_; }
+
+ private:
+  State state_ = State::Failed;
+  std::string problem_;
+  std::intptr_t handle_ = -1;  // a file descriptor, or a HANDLE on Windows
+};
+
+}  // namespace kestrova
