@@ -11,5 +11,6 @@ int main(int argc, char** argv) {
   kestrova::ui::SetUpApplication();
   const auto form1 = kestrova::ui::CreateProgramWindows();
   form1->show();
+  kestrova::ui::FinishUnfinishedWork(form1.get());
   return application.exec();
 }

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QString>
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "install.h"
+#include "messages.h"
 #include "settings.h"
 
 namespace kestrova::ui {
@@ -36,6 +39,13 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
   auto* form2 = new TForm2(form1.get());
   form1->setAboutWindow(form2);
   return form1;
+}
+
+void FinishUnfinishedWork(QWidget* window) {
+  const Outcome recovered = RecoverUnfinishedWork(".");
+  if (!recovered.ok)
+    ShowMessage(window, QString::fromStdString(recovered.message),
+                QString::fromStdString(recovered.details));
 }
 
 }  // namespace kestrova::ui

@@ -1,5 +1,7 @@
 #include "ui_test_support.h"
 
+#include "folder_lock.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
@@ -78,7 +80,8 @@ void WriteText(const fs::path& path, const std::string& content) {
 std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file())
+    // The empty lock file stays in the folder between runs by design.
+    if (entry.is_regular_file() && entry.path().filename() != kLockFileName)
       files[fs::relative(entry.path(), folder).generic_string()] = ReadFile(entry.path());
   }
   return files;
