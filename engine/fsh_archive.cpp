@@ -150,20 +150,32 @@ std::string Unpack(std::string_view stream, std::size_t size, std::string& out) 
   }
 }
 
-FshArchiveCheck CheckPacked(std::string_view bytes) {
+// The stream after a header of `headerSize` bytes whose last three give the unpacked size.
+FshArchiveCheck CheckPackedAs(std::string_view bytes, std::size_t headerSize) {
   const std::string damaged = "is compressed, but its data is damaged (";
-  if (bytes.size() < kPackedHeaderSize)
+  if (bytes.size() < headerSize)
     return NotWhole(damaged + "it ends inside its header)", true);
-  const std::size_t size = static_cast<std::size_t>(At(bytes, 2)) << 16 |
-                           static_cast<std::size_t>(At(bytes, 3)) << 8 | At(bytes, 4);
+  const std::size_t at = headerSize - 3;
+  const std::size_t size = static_cast<std::size_t>(At(bytes, at)) << 16 |
+                           static_cast<std::size_t>(At(bytes, at + 1)) << 8 | At(bytes, at + 2);
   std::string content;
-  if (const std::string fault = Unpack(bytes.substr(kPackedHeaderSize), size, content);
-      !fault.empty())
+  if (const std::string fault = Unpack(bytes.substr(headerSize), size, content); !fault.empty())
     return NotWhole(damaged + fault + ")", true);
   FshArchiveCheck check = CheckFrame(content, "the content");
   check.compressed = true;
   if (!check.whole)
     check.problem = "is compressed, but its unpacked content " + check.problem;
+  return check;
+}
+
+FshArchiveCheck CheckPacked(std::string_view bytes) {
+  FshArchiveCheck check = CheckPackedAs(bytes, kPackedHeaderSize);
+  // Some writers set the flag 0x01 when a 3-byte compressed size comes before the unpacked
+  // one. Either layout is taken: an archive is never refused only for how it was compressed.
+  if (!check.whole && At(bytes, 0) == 0x11) {
+    if (FshArchiveCheck withSize = CheckPackedAs(bytes, kPackedHeaderSize + 3); withSize.whole)
+      return withSize;
+  }
   return check;
 }
 

@@ -180,6 +180,8 @@ TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
 
       {"compressed, whole", packed, true, 3, true, ""},
       {"compressed with 0x11, whole", "\x11" + packed.substr(1), true, 3, true, ""},
+      {"compressed with 0x11 and a compressed size before the unpacked one, whole",
+       "\x11\xFB" + std::string("\x00\x01\x00", 3) + packed.substr(2), true, 3, true, ""},
       {"compressed by hand, whole", kHandPacked, true, 2, true, ""},
       {"compressed, bytes after the stop command", packed + "pad", true, 3, true, ""},
       {"compressed, a back-reference from more than 64 KiB back",
