@@ -567,7 +567,7 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
   for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{4, true}}) {
     SCOPED_TRACE(c.renamed);
     TempFolder data;
-    LayOutDemo(data.path());
+    fs::copy(data_.path(), data.path(), fs::copy_options::recursive);
     const Snapshot before = Take(data.path());
     LeaveAHalfDoneSet(data.path(), c.renamed);
 
@@ -597,7 +597,7 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
   for (const std::string& end : cases) {
     SCOPED_TRACE(end);
     TempFolder data;
-    LayOutDemo(data.path());
+    fs::copy(data_.path(), data.path(), fs::copy_options::recursive);
     LeaveAHalfDoneSet(data.path(), 2, end);
     const Snapshot before = Take(data.path());
     for (const Outcome& outcome :
