@@ -566,13 +566,14 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
   };
   for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{4, true}}) {
     SCOPED_TRACE(c.renamed);
-    TempFolder data;
-    fs::copy(data_.path(), data.path(), fs::copy_options::recursive);
-    const Snapshot before = Take(data.path());
-    LeaveAHalfDoneSet(data.path(), c.renamed);
+    TempFolder root;
+    const fs::path data = root / "data";
+    fs::copy(data_.path(), data, fs::copy_options::recursive);
+    const Snapshot before = Take(data);
+    LeaveAHalfDoneSet(data, c.renamed);
 
     // A restore of another ID mends the set first.
-    const Outcome restored = RestoreBall(data.path(), "3", {kWaits, {}});
+    const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
     ASSERT_TRUE(restored.ok) << restored.message;
     for (const std::string& target : TargetNames("7")) {
       if (c.endsNew)
@@ -580,7 +581,7 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
       else
         EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
     }
-    for (const fs::directory_entry& entry : fs::directory_iterator(data.path())) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
       const std::string name = Utf8FromPath(entry.path().filename());
       EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
     }
@@ -596,12 +597,12 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
   };
   for (const std::string& end : cases) {
     SCOPED_TRACE(end);
-    TempFolder data;
-    fs::copy(data_.path(), data.path(), fs::copy_options::recursive);
-    LeaveAHalfDoneSet(data.path(), 2, end);
-    const Snapshot before = Take(data.path());
-    for (const Outcome& outcome :
-         {ImportOf(data.path(), "aurora", "7"), RecoverUnfinishedWork(data.path())}) {
+    TempFolder root;
+    const fs::path data = root / "data";
+    fs::copy(data_.path(), data, fs::copy_options::recursive);
+    LeaveAHalfDoneSet(data, 2, end);
+    const Snapshot before = Take(data);
+    for (const Outcome& outcome : {ImportOf(data, "aurora", "7"), RecoverUnfinishedWork(data)}) {
       EXPECT_FALSE(outcome.ok);
       EXPECT_TRUE(
           outcome.message.starts_with("The journal '.kestrova-journal' of an import or "
@@ -611,7 +612,7 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
           "delete it and restore the ball ID it names; no game file was changed."))
           << outcome.message;
     }
-    const std::set<std::string> changed = Changed(before, Take(data.path()));
+    const std::set<std::string> changed = Changed(before, Take(data));
     EXPECT_TRUE(changed.empty()) << Join(changed);
   }
 }
