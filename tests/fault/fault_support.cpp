@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kId = "7";
-
 std::string Relative(const fs::path& folder, const fs::path& path) {
   return fs::relative(path, folder).generic_string();
 }
@@ -31,13 +30,10 @@ std::string Relative(const fs::path& folder, const fs::path& path) {
 // The four files of `id` and the template, and the backups of the four, as they are named in
 // `folder` (whatever the case of the names there).
 void NameGameFiles(const fs::path& folder, Scenario* scenario) {
-  for (PerIdFile file : kPerIdFiles) {
-    const std::string target =
-        Relative(folder, ResolvePath(folder, TargetPath(file, scenario->id)));
-    scenario->gameFiles.push_back(target);
-    scenario->backups.emplace_back(
-        Relative(folder, ResolvePath(folder, BackupPath(file, scenario->id))), target);
-  }
+  scenario->gameFiles = IdFiles(folder, scenario->id);
+  const std::vector<std::string> backups = BackupFiles(folder, scenario->id);
+  for (size_t i = 0; i < backups.size(); ++i)
+    scenario->backups.emplace_back(backups[i], scenario->gameFiles[i]);
   scenario->gameFiles.push_back(Relative(folder, ResolvePath(folder, TemplateArchive())));
 }
 
@@ -53,35 +49,19 @@ bool Link(const fs::path& from, const fs::path& to) {
   return !error;
 }
 
-// Removes the files of every other ID, which no run touches, so that each run copies and
-// compares less.
-void KeepOnlyId(const fs::path& folder, std::string_view id) {
-  for (int other = 0; other <= 14; ++other) {
-    const std::string name = std::to_string(other);
-    if (name == id)
-      continue;
-    std::error_code ignored;
-    for (PerIdFile file : kPerIdFiles) {
-      fs::remove(ResolvePath(folder, TargetPath(file, name)), ignored);
-      fs::remove(ResolvePath(folder, BackupPath(file, name)), ignored);
-    }
-    fs::remove(ResolvePath(folder, ScriptName(name)), ignored);
-  }
-}
-
-void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
-  const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
-  ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
-}
-
 // Lays `scenario` out in root/pristine with `prepare` and records what one successful run and a
 // following import leave.
-PreparedScenario Prepare(const fs::path& root, Scenario scenario,
+PreparedScenario Prepare(const fs::path& root, Scenario scenario, std::string_view otherId,
                          void (*prepare)(const fs::path&, Scenario*)) {
   PreparedScenario prepared;
   prepared.pristine = root / "pristine";
   LayOutDemo(prepared.pristine);
-  KeepOnlyId(prepared.pristine, scenario.id);
+  // The files of the other IDs, which no run touches, are removed so that each run copies and
+  // compares less.
+  std::vector<std::string> kept = {scenario.id};
+  if (!otherId.empty())
+    kept.emplace_back(otherId);
+  KeepOnlyIds(prepared.pristine, kept);
   scenario.ball = DemoBall(prepared.pristine);
   NameGameFiles(prepared.pristine, &scenario);
   prepare(prepared.pristine, &scenario);
@@ -148,7 +128,7 @@ std::vector<std::string> CliCommand(const fs::path& dataFolder,
   return command;
 }
 
-std::string DemoBall(const fs::path& dataFolder) {
+std::vector<std::string> DemoBalls(const fs::path& dataFolder) {
   std::vector<std::string> balls;
   for (const auto& entry : fs::directory_iterator(ResolvePath(dataFolder, BallFolder()))) {
     const std::string name = entry.path().filename().string();
@@ -158,7 +138,45 @@ std::string DemoBall(const fs::path& dataFolder) {
   }
   std::sort(balls.begin(), balls.end());
   EXPECT_FALSE(balls.empty()) << "the demo folder has no ball";
+  return balls;
+}
+
+std::string DemoBall(const fs::path& dataFolder) {
+  const std::vector<std::string> balls = DemoBalls(dataFolder);
   return balls.empty() ? std::string() : balls.front();
+}
+
+void KeepOnlyIds(const fs::path& folder, const std::vector<std::string>& ids) {
+  for (int other = 0; other <= 14; ++other) {
+    const std::string name = std::to_string(other);
+    if (std::find(ids.begin(), ids.end(), name) != ids.end())
+      continue;
+    std::error_code ignored;
+    for (PerIdFile file : kPerIdFiles) {
+      fs::remove(ResolvePath(folder, TargetPath(file, name)), ignored);
+      fs::remove(ResolvePath(folder, BackupPath(file, name)), ignored);
+    }
+    fs::remove(ResolvePath(folder, ScriptName(name)), ignored);
+  }
+}
+
+std::vector<std::string> IdFiles(const fs::path& folder, std::string_view id) {
+  std::vector<std::string> files;
+  for (PerIdFile file : kPerIdFiles)
+    files.push_back(Relative(folder, ResolvePath(folder, TargetPath(file, id))));
+  return files;
+}
+
+std::vector<std::string> BackupFiles(const fs::path& folder, std::string_view id) {
+  std::vector<std::string> files;
+  for (PerIdFile file : kPerIdFiles)
+    files.push_back(Relative(folder, ResolvePath(folder, BackupPath(file, id))));
+  return files;
+}
+
+void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
+  const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
+  ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
 }
 
 std::vector<std::string> FollowUpArgs(const Scenario& scenario) {
@@ -186,25 +204,25 @@ void LayOutDemo(const fs::path& folder) {
   ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
 }
 
-PreparedScenario PrepareImport(const fs::path& root) {
+PreparedScenario PrepareImport(const fs::path& root, std::string_view otherId) {
   Scenario scenario;
   scenario.name = "import";
-  scenario.id = std::string(kId);
+  scenario.id = std::string(kScenarioId);
   scenario.successMessage = std::string(kImportCompletionMessage);
-  return Prepare(root, std::move(scenario), [](const fs::path& folder, Scenario* s) {
+  return Prepare(root, std::move(scenario), otherId, [](const fs::path& folder, Scenario* s) {
     s->args = {"import", s->ball, s->id};
     for (const auto& [backup, target] : s->backups)
       fs::remove(folder / backup);
   });
 }
 
-PreparedScenario PrepareRestore(const fs::path& root) {
+PreparedScenario PrepareRestore(const fs::path& root, std::string_view otherId) {
   Scenario scenario;
   scenario.name = "restore";
-  scenario.id = std::string(kId);
+  scenario.id = std::string(kScenarioId);
   scenario.args = {"restore", scenario.id};
   scenario.successMessage = std::string(kRestoreCompletionMessage);
-  return Prepare(root, std::move(scenario),
+  return Prepare(root, std::move(scenario), otherId,
                  [](const fs::path& folder, Scenario* s) { RunOrFail(folder, FollowUpArgs(*s)); });
 }
 
@@ -235,6 +253,23 @@ bool WaitForProcessesIn(const fs::path& folder, std::chrono::milliseconds limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
+}
+
+void ForEachInParallel(size_t count, unsigned threads, const std::function<void(size_t)>& work) {
+  std::atomic<size_t> next = 0;
+  auto worker = [&] {
+    for (size_t i = next++; i < count; i = next++)
+      work(i);
+  };
+  std::vector<std::thread> running;
+  for (unsigned i = 0; i < std::max(threads, 1u); ++i)
+    running.emplace_back(worker);
+  for (std::thread& thread : running)
+    thread.join();
+}
+
+unsigned ParallelRuns() {
+  return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
 }
 
 std::string DescribeDifferences(const Snapshot& expected, const Snapshot& actual) {

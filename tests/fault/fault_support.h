@@ -4,7 +4,9 @@
 // for one operation, strace runs, and the processes that a test's tools left running.
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +20,17 @@ namespace kestrova::fault {
 /// Every regular file under a folder: its path relative to the folder ('/' separated) and its
 /// content.
 using Snapshot = std::map<std::string, std::string>;
+
+/// Files that the program keeps in the data folder under names of its own: the lock that one run
+/// holds at a time (it stays between runs), the journal of a set of four files being replaced,
+/// and the copy of the template kept while the FSH tool rebuilds it.
+inline constexpr std::string_view kLockFile = ".kestrova.lock";
+inline constexpr std::string_view kJournalFile = ".kestrova-journal";
+inline constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
+
+/// What a run says when another import or restore holds the data folder.
+inline constexpr std::string_view kBusySentence =
+    "Another import or restore is running in this data folder; no game file was changed.";
 
 /// The files under `folder`, recursively. Symbolic links are not followed.
 Snapshot TakeSnapshot(const std::filesystem::path& folder);
@@ -51,9 +64,13 @@ struct PreparedScenario {
 };
 
 /// The scenarios: an import into an ID without backups (so the run makes them first), and a
-/// restore of an ID whose files an earlier import replaced.
-PreparedScenario PrepareImport(const std::filesystem::path& root);
-PreparedScenario PrepareRestore(const std::filesystem::path& root);
+/// restore of an ID whose files an earlier import replaced. The files of every other ID are
+/// removed, except those of `otherId` when one is given.
+PreparedScenario PrepareImport(const std::filesystem::path& root, std::string_view otherId = {});
+PreparedScenario PrepareRestore(const std::filesystem::path& root, std::string_view otherId = {});
+
+/// The ID that the scenarios work on.
+inline constexpr std::string_view kScenarioId = "7";
 
 /// The CLI's command line for `args` on `dataFolder`.
 std::vector<std::string> CliCommand(const std::filesystem::path& dataFolder,
@@ -62,8 +79,22 @@ std::vector<std::string> CliCommand(const std::filesystem::path& dataFolder,
 /// The normal import that must succeed after any run, however that run ended.
 std::vector<std::string> FollowUpArgs(const Scenario& scenario);
 
-/// The ball that the demo folder's import uses.
+/// The balls of the demo folder, by name, sorted.
+std::vector<std::string> DemoBalls(const std::filesystem::path& dataFolder);
+
+/// The ball that the demo folder's import uses: the first of DemoBalls.
 std::string DemoBall(const std::filesystem::path& dataFolder);
+
+/// Removes the four files, their backups and the script of every ID but `ids` from `folder`.
+void KeepOnlyIds(const std::filesystem::path& folder, const std::vector<std::string>& ids);
+
+/// The four files of `id` (relative, as named in `folder`) and their backups, in the order of
+/// kPerIdFiles.
+std::vector<std::string> IdFiles(const std::filesystem::path& folder, std::string_view id);
+std::vector<std::string> BackupFiles(const std::filesystem::path& folder, std::string_view id);
+
+/// Runs kestrova-cli with `args` on `folder` and fails the test unless it succeeds.
+void RunOrFail(const std::filesystem::path& folder, const std::vector<std::string>& args);
 
 /// Lays out a demo data folder with a few balls and the real stand-in tools; fails the test
 /// when it cannot.
@@ -76,6 +107,13 @@ std::vector<int> ProcessesIn(const std::filesystem::path& folder);
 /// Waits until no process runs in `folder`, up to `limit`; kills (by pid) those still there
 /// then. True when none had to be killed.
 bool WaitForProcessesIn(const std::filesystem::path& folder, std::chrono::milliseconds limit);
+
+/// Calls `work(i)` for every i below `count`, on up to `threads` threads at once; returns when
+/// all calls have ended. Each call must work in a folder of its own.
+void ForEachInParallel(size_t count, unsigned threads, const std::function<void(size_t)>& work);
+
+/// Threads for runs side by side: half the processors, from 1 to 4.
+unsigned ParallelRuns();
 
 /// Readable differences between two snapshots, for failure messages.
 std::string DescribeDifferences(const Snapshot& expected, const Snapshot& actual);

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <thread>
 
 #include "fault_support.h"
 #include "invariants.h"
@@ -132,17 +130,8 @@ std::vector<PointResult> RunPoints(const fs::path& strace, const PreparedScenari
                                    const fs::path& root, const InjectionCase& c,
                                    const std::vector<int>& points) {
   std::vector<PointResult> results(points.size());
-  std::atomic<size_t> next = 0;
-  auto worker = [&] {
-    for (size_t i = next++; i < points.size(); i = next++)
-      results[i] = RunPoint(strace, prepared, root, c, points[i]);
-  };
-  const unsigned count = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < count; ++i)
-    threads.emplace_back(worker);
-  for (std::thread& thread : threads)
-    thread.join();
+  ForEachInParallel(points.size(), ParallelRuns(),
+                    [&](size_t i) { results[i] = RunPoint(strace, prepared, root, c, points[i]); });
   return results;
 }
 
