@@ -1,43 +1,59 @@
 // kestrova-cli: the engine's import, restore and ball list for scripts and batch work.
 
+#include "cli.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "catalogue.h"
 #include "install.h"
 #include "layout.h"
 #include "text.h"
 
+namespace kestrova::cli {
+
 namespace {
 
 namespace fs = std::filesystem;
-using namespace kestrova;
 
-constexpr int kFailure = 1;
-constexpr int kUsageError = 2;
-
-constexpr const char* kUsage =
+constexpr std::string_view kUsage =
     "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
+    "       kestrova-cli --help\n"
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default)\n";
 
-int Usage(std::string_view problem) {
-  std::fprintf(stderr, "kestrova-cli: %.*s\n%s", static_cast<int>(problem.size()), problem.data(),
-               kUsage);
-  return kUsageError;
+// The errno of the first write to stdout that failed, 0 when none did or it gave no reason.
+int firstOutputError = 0;
+
+void Write(std::FILE* stream, std::string_view text) {
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream) != text.size() && stream == stdout &&
+      firstOutputError == 0)
+    firstOutputError = errno;
 }
 
 void PrintLine(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
+  Write(stream, text);
+  Write(stream, "\n");
+}
+
+int Usage(std::string_view problem) {
+  Write(stderr, "kestrova-cli: ");
+  PrintLine(stderr, problem);
+  Write(stderr, kUsage);
+  return kUsageError;
 }
 
 int Report(const Outcome& outcome) {
   if (outcome.ok) {
     PrintLine(stdout, outcome.message);
-    return 0;
+    return kSuccess;
   }
   PrintLine(stderr, outcome.message);
   if (!outcome.details.empty())
@@ -45,52 +61,133 @@ int Report(const Outcome& outcome) {
   return kFailure;
 }
 
-bool CheckId(std::string_view id) {
-  return IsBallId(id);
+std::string BadId(std::string_view id) {
+  return "the ID must be one of 0 to 14, not '" + std::string(id) + "'";
+}
+
+// kSuccess when `folder` is an existing folder (links followed), else kUsageError after a
+// sentence that names it: nothing is done in a data folder that is not there.
+int CheckDataFolder(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::is_directory(status))
+    return kSuccess;
+  std::string problem = "the data folder " + Quoted(folder);
+  if (status.type() == fs::file_type::not_found)
+    problem += " does not exist.";
+  else if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+    problem += " cannot be reached.";
+  else
+    problem += " is not a folder.";
+  Write(stderr, "kestrova-cli: ");
+  PrintLine(stderr, problem);
+  return kUsageError;
+}
+
+// True when everything written to stdout reached it; else *error is the errno of the first
+// failure (0 when there was none to tell).
+bool OutputWritten(int* error) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 && firstOutputError == 0)
+    firstOutputError = errno;
+  *error = firstOutputError;
+  return std::ferror(stdout) == 0;
+}
+
+// The last-resort sentence, written without allocating: the exception may be std::bad_alloc.
+void ReportUnexpected(const char* what) {
+  const size_t length = std::strlen(what);
+  std::fputs("kestrova-cli stopped on an unexpected error: ", stderr);
+  std::fputs(what, stderr);
+  std::fputs(length > 0 && what[length - 1] == '.' ? "\n" : ".\n", stderr);
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& all) {
+  std::span<const std::string> args(all);
   fs::path dataFolder = ".";
   if (!args.empty() && args.front() == "--data-dir") {
     if (args.size() < 2)
       return Usage("--data-dir needs a folder");
     dataFolder = PathFromUtf8(args[1]);
-    args.erase(args.begin(), args.begin() + 2);
+    args = args.subspan(2);
   }
   if (args.empty())
     return Usage("no command given");
 
-  const std::string_view command = args.front();
-  const size_t operands = args.size() - 1;
+  // The words are checked first, then the data folder; only then does the work begin.
+  const std::string& command = args.front();
+  const std::span<const std::string> operands = args.subspan(1);
+  if (command == "--help" || command == "-h") {
+    if (!operands.empty())
+      return Usage(command + " takes no arguments");
+    Write(stdout, kUsage);
+    return kSuccess;
+  }
   if (command == "import") {
-    if (operands != 2)
+    if (operands.size() != 2)
       return Usage("import needs a ball name and an ID");
-    if (!CheckId(args[2]))
-      return Usage("the ID must be one of 0 to 14");
-    return Report(ImportBall(dataFolder, args[1], args[2]));
+    if (!IsBallId(operands[1]))
+      return Usage(BadId(operands[1]));
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    return Report(ImportBall(dataFolder, operands[0], operands[1]));
   }
   if (command == "restore") {
-    if (operands != 1)
+    if (operands.size() != 1)
       return Usage("restore needs an ID");
-    if (!CheckId(args[1]))
-      return Usage("the ID must be one of 0 to 14");
-    return Report(RestoreBall(dataFolder, args[1]));
+    if (!IsBallId(operands[0]))
+      return Usage(BadId(operands[0]));
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    return Report(RestoreBall(dataFolder, operands[0]));
   }
   if (command == "list") {
-    if (operands != 0)
+    if (!operands.empty())
       return Usage("list takes no arguments");
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
     for (const std::string& name : ListBallNames(dataFolder))
       PrintLine(stdout, name);
-    return 0;
+    return kSuccess;
   }
   if (command == "preview") {
-    if (operands != 1)
+    if (operands.size() != 1)
       return Usage("preview needs a ball name");
-    PrintLine(stdout, Utf8FromPath(PreviewFileFor(dataFolder, args[1])));
-    return 0;
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    PrintLine(stdout, Utf8FromPath(PreviewFileFor(dataFolder, operands[0])));
+    return kSuccess;
   }
-  return Usage("unknown command '" + std::string(command) + "'");
+  return Usage("unknown command '" + command + "'");
 }
+
+int NotUnicodeText(size_t position) {
+  return Usage("argument " + std::to_string(position) +
+               " is not Unicode text, so it cannot name a ball, an ID or a folder");
+}
+
+int Guarded(const std::function<int()>& program) noexcept {
+  int code = kFailure;
+  try {
+    code = program();
+  } catch (const std::exception& error) {
+    ReportUnexpected(error.what());
+  } catch (...) {
+    ReportUnexpected("an exception of no known kind");
+  }
+  int error = 0;
+  if (!OutputWritten(&error)) {
+    std::fputs("kestrova-cli could not write to its standard output", stderr);
+    if (error != 0) {
+      std::fputs(": ", stderr);
+      std::fputs(std::strerror(error), stderr);
+    }
+    std::fputs(".\n", stderr);
+    return kFailure;
+  }
+  return code;
+}
+
+}  // namespace kestrova::cli
