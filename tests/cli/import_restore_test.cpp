@@ -10,6 +10,7 @@
 #include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
+#include "run_cli.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -19,14 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ProcessResult;
 using testing::ReadFile;
-using testing::RunProcess;
+using testing::RunCli;
 using testing::TempFolder;
-
-ProcessResult RunCli(const fs::path& dataFolder, const std::vector<std::string>& command) {
-  std::vector<std::string> argv = {KESTROVA_CLI, "--data-dir", dataFolder.string()};
-  argv.insert(argv.end(), command.begin(), command.end());
-  return RunProcess(argv);
-}
 
 std::map<std::string, std::string> FilesOfId(const fs::path& data, std::string_view id) {
   std::map<std::string, std::string> files;

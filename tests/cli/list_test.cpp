@@ -5,22 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "run_cli.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
-using testing::RunProcess;
+using testing::RunCli;
 using testing::TempFolder;
 using testing::WriteFile;
-
-ProcessResult RunCli(const fs::path& dataFolder, const std::vector<std::string>& command) {
-  std::vector<std::string> argv = {KESTROVA_CLI, "--data-dir", dataFolder.string()};
-  argv.insert(argv.end(), command.begin(), command.end());
-  return RunProcess(argv);
-}
 
 TEST(CliList, PrintsTheBallNamesOneALineInOrder) {
   TempFolder data;
@@ -42,6 +38,23 @@ TEST(CliList, MissingBallFolderPrintsNothing) {
   EXPECT_EQ(result.err, "");
 }
 
+TEST(CliList, AnOutputThatCannotBeWrittenIsASentenceAndExit1) {
+  KESTROVA_SKIP_ON_WINDOWS("Windows has no device that is always full, like /dev/full");
+  // A short list fails when it is flushed at the end, a long one while it is written.
+  for (const int balls : {2, 1000}) {
+    TempFolder data;
+    for (int i = 0; i < balls; ++i)
+      WriteFile(data / "Qubrin" / ("ball number " + std::to_string(i) + ".bmp"), "");
+    const ProcessResult result =
+        testing::RunProcess({"/bin/sh", "-c", "exec \"$0\" --data-dir \"$1\" list >/dev/full",
+                             KESTROVA_CLI, Utf8FromPath(data.path())});
+    EXPECT_EQ(result.exitCode, 1) << balls;
+    EXPECT_EQ(result.err,
+              "kestrova-cli could not write to its standard output: No space left on device.\n")
+        << balls;
+  }
+}
+
 TEST(CliPreview, PrintsTheChosenPicture) {
   KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
   TempFolder data;
@@ -60,7 +73,7 @@ TEST(CliPreview, PrintsTheChosenPicture) {
   for (const Case& c : cases) {
     const ProcessResult result = RunCli(data.path(), {"preview", c.ball});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, c.chosen.string() + "\n") << c.ball;
+    EXPECT_EQ(result.out, Utf8FromPath(c.chosen) + "\n") << c.ball;
   }
 }
 

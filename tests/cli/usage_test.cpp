@@ -1,0 +1,87 @@
+// kestrova-cli's help and the mistakes on its command line that it refuses before any work.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run_cli.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunCliWith;
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(CliHelp, TheUsageNamesEveryCommand) {
+  const ProcessResult help = RunCliWith({"--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.err;
+  EXPECT_TRUE(help.out.starts_with("usage: kestrova-cli [--data-dir DIR] ")) << help.out;
+  for (const std::string_view command : {"import BALL ID", "restore ID", "list", "preview BALL"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
+  TempFolder data;
+  WriteFile(data / "velmora.fsh", "SHPI");
+  const std::string folder = Utf8FromPath(data.path());
+  const fs::path missing = data / "no such folder";
+  const fs::path file = data / "velmora.fsh";
+  const std::string usage = RunCliWith({"--help"}).out;
+  const std::string notThere =
+      "kestrova-cli: the data folder " + Quoted(missing) + " does not exist.\n";
+  const std::string notAFolder =
+      "kestrova-cli: the data folder " + Quoted(file) + " is not a folder.\n";
+
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, usage, ""},
+      {{"-h"}, 0, usage, ""},
+      {{"--data-dir", folder, "-h"}, 0, usage, ""},
+      // Help needs no data folder.
+      {{"--data-dir", Utf8FromPath(missing), "--help"}, 0, usage, ""},
+      {{"--help", "list"}, 2, "", "kestrova-cli: --help takes no arguments\n" + usage},
+      {{"--data-dir", Utf8FromPath(missing), "list"}, 2, "", notThere},
+      {{"--data-dir", Utf8FromPath(missing), "import", "Red Star", "7"}, 2, "", notThere},
+      {{"--data-dir", Utf8FromPath(missing), "restore", "7"}, 2, "", notThere},
+      {{"--data-dir", Utf8FromPath(file), "list"}, 2, "", notAFolder},
+      {{"--data-dir", Utf8FromPath(file), "preview", "Red Star"}, 2, "", notAFolder},
+      // The words are checked before the folder.
+      {{"--data-dir", Utf8FromPath(missing), "restore", "15"},
+       2,
+       "",
+       "kestrova-cli: the ID must be one of 0 to 14, not '15'\n" + usage},
+      {{"--data-dir", folder, "frobnicate"},
+       2,
+       "",
+       "kestrova-cli: unknown command 'frobnicate'\n" + usage},
+      {{"frobnicate", "list"}, 2, "", "kestrova-cli: unknown command 'frobnicate'\n" + usage},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args)
+      shown += " " + arg;
+    const ProcessResult result = RunCliWith(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(result.out, c.out) << shown;
+    EXPECT_EQ(result.err, c.err) << shown;
+  }
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(ReadFile(file), "SHPI");
+  EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), fs::directory_iterator()), 1);
+}
+
+}  // namespace
+}  // namespace kestrova
