@@ -1,6 +1,8 @@
 // The Windows file layer: whole-file copies into a flushed temporary file, renamed over the
 // target with MoveFileExW. A virus scanner, an indexer or the game itself may hold a file for a
-// moment, so a sharing failure is tried again for about a second before it is reported.
+// moment, so a sharing failure is tried again for about a second before it is reported. A
+// temporary that is read-only (a hard link kept aside from a read-only game file) is made writable
+// for its deletion, so that none is left behind.
 
 #include "win32.h"
 
@@ -72,10 +74,55 @@ DWORD WriteAll(HANDLE file, const char* data, DWORD size) {
   return ERROR_SUCCESS;
 }
 
+// True when the last component of `path` is a name that StageCopy or KeepAside gives.
+bool IsTemporary(const fs::path& path) {
+  const fs::path name = path.filename();
+  std::string ascii;
+  for (const wchar_t c : name.native()) {
+    if (c >= 0x80)
+      return false;
+    ascii += static_cast<char>(c);
+  }
+  return IsTemporaryName(ascii);
+}
+
+// Deletes a read-only temporary, which DeleteFileW refuses. KeepAside's hard link to a read-only
+// game file is one: the attribute belongs to the file, not to the name. It is cleared for the
+// deletion and set again when the file keeps another name, so the game's file stays read-only.
+// Returns 0 or a Win32 error; ERROR_ACCESS_DENIED when the file is not read-only after all.
+DWORD DeleteReadOnlyTemporary(const fs::path& path) {
+  const UniqueHandle file =
+      FromCreateFile(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file)
+    return ::GetLastError();
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file.get(), &info))
+    return ::GetLastError();
+  const DWORD attributes = info.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0 || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return ERROR_ACCESS_DENIED;
+  // Zero would leave the attributes as they are: a file with no other attribute is NORMAL.
+  const DWORD writable = attributes & ~FILE_ATTRIBUTE_READONLY;
+  FILE_BASIC_INFO basic{};  // zero times: left as they are
+  basic.FileAttributes = writable != 0 ? writable : FILE_ATTRIBUTE_NORMAL;
+  if (!::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic))
+    return ::GetLastError();
+  const DWORD error = LastErrorUnless(::DeleteFileW(path.c_str()));
+  if (error != ERROR_SUCCESS || info.nNumberOfLinks > 1) {
+    basic.FileAttributes = attributes;
+    ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
+  }
+  return error;
+}
+
 }  // namespace
 
 Outcome DeleteFile(const fs::path& path) {
-  const DWORD error = WithRetry(path, [&] { return LastErrorUnless(::DeleteFileW(path.c_str())); });
+  DWORD error = WithRetry(path, [&] { return LastErrorUnless(::DeleteFileW(path.c_str())); });
+  if (error == ERROR_ACCESS_DENIED && IsTemporary(path))
+    error = DeleteReadOnlyTemporary(path);
   if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
     return Outcome::Success();
   return Outcome::Failure(files_detail::DeleteFailure(path, win::ErrorText(error)));

@@ -1,5 +1,5 @@
 // The Windows file layer on real files: another program holding a file for a moment or for good,
-// names beyond the ANSI code page, and the folder listing.
+// a read-only game file, names beyond the ANSI code page, and the folder listing.
 
 #include <gtest/gtest.h>
 
@@ -145,6 +145,87 @@ TEST_F(WindowsFilesTest, NamesBeyondTheAnsiCodePageAreKept) {
   const auto names = ListFolder(data.path());
   ASSERT_TRUE(names.has_value());
   EXPECT_EQ(Sorted(*names), Sorted({"balltexobj.fsh", "velmora.fsh", ball, "velmora ∂"}));
+}
+
+bool IsReadOnly(const fs::path& file) {
+  const DWORD attributes = ::GetFileAttributesW(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void SetReadOnly(const fs::path& file, bool readOnly) {
+  const DWORD attributes = ::GetFileAttributesW(file.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << file;
+  const DWORD changed =
+      readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY;
+  ASSERT_TRUE(::SetFileAttributesW(file.c_str(), changed != 0 ? changed : FILE_ATTRIBUTE_NORMAL))
+      << file;
+}
+
+// The game's file is read-only, as a copy from a CD or a user's precaution leaves it.
+class WindowsReadOnlyFileTest : public WindowsFilesTest {
+ protected:
+  void SetUp() override {
+    WindowsFilesTest::SetUp();
+    SetReadOnly(target, true);
+  }
+  // Whatever is left must be writable for the temporary folder to go.
+  void TearDown() override {
+    for (const fs::directory_entry& entry : fs::directory_iterator(data.path()))
+      SetReadOnly(entry.path(), false);
+  }
+};
+
+TEST_F(WindowsReadOnlyFileTest, ItsCopyKeptAsideIsRemovedAndItStaysReadOnly) {
+  fs::path kept;
+  const Outcome keptAside = KeepAside(target, &kept);
+  ASSERT_TRUE(keptAside.ok) << keptAside.message;
+  EXPECT_TRUE(IsReadOnly(kept)) << "a hard link shares the file's read-only attribute";
+
+  const Outcome deleted = DeleteFile(kept);
+  EXPECT_TRUE(deleted.ok) << deleted.message;
+  EXPECT_TRUE(NothingLeftBehind());
+  EXPECT_TRUE(IsReadOnly(target));
+  EXPECT_EQ(ReadFile(target), "the game's own texture");
+}
+
+TEST_F(WindowsReadOnlyFileTest, AReplacementLeavesNoTemporaryWhetherOrNotTheRenameIsRefused) {
+  // What an import does with each of the ID's files: the new content staged, the old kept aside,
+  // the rename, then whatever temporary is left removed.
+  fs::path staged;
+  fs::path kept;
+  ASSERT_TRUE(StageCopy(source, target, &staged).ok);
+  ASSERT_TRUE(KeepAside(target, &kept).ok);
+  // Windows refuses to rename over a read-only file; Wine does not.
+  const Outcome renamed = CommitStaged(staged, target);
+  if (!renamed.ok) {
+    EXPECT_TRUE(DeleteFile(staged).ok);
+  }
+  const Outcome deleted = DeleteFile(kept);
+  EXPECT_TRUE(deleted.ok) << deleted.message;
+
+  EXPECT_TRUE(NothingLeftBehind());
+  if (renamed.ok) {
+    EXPECT_EQ(ReadFile(target), "the new texture");
+  } else {
+    EXPECT_EQ(ReadFile(target), "the game's own texture");
+    EXPECT_TRUE(IsReadOnly(target));
+  }
+}
+
+TEST_F(WindowsReadOnlyFileTest, AReadOnlyLeftoverIsRemovedButTheGamesFileIsNot) {
+  // A temporary that a run of an earlier version could not remove.
+  const fs::path leftover = data / ".kestrova-0123456789abcdef.tmp";
+  WriteFile(leftover, "the game's own texture");
+  SetReadOnly(leftover, true);
+  RemoveStaleTemporaries(data.path());
+  EXPECT_TRUE(NothingLeftBehind());
+
+  const Outcome refused = DeleteFile(target);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(target) + "': "))
+      << refused.message;
+  EXPECT_TRUE(IsReadOnly(target));
+  EXPECT_EQ(ReadFile(target), "the game's own texture");
 }
 
 TEST_F(WindowsFilesTest, ListFolderGivesHiddenEntriesAndNothingForAMissingFolder) {
