@@ -1,7 +1,8 @@
-// Outside tools that hang, crash, fail, flood their outputs, leave a process behind or break the
-// template: each import ends in a bounded time with the right outcome, the game's files whole,
-// and no tool left behind as a zombie. Each misbehaving tool is a small script from tools/
-// installed under the tool's name, with the real stand-in beside it as "kestrova-real-tool".
+// Outside tools that hang, crash, fail, flood their outputs, leave a process behind, or break the
+// template, even while they report success: each import ends in a bounded time with the right
+// outcome, the game's files whole, and no tool left behind as a zombie. Each misbehaving tool is a
+// small script from tools/ installed under the tool's name, with the real stand-in beside it as
+// "kestrova-real-tool".
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ enum class Files {
   Unchanged,  // every game file and backup as before
   Installed,  // as a successful import leaves them
   OldOrNew,   // the files were installed before the tool failed: old or new, never a mix
+  // As Unchanged, but the template may stand aside: when something else took its place, the
+  // copy kept while the tool rebuilt it holds it, and the sentence says where
+  TemplateKeptAside,
 };
 
 struct ToolCase {
@@ -49,6 +53,15 @@ constexpr ToolCase kCases[] = {
      false, false},
     {"FshToolEmptiesTemplateAndHangs", "fshtoolVM.exe", "stuck-repack.sh", false, Files::Unchanged,
      true, true},
+    // The repack reports success, but the template is not a rebuilt one.
+    {"FshToolRepacksNothing", "fshtoolVM.exe", "repack-unchanged.sh", false, Files::Unchanged,
+     false, false},
+    {"FshToolEmptiesTemplate", "fshtoolVM.exe", "repack-empty.sh", false, Files::Unchanged, false,
+     false},
+    {"FshToolCutsTemplateShort", "fshtoolVM.exe", "repack-truncated.sh", false, Files::Unchanged,
+     false, false},
+    {"FshToolPutsAFolderInTemplatesPlace", "fshtoolVM.exe", "repack-folder.sh", false,
+     Files::TemplateKeptAside, false, false},
     {"ArchiveToolHangs", "fifaFS.exe", "hang.sh", true, Files::Installed, true, true},
     {"ArchiveToolOutlastsWaitsThenEnds", "fifaFS.exe", "slow.sh", true, Files::Installed, false,
      false},
@@ -98,7 +111,7 @@ std::vector<int> ZombieChildren() {
 void ExpectFiles(const PreparedScenario& prepared, const Snapshot& after, Files files) {
   if (files == Files::OldOrNew)
     return;  // CheckRun has judged them
-  const Snapshot& expected = files == Files::Unchanged ? prepared.before : prepared.success;
+  const Snapshot& expected = files == Files::Installed ? prepared.success : prepared.before;
   std::vector<std::string> names = prepared.scenario.gameFiles;
   for (const auto& [backup, file] : prepared.scenario.backups)
     names.push_back(backup);
@@ -108,7 +121,7 @@ void ExpectFiles(const PreparedScenario& prepared, const Snapshot& after, Files 
     const bool same = (now == after.end()) == (want == expected.end()) &&
                       (now == after.end() || now->second == want->second);
     EXPECT_TRUE(same) << name << " is not as "
-                      << (files == Files::Unchanged ? "before the import" : "an import leaves it");
+                      << (files == Files::Installed ? "an import leaves it" : "before the import");
   }
 }
 
@@ -140,7 +153,21 @@ class ToolRun {
     end.exitCode = ok ? 0 : 1;
     end.mustFail = !case_.succeeds;
     (ok ? end.out : end.err) = message;
-    const Snapshot after = TakeSnapshot(folder_);
+    Snapshot after = TakeSnapshot(folder_);
+    const std::string& archive = prepared_.scenario.gameFiles.back();
+    if (case_.files == Files::TemplateKeptAside && !after.contains(archive)) {
+      // Nothing is lost while the kept copy holds the template and the sentence names it.
+      const auto kept = after.find(std::string(kKeptTemplate));
+      EXPECT_TRUE(kept != after.end() && kept->second == prepared_.before.at(archive))
+          << case_.name << ": the template is neither in place nor kept whole under "
+          << kKeptTemplate;
+      EXPECT_NE(message.find(kKeptTemplate), std::string::npos)
+          << case_.name << ": the sentence does not say where the template is kept: " << message;
+      if (kept != after.end()) {
+        after[archive] = kept->second;
+        after.erase(kept);
+      }
+    }
     for (const std::string& problem : CheckRun(prepared_, after, end).problems)
       ADD_FAILURE() << case_.name << ": " << problem;
     ExpectFiles(prepared_, after, case_.files);
