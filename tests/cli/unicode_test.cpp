@@ -73,6 +73,7 @@ TEST(CliUnicode, ListAndPreviewInAFolderBeyondAscii) {
   WriteFile(data / "Qubrin" / PathFromUtf8("Café.bmp"), "BM");
   WriteFile(data / "Qubrin" / PathFromUtf8("Łatka.bmp"), "BM");
   WriteFile(screens / PathFromUtf8("Café-screen.bmp"), "BM");
+  WriteFile(screens / "Latka-screen.bmp", "BM");  // what a best-fit 'Łatka' would find
 
   const ProcessResult listed = RunCli(data, {"list"});
   EXPECT_EQ(listed.exitCode, 0) << listed.err;
@@ -84,7 +85,7 @@ TEST(CliUnicode, ListAndPreviewInAFolderBeyondAscii) {
   };
   const Case cases[] = {
       {"Café", screens / PathFromUtf8("Café-screen.bmp")},
-      {"Łatka", screens / "noball.bmp"},
+      {"Łatka", screens / "noball.bmp"},  // the placeholder, whether or not it exists
   };
   for (const Case& c : cases) {
     const ProcessResult previewed = RunCli(data, {"preview", c.ball});
