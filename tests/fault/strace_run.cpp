@@ -26,6 +26,15 @@ bool OpensForWriting(std::string_view call) {
   return false;
 }
 
+// A sanitized build's runtime checks whether memory can be read by writing it into a pipe of its
+// own, and stops the program when that write fails: such a write is the runtime's, not the
+// program's, which writes to no pipe but its standard outputs.
+bool IsRuntimePipeWrite(std::string_view call) {
+  return call.starts_with("write(") && !call.starts_with("write(1<") &&
+         !call.starts_with("write(2<") && call.find("<pipe:") != std::string_view::npos &&
+         call.find("<pipe:") < call.find(',');
+}
+
 }  // namespace
 
 bool WorksIn(std::string_view call, const fs::path& dataFolder) {
@@ -98,6 +107,8 @@ std::vector<int> InjectionPoints(const TracedRun& counted, std::string_view sysc
                                  const fs::path& dataFolder) {
   std::vector<int> points;
   for (size_t i = 0; i < counted.calls.size(); ++i) {
+    if (IsRuntimePipeWrite(counted.calls[i]))
+      continue;
     if ((syscall != "openat" && syscall != "read") || WorksIn(counted.calls[i], dataFolder))
       points.push_back(static_cast<int>(i) + 1);
   }

@@ -47,7 +47,8 @@ bool MustFail(std::string_view syscall, std::string_view call,
               const std::filesystem::path& dataFolder);
 
 /// The numbers (from 1, among all calls of `syscall`) of the calls worth a fault: for openat and
-/// read those on files of `dataFolder`, for every other call all of them.
+/// read those on files of `dataFolder`, for every other call all of them but the writes of a
+/// sanitizer's runtime into a pipe of its own.
 std::vector<int> InjectionPoints(const TracedRun& counted, std::string_view syscall,
                                  const std::filesystem::path& dataFolder);
 
