@@ -1,6 +1,8 @@
 #include "files.h"
 
+#include <cerrno>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <system_error>
 
@@ -109,22 +111,32 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes)
   return content;
 }
 
-bool SameContent(const fs::path& a, const fs::path& b) {
+Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same) {
+  *same = false;
   std::ifstream first(a, std::ios::binary);
+  if (!first)
+    return Outcome::Failure(files_detail::ReadFailure(a, std::generic_category().message(errno)));
   std::ifstream second(b, std::ios::binary);
-  if (!first || !second)
-    return false;
-  char left[64 * 1024];
-  char right[sizeof left];
+  if (!second)
+    return Outcome::Failure(files_detail::ReadFailure(b, std::generic_category().message(errno)));
+  static constexpr size_t kChunk = 64 * 1024;
+  const std::unique_ptr<char[]> left(new char[kChunk]);
+  const std::unique_ptr<char[]> right(new char[kChunk]);
   for (;;) {
-    first.read(left, sizeof left);
-    second.read(right, sizeof right);
+    first.read(left.get(), kChunk);
+    if (first.bad())
+      return Outcome::Failure(files_detail::ReadFailure(a, std::generic_category().message(errno)));
+    second.read(right.get(), kChunk);
+    if (second.bad())
+      return Outcome::Failure(files_detail::ReadFailure(b, std::generic_category().message(errno)));
     const std::streamsize got = first.gcount();
     if (got != second.gcount() ||
-        std::char_traits<char>::compare(left, right, static_cast<size_t>(got)) != 0)
-      return false;
-    if (got == 0 || first.eof() || second.eof())
-      return first.eof() == second.eof() && !first.bad() && !second.bad();
+        std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
+      return Outcome::Success();
+    if (got < static_cast<std::streamsize>(kChunk)) {
+      *same = true;  // both ended at the same byte
+      return Outcome::Success();
+    }
   }
 }
 

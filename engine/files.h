@@ -53,8 +53,9 @@ Outcome WriteFileSafely(const std::filesystem::path& target, std::string_view co
 /// `mostBytes` bytes.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size_t mostBytes);
 
-/// True when `a` and `b` are both readable files with the same bytes.
-bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b);
+/// Sets `*same` to whether the files `a` and `b` hold the same bytes. A file that cannot be read
+/// is a failure whose sentence names it.
+Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same);
 
 /// True for the names that StageCopy gives its temporary files.
 bool IsTemporaryName(std::string_view name);

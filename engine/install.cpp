@@ -202,9 +202,10 @@ std::optional<fs::file_time_type> MarkNotRebuilt(const fs::path& archive) {
 }
 
 // What is wrong with the template archive that the FSH tool's repack left, as a clause that
-// follows the archive's name, or an empty text when it is a whole archive built with the new
-// picture. `before` is the template as it was; `mark` what MarkNotRebuilt gave.
-std::string RepackTrouble(const fs::path& archive, const fs::path& before,
+// follows "the template archive 'velmora.fsh' it left", or an empty text when it is a whole
+// archive built with the new picture. `before` is the template as it was; `mark` what
+// MarkNotRebuilt gave. A file that cannot be read is trouble too: unchecked is not trusted.
+std::string RepackTrouble(const GameFolder& game, const fs::path& archive, const fs::path& before,
                           std::uint32_t entriesBefore, bool pictureUnchanged,
                           const std::optional<fs::file_time_type>& mark) {
   const FshArchiveCheck looked = CheckFshArchive(archive);
@@ -213,11 +214,15 @@ std::string RepackTrouble(const fs::path& archive, const fs::path& before,
   if (looked.entries != entriesBefore)
     return "holds " + std::to_string(looked.entries) + " entries where the template had " +
            std::to_string(entriesBefore);
-  if (pictureUnchanged || !SameContent(archive, before))
+  if (pictureUnchanged)
     return {};
+  bool same = false;
+  if (const Outcome compared = CompareFiles(archive, before, &same); !compared.ok)
+    return "could not be checked: " +
+           install_detail::WithoutFullStop(game.Relative(compared.message));
   std::error_code error;
-  if (mark && fs::last_write_time(archive, error) != *mark)
-    return {};  // rewritten with the same bytes: this ball is the template's picture already
+  if (!same || (mark && fs::last_write_time(archive, error) != *mark))
+    return {};  // rewritten, perhaps with the same bytes: the ball is the template's picture
   return "was not rebuilt: it is byte for byte the template as it was before";
 }
 
@@ -301,7 +306,10 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
                        ToolDetails(ImportujCommand(), unpack));
   }
   // A ball whose bitmap is the template's own picture rebuilds the template unchanged.
-  const bool pictureUnchanged = SameContent(bitmap, work.picture());
+  bool pictureUnchanged = false;
+  if (const Outcome compared = CompareFiles(bitmap, work.picture(), &pictureUnchanged);
+      !compared.ok)
+    return Unchanged(game.Relative(compared.message));
 
   // The template as it is now, put back should the import fail before the game's files change.
   KeptCopy keptArchive;
@@ -317,8 +325,8 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   std::string trouble = ToolTrouble(repack, options.waits, false);
   if (trouble.empty()) {
     // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
-    if (const std::string left =
-            RepackTrouble(archive, *keptArchive.file(), entriesBefore, pictureUnchanged, mark);
+    if (const std::string left = RepackTrouble(game, archive, *keptArchive.file(), entriesBefore,
+                                               pictureUnchanged, mark);
         !left.empty())
       trouble = repack.program + " ended with code 0, but the template archive " +
                 game.Shown(archive) + " it left " + left;

@@ -13,12 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithoutFullStop(std::string_view sentence) {
-  if (sentence.ends_with('.'))
-    sentence.remove_suffix(1);
-  return std::string(sentence);
-}
-
 std::string Duration(std::chrono::milliseconds bound) {
   const auto count = bound.count();
   if (count % 1000 != 0)
@@ -80,6 +74,12 @@ Outcome BackUpFirstTime(const GameFolder& game, std::string_view id,
 }
 
 }  // namespace
+
+std::string WithoutFullStop(std::string_view sentence) {
+  if (sentence.ends_with('.'))
+    sentence.remove_suffix(1);
+  return std::string(sentence);
+}
 
 GameFolder::GameFolder(const fs::path& folder)
     : folder_(folder.empty() ? fs::path(".") : folder),

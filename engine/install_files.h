@@ -35,6 +35,9 @@ class GameFolder {
   std::string quotedPrefix_;  // "'" + the folder + separator, as a sentence quotes a path in it
 };
 
+/// `sentence` without its closing full stop, so that it can go on.
+std::string WithoutFullStop(std::string_view sentence);
+
 /// A failure whose sentence ends "; no game file was changed."; `sentence` may end with a full
 /// stop, which is dropped.
 Outcome Unchanged(std::string_view sentence, std::string details = {});
