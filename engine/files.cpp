@@ -65,14 +65,14 @@ bool FolderExists(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
-Outcome ReplaceFile(const fs::path& target, const fs::path& source) {
+Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source) {
   fs::path staged;
   Outcome outcome = StageCopy(source, target, &staged);
   if (!outcome.ok)
     return outcome;
   outcome = CommitStaged(staged, target);
   if (!outcome.ok)
-    DeleteFile(staged);
+    RemoveFile(staged);
   return outcome;
 }
 
@@ -85,13 +85,13 @@ Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) {
-      DeleteFile(draft);
+      RemoveFile(draft);
       return Outcome::Failure(
           files_detail::WriteFailure(draft, target, "the draft could not be written"));
     }
   }
-  const Outcome replaced = ReplaceFile(target, draft);
-  DeleteFile(draft);
+  const Outcome replaced = ReplaceWithCopy(target, draft);
+  RemoveFile(draft);
   return replaced;
 }
 
@@ -173,7 +173,7 @@ void RemoveStaleTemporaries(const fs::path& folder) {
       continue;
     const fs::path file = folder / PathFromUtf8(name);
     if (FileExists(file))
-      DeleteFile(file);
+      RemoveFile(file);
   }
 }
 

@@ -22,7 +22,7 @@ bool FolderExists(const std::filesystem::path& path);
 
 /// Deletes the file `path`. A missing file is a success; any other failure is a sentence that
 /// names the file.
-Outcome DeleteFile(const std::filesystem::path& path);
+Outcome RemoveFile(const std::filesystem::path& path);
 
 /// Copies `source` whole into a new temporary file beside `target` (same folder, so a rename can
 /// replace `target` in one step), flushed to disk. On success `*staged` names that file; on
@@ -43,9 +43,9 @@ Outcome KeepAside(const std::filesystem::path& file, std::filesystem::path* kept
 
 /// Replaces `target` with a copy of `source`: StageCopy, then CommitStaged; a failure removes the
 /// temporary file and leaves `target` as it was.
-Outcome ReplaceFile(const std::filesystem::path& target, const std::filesystem::path& source);
+Outcome ReplaceWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
 
-/// Replaces `target` with a file that holds `content`, crash-safely as ReplaceFile does. For
+/// Replaces `target` with a file that holds `content`, crash-safely as ReplaceWithCopy does. For
 /// small files of the program's own.
 Outcome WriteFileSafely(const std::filesystem::path& target, std::string_view content);
 

@@ -72,7 +72,7 @@ fs::path FolderOf(const fs::path& path) {
 
 }  // namespace
 
-Outcome DeleteFile(const fs::path& path) {
+Outcome RemoveFile(const fs::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
     return Outcome::Success();
   return Outcome::Failure(files_detail::DeleteFailure(path, ErrorText(errno)));

@@ -119,7 +119,7 @@ DWORD DeleteReadOnlyTemporary(const fs::path& path) {
 
 }  // namespace
 
-Outcome DeleteFile(const fs::path& path) {
+Outcome RemoveFile(const fs::path& path) {
   DWORD error = WithRetry(path, [&] { return LastErrorUnless(::DeleteFileW(path.c_str())); });
   if (error == ERROR_ACCESS_DENIED && IsTemporary(path))
     error = DeleteReadOnlyTemporary(path);

@@ -10,9 +10,6 @@
 
 namespace kestrova {
 
-/// The lock file's name in the data folder.
-inline constexpr const char* kLockFileName = ".kestrova.lock";
-
 class FolderLock {
  public:
   enum class State {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "folder_lock.h"
+#include "layout.h"
 #include "text.h"
 
 namespace kestrova {
@@ -14,7 +15,7 @@ namespace kestrova {
 // the same process (the window's worker and a test alike) is refused too, and closing some other
 // descriptor of the file does not drop it.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
-  const std::filesystem::path file = dataFolder / kLockFileName;
+  const std::filesystem::path file = dataFolder / LockFile();
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
     problem_ = "the lock file " + Quoted(file) +

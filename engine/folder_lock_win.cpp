@@ -1,6 +1,7 @@
 #include "win32.h"
 
 #include "folder_lock.h"
+#include "layout.h"
 #include "text.h"
 #include "win_error.h"
 
@@ -9,7 +10,7 @@ namespace kestrova {
 // LockFileEx on a handle that is never inherited: a lock belongs to its handle, so a second
 // handle in the same process is refused too, and the system drops the lock when the process ends.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
-  const std::filesystem::path file = dataFolder / kLockFileName;
+  const std::filesystem::path file = dataFolder / LockFile();
   SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
   const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -130,7 +130,7 @@ class KeptCopy {
     if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
       return copied;
     if (Outcome committed = CommitStaged(staged, kept); !committed.ok) {
-      DeleteFile(staged);
+      RemoveFile(staged);
       return committed;
     }
     file_ = kept;
@@ -151,7 +151,7 @@ class KeptCopy {
 
   /// Removes the copy, unless a put-back failed.
   void Discard() {
-    if (file_ && !stays_ && DeleteFile(*file_).ok)
+    if (file_ && !stays_ && RemoveFile(*file_).ok)
       file_.reset();
   }
 
@@ -237,8 +237,8 @@ class WorkFiles {
   ~WorkFiles() {
     if (leave_)
       return;
-    DeleteFile(picture());
-    DeleteFile(index());
+    RemoveFile(picture());
+    RemoveFile(index());
   }
   // Looked up each time: the FSH tool may create the work folder.
   fs::path picture() const { return game_.At(WorkPicture()); }
@@ -288,7 +288,7 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   WorkFiles work(game);
   // Leftovers of an earlier run would pass for what this unpack wrote.
   for (const fs::path& leftover : {work.picture(), work.index()}) {
-    if (const Outcome deleted = DeleteFile(leftover); !deleted.ok)
+    if (const Outcome deleted = RemoveFile(leftover); !deleted.ok)
       return Unchanged(game.Relative(deleted.message));
   }
   const RunResult unpack = Importuj(game.path(), options.waits);
@@ -315,7 +315,7 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   KeptCopy keptArchive;
   if (const Outcome kept = keptArchive.Keep(archive, game.path() / kKeptTemplate); !kept.ok)
     return Unchanged(game.Relative(kept.message));
-  if (const Outcome copied = ReplaceFile(work.picture(), bitmap); !copied.ok)
+  if (const Outcome copied = ReplaceWithCopy(work.picture(), bitmap); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
@@ -342,8 +342,8 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
     return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
   }
-  DeleteFile(work.picture());
-  DeleteFile(work.index());
+  RemoveFile(work.picture());
+  RemoveFile(work.index());
 
   Announce(options, InstallStep::InstallingFiles);
   std::array<fs::path, 4> sources;

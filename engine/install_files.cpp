@@ -30,7 +30,7 @@ class StagedFiles {
   ~StagedFiles() {
     for (const std::optional<fs::path>& file : files_) {
       if (file)
-        DeleteFile(*file);
+        RemoveFile(*file);
     }
   }
 
@@ -67,7 +67,7 @@ Outcome BackUpFirstTime(const GameFolder& game, std::string_view id,
         return Unchanged("Could not create the backup folder " + game.Shown(folder) + ": " +
                          error.message());
     }
-    if (const Outcome copied = ReplaceFile(backup, targets[i]); !copied.ok)
+    if (const Outcome copied = ReplaceWithCopy(backup, targets[i]); !copied.ok)
       return Unchanged(game.Relative(copied.message));
   }
   return Outcome::Success();
@@ -216,7 +216,7 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
   if (RemoveJournal(game).ok) {
     for (const SetFile& file : journal.files) {
       if (file.kept)
-        DeleteFile(*file.kept);
+        RemoveFile(*file.kept);
     }
   }
   Outcome installed = Outcome::Success();

@@ -18,7 +18,7 @@ constexpr std::string_view kHeader = "kestrova-journal 1";
 constexpr size_t kMostBytes = 4096;  // four lines of file names and a few words
 
 fs::path JournalPath(const GameFolder& game) {
-  return game.path() / kJournalName;
+  return game.path() / JournalFile();
 }
 
 std::string NameOf(const fs::path& file) {
@@ -82,7 +82,7 @@ std::optional<Journal> Parse(const GameFolder& game, const std::string& text, st
 // once the journal is gone, and the next run removes it).
 void DeleteAll(const std::vector<fs::path>& files) {
   for (const fs::path& file : files)
-    DeleteFile(file);
+    RemoveFile(file);
 }
 
 // Every kept-aside file of the set; removed only once the set is whole again.
@@ -104,7 +104,7 @@ Outcome WriteJournal(const GameFolder& game, const Journal& journal) {
 }
 
 Outcome RemoveJournal(const GameFolder& game) {
-  const Outcome removed = DeleteFile(JournalPath(game));
+  const Outcome removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
     return Outcome::Failure(game.Relative(removed.message));
   return Outcome::Success();
@@ -119,7 +119,7 @@ Outcome RollBack(const GameFolder& game, const Journal& journal) {
       continue;  // never renamed in: the target holds its old content
     Outcome putBack = Outcome::Success();
     if (!file.kept)
-      putBack = DeleteFile(file.target);  // there was no file before
+      putBack = RemoveFile(file.target);  // there was no file before
     else if (FileExists(*file.kept))
       putBack = CommitStaged(*file.kept, file.target);
     // else: put back already, by a rollback that did not get to its end

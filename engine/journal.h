@@ -24,9 +24,6 @@
 
 namespace kestrova::install_detail {
 
-/// The journal's name in the data folder.
-inline constexpr const char* kJournalName = ".kestrova-journal";
-
 /// One file of a set: all three lie in the data folder.
 struct SetFile {
   std::filesystem::path target;

@@ -86,6 +86,14 @@ fs::path PlaceholderPreview() {
   return ScreensFolder() / "noball.bmp";
 }
 
+fs::path LockFile() {
+  return ".kestrova.lock";
+}
+
+fs::path JournalFile() {
+  return ".kestrova-journal";
+}
+
 fs::path TargetPath(PerIdFile file, std::string_view id) {
   return PathFromUtf8(PerIdFileName(file, id));
 }

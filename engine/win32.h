@@ -1,7 +1,6 @@
 #pragma once
 
-// <windows.h> for the engine's Windows files, without the macros that would rename the engine's
-// own functions: windows.h defines DeleteFile and ReplaceFile as DeleteFileW and ReplaceFileW.
+// <windows.h> for the engine's Windows files.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -10,9 +9,6 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-
-#undef DeleteFile
-#undef ReplaceFile
 
 #include <memory>
 

@@ -40,7 +40,7 @@ std::set<std::string> NamesIn(const fs::path& folder) {
   return names;
 }
 
-TEST(ReplaceFile, CopiesTheWholeContentOverTheOldAndLeavesNoTemporary) {
+TEST(ReplaceWithCopy, CopiesTheWholeContentOverTheOldAndLeavesNoTemporary) {
   TempFolder folder;
   const fs::path source = folder / "source.bin";
   const fs::path target = folder / "target.bin";
@@ -48,7 +48,7 @@ TEST(ReplaceFile, CopiesTheWholeContentOverTheOldAndLeavesNoTemporary) {
   WriteFile(source, content);
   WriteFile(target, "the old content, longer than nothing");
 
-  const Outcome outcome = ReplaceFile(target, source);
+  const Outcome outcome = ReplaceWithCopy(target, source);
   ASSERT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(ReadFile(target), content);
   EXPECT_EQ(ReadFile(source), content);
@@ -56,14 +56,14 @@ TEST(ReplaceFile, CopiesTheWholeContentOverTheOldAndLeavesNoTemporary) {
 
   // An empty source empties the target; a new target is created.
   WriteFile(source, "");
-  ASSERT_TRUE(ReplaceFile(target, source).ok);
+  ASSERT_TRUE(ReplaceWithCopy(target, source).ok);
   EXPECT_EQ(fs::file_size(target), 0u);
-  ASSERT_TRUE(ReplaceFile(folder / "new.bin", target).ok);
+  ASSERT_TRUE(ReplaceWithCopy(folder / "new.bin", target).ok);
   EXPECT_TRUE(FileExists(folder / "new.bin"));
 }
 
 #ifndef _WIN32
-TEST(ReplaceFile, KeepsThePermissionBitsOfTheFileItReplaces) {
+TEST(ReplaceWithCopy, KeepsThePermissionBitsOfTheFileItReplaces) {
   TempFolder folder;
   const fs::path source = folder / "source";
   WriteFile(source, "new");
@@ -72,7 +72,7 @@ TEST(ReplaceFile, KeepsThePermissionBitsOfTheFileItReplaces) {
     const fs::path target = folder / ("target" + std::to_string(mode));
     WriteFile(target, "old");
     ::chmod(target.c_str(), mode);
-    ASSERT_TRUE(ReplaceFile(target, source).ok);
+    ASSERT_TRUE(ReplaceWithCopy(target, source).ok);
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, mode) << target;
@@ -81,7 +81,7 @@ TEST(ReplaceFile, KeepsThePermissionBitsOfTheFileItReplaces) {
   // A new file gets the usual bits, less the umask.
   const mode_t mask = ::umask(022);
   ::umask(mask);
-  ASSERT_TRUE(ReplaceFile(folder / "fresh", source).ok);
+  ASSERT_TRUE(ReplaceWithCopy(folder / "fresh", source).ok);
   struct stat info {};
   ASSERT_EQ(::stat((folder / "fresh").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0644 & ~mask);
@@ -125,7 +125,7 @@ TEST_P(ReplaceFileFault, KeepsTheOldContent) {
     GTEST_SKIP() << "the fault cannot be set up here";
   const std::set<std::string> before = NamesIn(folder);
 
-  const Outcome outcome = ReplaceFile(target, source);
+  const Outcome outcome = ReplaceWithCopy(target, source);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(NamesIn(folder), before);
@@ -146,11 +146,11 @@ INSTANTIATE_TEST_SUITE_P(
                   ": Read-only file system."}),
     [](const ::testing::TestParamInfo<CopyFault>& info) { return std::string(info.param.name); });
 
-TEST(ReplaceFile, AFolderInTheTargetsPlaceIsLeftAndNamed) {
+TEST(ReplaceWithCopy, AFolderInTheTargetsPlaceIsLeftAndNamed) {
   TempFolder folder;
   WriteFile(folder / "source", "new");
   WriteFile(folder / "target" / "inside", "kept");
-  const Outcome outcome = ReplaceFile(folder / "target", folder / "source");
+  const Outcome outcome = ReplaceWithCopy(folder / "target", folder / "source");
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(
       outcome.message.find("Could not put the new " + Quoted(folder / "target") + " in place"), 0u)
@@ -193,7 +193,7 @@ TEST(KeepAside, PutsTheOldContentBackAfterTheFileWasReplaced) {
   fs::path kept;
   ASSERT_TRUE(KeepAside(folder / "target", &kept).ok);
   EXPECT_TRUE(IsTemporaryName(Utf8FromPath(kept.filename()))) << kept;
-  ASSERT_TRUE(ReplaceFile(folder / "target", folder / "source").ok);
+  ASSERT_TRUE(ReplaceWithCopy(folder / "target", folder / "source").ok);
   EXPECT_EQ(ReadFile(folder / "target"), "new");
   EXPECT_EQ(ReadFile(kept), "old");
 
@@ -228,16 +228,16 @@ TEST(RemoveStaleTemporaries, RemovesOnlyTheFilesOfAKilledRun) {
   RemoveStaleTemporaries(folder / "missing");  // nothing to do, nothing to say
 }
 
-TEST(DeleteFile, AMissingFileIsASuccessAndAFolderIsNamed) {
+TEST(RemoveFile, AMissingFileIsASuccessAndAFolderIsNamed) {
   TempFolder folder;
   WriteFile(folder / "file", "x");
-  EXPECT_TRUE(DeleteFile(folder / "file").ok);
+  EXPECT_TRUE(RemoveFile(folder / "file").ok);
   EXPECT_FALSE(fs::exists(folder / "file"));
-  EXPECT_TRUE(DeleteFile(folder / "file").ok);
-  EXPECT_TRUE(DeleteFile(folder / "no folder" / "file").ok);
+  EXPECT_TRUE(RemoveFile(folder / "file").ok);
+  EXPECT_TRUE(RemoveFile(folder / "no folder" / "file").ok);
 
   fs::create_directory(folder / "folder");
-  const Outcome outcome = DeleteFile(folder / "folder");
+  const Outcome outcome = RemoveFile(folder / "folder");
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message.find("Could not delete " + Quoted(folder / "folder") + ": "), 0u)
       << outcome.message;

@@ -72,7 +72,7 @@ class WindowsFilesTest : public ::testing::Test {
 TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
   UniqueHandle held = HoldExclusively(target);
   std::thread release = ReleaseAfter(held, 300ms);
-  const Outcome outcome = ReplaceFile(target, source);
+  const Outcome outcome = ReplaceWithCopy(target, source);
   release.join();
   EXPECT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(ReadFile(target), "the new texture");
@@ -82,7 +82,7 @@ TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
 TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
   const UniqueHandle held = HoldExclusively(target);
   Outcome outcome;
-  const milliseconds took = Timed([&] { outcome = ReplaceFile(target, source); });
+  const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + Utf8FromPath(target) +
                                           "' in place: "))
@@ -106,16 +106,16 @@ TEST_F(WindowsFilesTest, ASourceHeldForGoodIsNamed) {
 TEST_F(WindowsFilesTest, DeleteWaitsForAHolderAndAMissingFileIsNoError) {
   UniqueHandle held = HoldExclusively(target);
   std::thread release = ReleaseAfter(held, 300ms);
-  const Outcome deleted = DeleteFile(target);
+  const Outcome deleted = RemoveFile(target);
   release.join();
   EXPECT_TRUE(deleted.ok) << deleted.message;
   EXPECT_FALSE(fs::exists(target));
 
-  EXPECT_TRUE(DeleteFile(target).ok);
-  EXPECT_TRUE(DeleteFile(data / "no folder" / "no file").ok);
+  EXPECT_TRUE(RemoveFile(target).ok);
+  EXPECT_TRUE(RemoveFile(data / "no folder" / "no file").ok);
 
   const UniqueHandle heldForGood = HoldExclusively(source);
-  const Outcome refused = DeleteFile(source);
+  const Outcome refused = RemoveFile(source);
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(source) + "': "))
       << refused.message;
@@ -125,7 +125,7 @@ TEST_F(WindowsFilesTest, AFolderInTheTargetsPlaceFailsAtOnce) {
   fs::remove(target);
   fs::create_directory(target);
   Outcome outcome;
-  const milliseconds took = Timed([&] { outcome = ReplaceFile(target, source); });
+  const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
   EXPECT_FALSE(outcome.ok);
   EXPECT_LT(took, 500ms) << "a folder will not go away by waiting";
   EXPECT_TRUE(fs::is_directory(target));
@@ -138,7 +138,7 @@ TEST_F(WindowsFilesTest, NamesBeyondTheAnsiCodePageAreKept) {
   const fs::path picture = data / PathFromUtf8("velmora ∂") / "0000.bmp";
   fs::create_directory(picture.parent_path());
 
-  const Outcome outcome = ReplaceFile(picture, bitmap);
+  const Outcome outcome = ReplaceWithCopy(picture, bitmap);
   EXPECT_TRUE(outcome.ok) << outcome.message;
   EXPECT_EQ(ReadFile(picture), "BM pixels");
 
@@ -181,7 +181,7 @@ TEST_F(WindowsReadOnlyFileTest, ItsCopyKeptAsideIsRemovedAndItStaysReadOnly) {
   ASSERT_TRUE(keptAside.ok) << keptAside.message;
   EXPECT_TRUE(IsReadOnly(kept)) << "a hard link shares the file's read-only attribute";
 
-  const Outcome deleted = DeleteFile(kept);
+  const Outcome deleted = RemoveFile(kept);
   EXPECT_TRUE(deleted.ok) << deleted.message;
   EXPECT_TRUE(NothingLeftBehind());
   EXPECT_TRUE(IsReadOnly(target));
@@ -198,9 +198,9 @@ TEST_F(WindowsReadOnlyFileTest, AReplacementLeavesNoTemporaryWhetherOrNotTheRena
   // Windows refuses to rename over a read-only file; Wine does not.
   const Outcome renamed = CommitStaged(staged, target);
   if (!renamed.ok) {
-    EXPECT_TRUE(DeleteFile(staged).ok);
+    EXPECT_TRUE(RemoveFile(staged).ok);
   }
-  const Outcome deleted = DeleteFile(kept);
+  const Outcome deleted = RemoveFile(kept);
   EXPECT_TRUE(deleted.ok) << deleted.message;
 
   EXPECT_TRUE(NothingLeftBehind());
@@ -220,7 +220,7 @@ TEST_F(WindowsReadOnlyFileTest, AReadOnlyLeftoverIsRemovedButTheGamesFileIsNot) 
   RemoveStaleTemporaries(data.path());
   EXPECT_TRUE(NothingLeftBehind());
 
-  const Outcome refused = DeleteFile(target);
+  const Outcome refused = RemoveFile(target);
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(target) + "': "))
       << refused.message;

@@ -42,7 +42,7 @@ Snapshot Take(const fs::path& folder) {
       it.disable_recursion_pending();
       continue;
     }
-    if (name == kLockFileName)
+    if (name == Utf8FromPath(LockFile()))
       continue;
     snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
   }

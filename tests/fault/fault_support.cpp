@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "demo_folder.h"
-#include "files.h"
 #include "install.h"
 #include "layout.h"
 #include "text.h"
@@ -183,10 +182,20 @@ std::vector<std::string> FollowUpArgs(const Scenario& scenario) {
   return {"import", scenario.ball, scenario.id};
 }
 
+bool IsProgramTemporary(std::string_view name) {
+  constexpr std::string_view prefix = ".kestrova-";
+  constexpr std::string_view suffix = ".tmp";
+  constexpr size_t digits = 16;
+  return name.size() == prefix.size() + digits + suffix.size() && name.starts_with(prefix) &&
+         name.ends_with(suffix) &&
+         name.substr(prefix.size(), digits).find_first_not_of("0123456789abcdef") ==
+             std::string_view::npos;
+}
+
 void LayOutDemo(const fs::path& folder) {
   // Under ctest a fixture has laid the folder out once for the whole run; a test run on its own
   // lays out its own.
-  if (FolderExists(KESTROVA_FAULT_DEMO)) {
+  if (fs::is_directory(KESTROVA_FAULT_DEMO)) {
     CopyFolder(KESTROVA_FAULT_DEMO, folder);
     std::error_code error;
     fs::copy_file(KESTROVA_FSH_STANDIN, folder / "fshtoolVM.exe", error);

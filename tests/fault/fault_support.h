@@ -35,6 +35,10 @@ inline constexpr std::string_view kBusySentence =
 /// The files under `folder`, recursively. Symbolic links are not followed.
 Snapshot TakeSnapshot(const std::filesystem::path& folder);
 
+/// True for the names of the program's temporary files as they land on disk: ".kestrova-",
+/// 16 hexadecimal digits, ".tmp".
+bool IsProgramTemporary(std::string_view name);
+
 /// Copies `from` with everything in it to the new folder `to` (permissions kept).
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 

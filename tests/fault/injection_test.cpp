@@ -13,7 +13,6 @@
 
 #include "demo_folder.h"
 #include "fault_support.h"
-#include "files.h"
 #include "invariants.h"
 #include "layout.h"
 #include "strace_run.h"
@@ -346,7 +345,8 @@ class KilledThenOtherId : public ::testing::TestWithParam<KillCase> {
       const std::string backups = BackupFolder().generic_string() + "/";
       auto importsOwn = [&](const std::string& name) {
         return name == archive || name == kKeptTemplate || name.starts_with(work) ||
-               (name.starts_with(backups) && IsTemporaryName(fs::path(name).filename().string()));
+               (name.starts_with(backups) &&
+                IsProgramTemporary(fs::path(name).filename().string()));
       };
       bool left = false;
       for (const auto& [name, content] : after) {

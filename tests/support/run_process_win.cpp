@@ -1,4 +1,10 @@
-#include "win32.h"
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 #include <memory>
 
@@ -11,7 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using win::UniqueHandle;
+// The engine keeps its handle wrapper to itself; the tests' processes need only this.
+struct HandleCloser {
+  void operator()(HANDLE handle) const {
+    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+      ::CloseHandle(handle);
+  }
+};
+using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
 // A word quoted so that the C runtime's argument parsing gives it back unchanged.
 std::wstring Quoted(const std::wstring& word) {

@@ -1,6 +1,6 @@
 #include "ui_test_support.h"
 
-#include "folder_lock.h"
+#include "layout.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,7 +81,7 @@ std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     // The empty lock file stays in the folder between runs by design.
-    if (entry.is_regular_file() && entry.path().filename() != kLockFileName)
+    if (entry.is_regular_file() && entry.path().filename() != LockFile())
       files[fs::relative(entry.path(), folder).generic_string()] = ReadFile(entry.path());
   }
   return files;

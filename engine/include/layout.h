@@ -43,6 +43,10 @@ std::filesystem::path WorkFolder();          // velmora
 std::filesystem::path WorkIndex();           // velmora/index.fsh
 std::filesystem::path WorkPicture();         // velmora/0000.bmp
 std::filesystem::path PlaceholderPreview();  // Qubrin/screens/noball.bmp
+// The program's own files in the data folder: the lock that lets one import or restore run at
+// a time (an empty file that stays), and the journal of a set of four files being replaced.
+std::filesystem::path LockFile();     // .kestrova.lock
+std::filesystem::path JournalFile();  // .kestrova-journal
 
 /// The game's per-ID file: 'balltexobj.texobj55__texture56__7.fsh' for the texture of ID 7.
 std::filesystem::path TargetPath(PerIdFile file, std::string_view id);
