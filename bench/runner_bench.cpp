@@ -44,7 +44,7 @@ void BM_RunAndWait(benchmark::State& state) {
   const auto mode = static_cast<kestrova::WindowMode>(state.range(0));
   for (auto _ : state) {
     const kestrova::RunResult result =
-        kestrova::RunAndWait(data.path(), "fshtoolVM.exe velmora.fsh", mode);
+        kestrova::RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}, mode});
     if (result.status != kestrova::RunResult::Status::Exited) {
       state.SkipWithError(result.message.c_str());
       break;

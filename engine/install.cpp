@@ -48,14 +48,9 @@ Outcome CheckId(std::string_view id) {
   return Unchanged(ShownName(id) + " is not a ball ID, which is one of 0 to 14");
 }
 
-std::string ProgramOf(const Command& command) {
-  const std::vector<std::string> words = SplitCommandLine(command.commandLine);
-  return words.empty() ? std::string() : words.front();
-}
-
 // The archive tool and the ID's script, which both import and restore end with, exist.
 Outcome CheckArchiveTool(const GameFolder& game, std::string_view id) {
-  const std::string archiveTool = ProgramOf(Importuj3Command(id));
+  const std::string archiveTool = Importuj3Command(id).program;
   if (!FindProgram(game.path(), archiveTool))
     return Unchanged("The archive tool " + archiveTool +
                      " was not found in the game's data folder or on PATH");
@@ -101,7 +96,7 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
     return checked;
   if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok)
     return checked;
-  const std::string fshTool = ProgramOf(ImportujCommand());
+  const std::string fshTool = ImportujCommand().program;
   if (!FindProgram(game.path(), fshTool))
     return Unchanged("The FSH tool " + fshTool +
                      " was not found in the game's data folder or on PATH");

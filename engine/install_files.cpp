@@ -126,7 +126,7 @@ std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunn
 }
 
 std::string ToolDetails(const Command& command, const RunResult& run) {
-  std::string details = "Command line: " + command.commandLine;
+  std::string details = "Command line: " + CommandLineOf(command);
   if (!run.output.empty())
     details += "\nIts error output:\n" + run.output;
   return details;

@@ -10,28 +10,36 @@ namespace kestrova {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> SplitCommandLine(std::string_view commandLine) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (const char c : commandLine) {
-    if (c == '"') {
-      quoted = !quoted;
-      inWord = true;  // "" is an empty word
-    } else if (!quoted && (c == ' ' || c == '\t')) {
-      if (inWord)
-        words.push_back(std::move(word));
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
+namespace {
+
+// One word as CommandLineToArgvW and the C runtime read it back: quoted when it is empty or
+// holds a blank or a quote, a quote escaped with a backslash, and the backslashes before a quote
+// (or before the closing quote) doubled.
+std::string QuotedWord(std::string_view word) {
+  if (!word.empty() && word.find_first_of(" \t\n\v\"") == std::string_view::npos)
+    return std::string(word);
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (const char c : word) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
     }
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
   }
-  if (inWord)
-    words.push_back(std::move(word));
-  return words;
+  quoted.append(backslashes * 2, '\\');
+  return quoted + '"';
+}
+
+}  // namespace
+
+std::string CommandLineOf(const Command& command) {
+  std::string line = QuotedWord(command.program);
+  for (const std::string& argument : command.arguments)
+    line += " " + QuotedWord(argument);
+  return line;
 }
 
 std::optional<fs::path> FindProgram(const fs::path& dataFolder, std::string_view program) {
@@ -54,43 +62,35 @@ std::optional<fs::path> FindProgram(const fs::path& dataFolder, std::string_view
 }
 
 Command ImportujCommand() {
-  return {"fshtoolVM.exe " + Utf8FromPath(TemplateArchive()), WindowMode::Hidden};
+  return {"fshtoolVM.exe", {Utf8FromPath(TemplateArchive())}, WindowMode::Hidden};
 }
 
 Command Importuj2Command() {
   const fs::path index = (fs::path(".") / WorkIndex()).make_preferred();
-  return {"fshtoolVM.exe " + Utf8FromPath(index), WindowMode::Hidden};
+  return {"fshtoolVM.exe", {Utf8FromPath(index)}, WindowMode::Hidden};
 }
 
 Command Importuj3Command(std::string_view id) {
-  return {"fifaFS.exe " + ScriptName(id), WindowMode::Shown};
+  return {"fifaFS.exe", {ScriptName(id)}, WindowMode::Shown};
 }
-
-namespace {
-RunResult Run(const fs::path& dataFolder, const Command& command, const Waits& waits) {
-  return RunAndWait(dataFolder, command.commandLine, command.mode, waits);
-}
-}  // namespace
 
 RunResult Importuj(const fs::path& dataFolder, const Waits& waits) {
-  return Run(dataFolder, ImportujCommand(), waits);
+  return RunAndWait(dataFolder, ImportujCommand(), waits);
 }
 
 RunResult Importuj2(const fs::path& dataFolder, const Waits& waits) {
-  return Run(dataFolder, Importuj2Command(), waits);
+  return RunAndWait(dataFolder, Importuj2Command(), waits);
 }
 
 RunResult Importuj3(const fs::path& dataFolder, std::string_view id, const Waits& waits) {
-  return Run(dataFolder, Importuj3Command(id), waits);
+  return RunAndWait(dataFolder, Importuj3Command(id), waits);
 }
 
-RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, WindowMode mode,
-                     const Waits& waits) {
+RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const Waits& waits) {
   try {
-    const std::vector<std::string> words = SplitCommandLine(commandLine);
-    if (words.empty() || words.front().empty())
+    const std::string& program = command.program;
+    if (program.empty())
       return runner_detail::NotStarted({}, "No program was given to start.");
-    const std::string& program = words.front();
     const std::optional<fs::path> found = FindProgram(dataFolder, program);
     if (!found)
       return runner_detail::NotStarted(program, runner_detail::NotFoundSentence(program));
@@ -100,7 +100,7 @@ RunResult RunAndWait(const fs::path& dataFolder, std::string_view commandLine, W
     if (error)
       return runner_detail::NotStarted(program,
                                        runner_detail::NotStartedSentence(program, error.message()));
-    return runner_detail::Start(dataFolder, file, words, mode, waits);
+    return runner_detail::Start(dataFolder, file, command, waits);
   } catch (const std::exception& e) {
     return runner_detail::NotStarted(
         {}, std::string("A program could not be started: ") + e.what() + ".");

@@ -309,13 +309,13 @@ struct Launch {
   std::string failure;  // why it cannot be launched; empty when it can
 };
 
-Launch LaunchFor(const fs::path& file, const std::vector<std::string>& words, WindowMode mode) {
-  const std::string& program = words.front();
+Launch LaunchFor(const fs::path& file, const Command& command) {
+  const std::string& program = command.program;
   Launch launch;
   if (IsWindowsProgram(file)) {
     // wineconsole gives the program a console window of its own, which needs a display.
     std::optional<fs::path> wine;
-    if (mode == WindowMode::Shown && HasDisplay())
+    if (command.mode == WindowMode::Shown && HasDisplay())
       wine = runner_detail::FindOnPath("wineconsole");
     if (!wine)
       wine = runner_detail::FindOnPath("wine");
@@ -331,7 +331,7 @@ Launch LaunchFor(const fs::path& file, const std::vector<std::string>& words, Wi
     launch.executable = file.string();
     launch.argv = {program};
   }
-  launch.argv.insert(launch.argv.end(), words.begin() + 1, words.end());
+  launch.argv.insert(launch.argv.end(), command.arguments.begin(), command.arguments.end());
   return launch;
 }
 
@@ -351,10 +351,10 @@ void SetEnding(RunResult& result, int status) {
 }  // namespace
 
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
-                               const std::vector<std::string>& words, WindowMode mode,
-                               const Waits& waits) {
-  const std::string& program = words.front();
-  Launch launch = LaunchFor(file, words, mode);
+                               const Command& command, const Waits& waits) {
+  const std::string& program = command.program;
+  const WindowMode mode = command.mode;
+  Launch launch = LaunchFor(file, command);
   if (!launch.failure.empty())
     return NotStarted(program, launch.failure);
   std::vector<char*> args;

@@ -26,41 +26,6 @@ using win::FromCreateFile;
 using win::UniqueHandle;
 
 // CreateFileW's INVALID_HANDLE_VALUE becomes an empty handle.
-// One word of a command line, written so that CommandLineToArgvW and the C runtime give it back
-// unchanged: quoted when it holds a blank or a quote (or is empty), a quote escaped with a
-// backslash, and the backslashes before a quote (or before the closing quote) doubled.
-std::wstring QuotedWord(const std::wstring& word) {
-  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-    return word;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"')
-      quoted.append(backslashes * 2 + 1, L'\\');
-    else
-      quoted.append(backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  quoted += L'"';
-  return quoted;
-}
-
-std::wstring CommandLineOf(const std::vector<std::string>& words) {
-  std::wstring line;
-  for (const std::string& word : words) {
-    if (!line.empty())
-      line += L' ';
-    line += QuotedWord(PathFromUtf8(word).wstring());
-  }
-  return line;
-}
-
 DWORD Bound(milliseconds wait) {
   return static_cast<DWORD>(std::clamp<milliseconds::rep>(wait.count(), 0, INFINITE - 1));
 }
@@ -180,9 +145,9 @@ void SetEnding(RunResult& result, DWORD code) {
 }  // namespace
 
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
-                               const std::vector<std::string>& words, WindowMode mode,
-                               const Waits& waits) {
-  const std::string& program = words.front();
+                               const Command& command, const Waits& waits) {
+  const std::string& program = command.program;
+  const WindowMode mode = command.mode;
   // The program starts in the data folder, so that path must not depend on our current folder.
   std::error_code error;
   const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
@@ -191,7 +156,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
 
   const std::wstring application = file.wstring();
   const std::wstring currentFolder = folder.wstring();
-  std::wstring commandLine = CommandLineOf(words);
+  std::wstring commandLine = PathFromUtf8(CommandLineOf(command)).wstring();
 
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(STARTUPINFOW);

@@ -21,11 +21,17 @@ struct Waits {
   std::chrono::milliseconds thread{10000};    // for its main thread (elsewhere: the process again)
 };
 
-/// A command line and the window mode it runs in.
+/// A program, its arguments and the window mode it runs in.
 struct Command {
-  std::string commandLine;
+  std::string program;  // as the command names it: "fshtoolVM.exe"
+  std::vector<std::string> arguments;
   WindowMode mode = WindowMode::Hidden;
 };
+
+/// The command as one line, for messages and for the Windows command line: the program and its
+/// arguments separated by blanks, each word that is empty or holds a blank or a double quote
+/// quoted so that a Windows program reads it back unchanged ("fshtoolVM.exe velmora.fsh").
+std::string CommandLineOf(const Command& command);
 
 /// How a run ended.
 struct RunResult {
@@ -42,19 +48,16 @@ struct RunResult {
   std::string output;   // the last part of what a hidden program wrote to its error output
 };
 
-/// The words of a command line: split at blanks, with "double quotes" grouping a word.
-std::vector<std::string> SplitCommandLine(std::string_view commandLine);
-
-/// Where `program` (a command line's first word) would be started from: the data folder first
+/// Where `program` (a command's program) would be started from: the data folder first
 /// (its name matched without regard to case), then PATH; nothing when it is in neither.
 std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& dataFolder,
                                                  std::string_view program);
 
-/// Starts `commandLine` in `dataFolder` (the program's current folder) and waits as `waits` says.
-/// The first word names the program: it is looked up in `dataFolder` first, then on PATH. No
-/// shell is involved and no handle is inherited. Never throws.
-RunResult RunAndWait(const std::filesystem::path& dataFolder, std::string_view commandLine,
-                     WindowMode mode, const Waits& waits = {});
+/// Starts `command` in `dataFolder` (the program's current folder) and waits as `waits` says.
+/// The program is looked up in `dataFolder` first, then on PATH. No shell is involved and no
+/// handle is inherited. Never throws.
+RunResult RunAndWait(const std::filesystem::path& dataFolder, const Command& command,
+                     const Waits& waits = {});
 
 /// "fshtoolVM.exe velmora.fsh", hidden: unpacks the template into the work folder.
 Command ImportujCommand();

@@ -25,6 +25,7 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Words;
 using testing::WriteFile;
 using Status = RunResult::Status;
 
@@ -90,7 +91,7 @@ class RunnerTest : public ::testing::Test {
   Timed Run(std::string_view steps, const Waits& waits,
             WindowMode mode = WindowMode::Hidden) const {
     const auto start = std::chrono::steady_clock::now();
-    RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(steps), mode, waits);
+    RunResult result = RunAndWait(data.path(), {"fshtoolVM.exe", Words(steps), mode}, waits);
     const auto elapsed =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
     return {std::move(result), elapsed};
@@ -99,23 +100,24 @@ class RunnerTest : public ::testing::Test {
   TempFolder data;
 };
 
-TEST(SplitCommandLine, SplitsAtBlanksAndQuotesGroupAWord) {
+// The line that messages show, and that a Windows program is started with: each word comes back
+// unchanged through the Windows rules for reading a command line.
+TEST(CommandLineOf, QuotesOnlyTheWordsThatNeedIt) {
   struct Case {
+    Command command;
     std::string_view line;
-    std::vector<std::string> words;
   };
   const Case cases[] = {
-      {"fshtoolVM.exe velmora.fsh", {"fshtoolVM.exe", "velmora.fsh"}},
-      {"  fifaFS.exe \t pilka5.txt  ", {"fifaFS.exe", "pilka5.txt"}},
-      {"tool \"red star.bmp\" x", {"tool", "red star.bmp", "x"}},
-      {"tool a\"b c\"d", {"tool", "ab cd"}},
-      {"tool \"\" x", {"tool", "", "x"}},
-      {"tool \"not closed", {"tool", "not closed"}},
-      {"", {}},
-      {"   ", {}},
+      {{"fshtoolVM.exe", {"velmora.fsh"}}, "fshtoolVM.exe velmora.fsh"},
+      {{"tool", {"red star.bmp", "x"}}, "tool \"red star.bmp\" x"},
+      {{"tool", {""}}, "tool \"\""},
+      {{"tool", {"say \"hi\""}}, "tool \"say \\\"hi\\\"\""},
+      {{"tool", {"C:\\Games\\FIFA 2005\\"}}, "tool \"C:\\Games\\FIFA 2005\\\\\""},
+      {{"tool", {"a\\b"}}, "tool a\\b"},
+      {{"my tool.exe", {}}, "\"my tool.exe\""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(SplitCommandLine(c.line), c.words) << "'" << c.line << "'";
+    EXPECT_EQ(CommandLineOf(c.command), c.line);
 }
 
 TEST(FixedCommands, LinesAndModes) {
@@ -134,7 +136,7 @@ TEST(FixedCommands, LinesAndModes) {
       {Importuj3Command("12"), "fifaFS.exe pilka12.txt", WindowMode::Shown},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.command.commandLine, c.line);
+    EXPECT_EQ(CommandLineOf(c.command), c.line);
     EXPECT_EQ(c.command.mode, c.mode) << c.line;
   }
 }
@@ -259,18 +261,19 @@ TEST_F(RunnerTest, AProgramThatCannotBeStartedIsNamed) {
   const ScopedEnv path("PATH", emptyPath.path().string());
   WriteFile(data / "fifaFS.exe", "#!/bin/sh\nexit 0\n");  // not executable, not a Windows program
   struct Case {
-    std::string_view line;
+    Command command;
     std::string_view message;
   };
   const Case cases[] = {
-      {"fshtoolVM.exe velmora.fsh",
+      {{"fshtoolVM.exe", {"velmora.fsh"}},
        "fshtoolVM.exe was not found in the game's data folder or on PATH."},
-      {"fifaFS.exe pilka5.txt", "fifaFS.exe could not be started: Permission denied."},
-      {"", "No program was given to start."},
+      {{"fifaFS.exe", {"pilka5.txt"}}, "fifaFS.exe could not be started: Permission denied."},
+      {{"", {}}, "No program was given to start."},
   };
   for (const Case& c : cases) {
-    const RunResult result = RunAndWait(data.path(), c.line, WindowMode::Hidden);
-    EXPECT_EQ(result.status, Status::NotStarted) << c.line << ": " << StatusName(result.status);
+    const RunResult result = RunAndWait(data.path(), c.command);
+    EXPECT_EQ(result.status, Status::NotStarted)
+        << CommandLineOf(c.command) << ": " << StatusName(result.status);
     EXPECT_EQ(result.message, c.message);
   }
 }
@@ -364,7 +367,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
     const ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
     fs::remove(data / "launcher.txt");
     const RunResult result =
-        RunAndWait(data.path(), "fshtoolVM.exe velmora.fsh", c.mode, {0ms, 5000ms, 5000ms});
+        RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}, c.mode}, {0ms, 5000ms, 5000ms});
     EXPECT_EQ(result.status, Status::Exited) << c.launcher << " " << result.message;
     const std::string expected = std::string(c.launcher) + "\n" +
                                  fs::absolute(data / "fshtoolVM.exe").string() + "\nvelmora.fsh\n";
@@ -373,7 +376,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
 
   fs::remove(bin / "wine");
   fs::remove(bin / "wineconsole");
-  const RunResult noWine = RunAndWait(data.path(), "fshtoolVM.exe velmora.fsh", WindowMode::Hidden);
+  const RunResult noWine = RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}});
   EXPECT_EQ(noWine.status, Status::NotStarted);
   EXPECT_EQ(noWine.message,
             "fshtoolVM.exe is a Windows program and Wine is needed to run it; install the 'wine' "

@@ -22,6 +22,7 @@ using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Words;
 using testing::WriteFile;
 using Status = RunResult::Status;
 
@@ -87,7 +88,7 @@ class WindowsRunnerTest : public ::testing::Test {
   Timed Run(std::string_view steps, const Waits& waits,
             WindowMode mode = WindowMode::Hidden) const {
     const auto start = std::chrono::steady_clock::now();
-    RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(steps), mode, waits);
+    RunResult result = RunAndWait(data.path(), {"fshtoolVM.exe", Words(steps), mode}, waits);
     const auto elapsed =
         std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
     return {std::move(result), elapsed};
@@ -167,19 +168,22 @@ TEST_F(WindowsRunnerTest, AProgramThatCannotBeStartedIsNamed) {
   const ScopedPath path(emptyPath.path());
   WriteFile(data / "fifaFS.exe", "not a program");
   struct Case {
-    std::string_view line;
+    Command command;
     std::string_view start;
   };
   const Case cases[] = {
-      {"fshtoolVM.exe velmora.fsh",
+      {{"fshtoolVM.exe", {"velmora.fsh"}},
        "fshtoolVM.exe was not found in the game's data folder or on PATH."},
-      {"fifaFS.exe pilka5.txt", "fifaFS.exe could not be started: "},
-      {"", "No program was given to start."},
+      {{"fifaFS.exe", {"pilka5.txt"}}, "fifaFS.exe could not be started: "},
+      {{"", {}}, "No program was given to start."},
   };
   for (const Case& c : cases) {
     for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
-      const RunResult result = RunAndWait(data.path(), c.line, mode);
-      EXPECT_EQ(result.status, Status::NotStarted) << c.line << ": " << StatusName(result.status);
+      Command command = c.command;
+      command.mode = mode;
+      const RunResult result = RunAndWait(data.path(), command);
+      EXPECT_EQ(result.status, Status::NotStarted)
+          << CommandLineOf(command) << ": " << StatusName(result.status);
       EXPECT_TRUE(result.message.starts_with(c.start)) << result.message;
       EXPECT_TRUE(result.message.ends_with(".")) << result.message;
       EXPECT_EQ(result.message.find('%'), std::string::npos) << result.message;
@@ -196,16 +200,16 @@ TEST_F(WindowsRunnerTest, TheToolGetsEachWordAsItWasWritten) {
   const Case cases[] = {
       {"velmora.fsh", "velmora.fsh"},
       {".\\velmora\\index.fsh", ".\\velmora\\index.fsh"},
-      {"\"red star.bmp\"", "red star.bmp"},
-      {"\"C:\\Games\\FIFA 2005\\\"", "C:\\Games\\FIFA 2005\\"},  // the closing quote stays one
+      {"red star.bmp", "red star.bmp"},
+      {"C:\\Games\\FIFA 2005\\", "C:\\Games\\FIFA 2005\\"},  // the closing quote stays one
       {"a\\\\b", "a\\\\b"},
-      {"\"\"", ""},
+      {"say \"hi\"", "say \"hi\""},
+      {"", ""},
   };
   for (const Case& c : cases) {
     fs::remove(data / "tool-args.txt");
-    const RunResult result =
-        RunAndWait(data.path(), "fshtoolVM.exe " + std::string(c.written) + " last",
-                   WindowMode::Hidden, {0ms, 10000ms, 10000ms});
+    const RunResult result = RunAndWait(
+        data.path(), {"fshtoolVM.exe", {std::string(c.written), "last"}}, {0ms, 10000ms, 10000ms});
     EXPECT_EQ(result.status, Status::Exited) << c.written << " " << result.message;
     EXPECT_EQ(WithoutCr(ReadFile(data / "tool-args.txt")), std::string(c.received) + "\nlast\n")
         << c.written;

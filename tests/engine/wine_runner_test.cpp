@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ReadFile;
 using testing::TempFolder;
+using testing::Words;
 using Status = RunResult::Status;
 
 class WineRunnerTest : public ::testing::Test {
@@ -57,8 +58,8 @@ TEST_F(WineRunnerTest, AWindowsProgramEndsAsItWouldOnWindows) {
       {"exit 4", WindowMode::Shown, 4, ""},
   };
   for (const Case& c : cases) {
-    const RunResult result = RunAndWait(data.path(), "fshtoolVM.exe " + std::string(c.steps),
-                                        c.mode, {0ms, 20000ms, 20000ms});
+    const RunResult result =
+        RunAndWait(data.path(), {"fshtoolVM.exe", Words(c.steps), c.mode}, {0ms, 20000ms, 20000ms});
     EXPECT_EQ(result.status, Status::Exited) << c.steps << ": " << result.message;
     EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
     EXPECT_EQ(result.output, c.output) << c.steps;

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "runner.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -25,25 +26,6 @@ struct HandleCloser {
   }
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
-
-// A word quoted so that the C runtime's argument parsing gives it back unchanged.
-std::wstring Quoted(const std::wstring& word) {
-  if (!word.empty() && word.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-    return word;
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (const wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');
-  return quoted + L'"';
-}
 
 UniqueHandle OpenInheritable(const fs::path& path, DWORD access, DWORD disposition) {
   SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -80,9 +62,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const fs::path& w
       return result;
     }
 
-    std::wstring commandLine;
-    for (const std::string& arg : argv)
-      commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(PathFromUtf8(arg).wstring());
+    // The engine's quoting: every word comes back unchanged to the program's C runtime.
+    std::wstring commandLine =
+        PathFromUtf8(CommandLineOf({argv[0], {argv.begin() + 1, argv.end()}})).wstring();
     const std::wstring program = PathFromUtf8(argv[0]).wstring();
     const std::wstring folder = fs::absolute(workingFolder).wstring();
 

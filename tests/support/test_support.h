@@ -39,6 +39,10 @@ std::string ReadFile(const std::filesystem::path& path);
 /// Writes `content` to `path`, creating its folders; fails the test when it cannot.
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 
+/// The words of `text`, split at blanks, with "double quotes" grouping a word: the steps of the
+/// test tool as a table writes them ("say \"cannot read\" exit 1").
+std::vector<std::string> Words(std::string_view text);
+
 }  // namespace kestrova::testing
 
 namespace kestrova::testing {
