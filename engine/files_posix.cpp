@@ -9,6 +9,7 @@
 
 #include "files.h"
 #include "files_platform.h"
+#include "posix_fd.h"
 
 namespace kestrova {
 
@@ -19,33 +20,8 @@ namespace {
 using files_detail::ReadFailure;
 using files_detail::WriteFailure;
 
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
-
-// A file descriptor closed at the end of its scope, unless Close() has taken it.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
-  /// Closes now; 0 or the error that close() gave (a late write error on some file systems).
-  int Close() {
-    const int result = ::close(std::exchange(fd_, -1));
-    return result == 0 ? 0 : errno;
-  }
-
- private:
-  int fd_;
-};
+using posix::ErrorText;
+using posix::Fd;
 
 constexpr size_t kBufferSize = 256 * 1024;
 

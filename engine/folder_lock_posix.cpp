@@ -7,6 +7,7 @@
 
 #include "folder_lock.h"
 #include "layout.h"
+#include "posix_fd.h"
 #include "text.h"
 
 namespace kestrova {
@@ -18,8 +19,8 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
-    problem_ = "the lock file " + Quoted(file) +
-               " could not be opened: " + std::generic_category().message(errno);
+    const int error = errno;
+    problem_ = "the lock file " + Quoted(file) + " could not be opened: " + posix::ErrorText(error);
     return;
   }
   int locked;
@@ -37,8 +38,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     state_ = State::Busy;
     return;
   }
-  problem_ = "the lock file " + Quoted(file) +
-             " could not be locked: " + std::generic_category().message(error);
+  problem_ = "the lock file " + Quoted(file) + " could not be locked: " + posix::ErrorText(error);
 }
 
 FolderLock::~FolderLock() {

@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "posix_fd.h"
 #include "runner.h"
 #include "runner_platform.h"
 #include "text.h"
@@ -61,30 +62,8 @@ namespace {
 
 using runner_detail::NotStartedSentence;
 
-// A file descriptor closed at the end of its scope.
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Fd& operator=(Fd&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int get() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
-std::string ErrorText(int error) {
-  return std::generic_category().message(error);
-}
+using posix::ErrorText;
+using posix::Fd;
 
 // True when the file begins like a Windows executable.
 bool IsWindowsProgram(const fs::path& file) {
