@@ -1,18 +1,16 @@
 #pragma once
 
 // The main window: the ball list, the preview, the ID selector and the Import, Restore and About
-// buttons over the background picture.
+// buttons over the background picture. A Qt view over the layer's forms::MainWindowRules.
 
-#include <QString>
+#include <QPixmap>
 #include <QWidget>
 
 #include <filesystem>
-#include <functional>
-#include <string>
-#include <string_view>
 
 #include "install.h"
 #include "layout.h"
+#include "main_window.h"
 
 class QComboBox;
 class QLabel;
@@ -38,10 +36,10 @@ class TForm1 : public QWidget {
   void setAboutWindow(QWidget* aboutWindow) { aboutWindow_ = aboutWindow; }
 
   /// The ball ID that Import and Restore work on: "0" … "14".
-  const BallId& ballId() const { return BallId_; }
+  const BallId& ballId() const { return rules_.ballId(); }
 
   /// True from the start of an import or restore until its message has been closed.
-  bool isBusy() const { return busy_; }
+  bool isBusy() const { return rules_.busy(); }
 
   /// The bounds of the outside tools' waits; tests shorten them.
   void setWaits(const Waits& waits) { waits_ = waits; }
@@ -73,31 +71,24 @@ class TForm1 : public QWidget {
   /// About: shows the About window, or brings it forward when it is open already.
   void Button4Click();
 
- public:
-  /// Fills the ball list's items with the ball names of `folder` that fit `pattern`, in one go.
-  void ScanBallFolder(const std::string& pattern, const std::string& folder);
-
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  void CreateControls();
-  void StartWork(std::function<Outcome(const InstallOptions&)> work, std::string_view doneMessage);
+  void Follow(const forms::Press& press);
   void ShowStep(InstallStep step);
   void FinishWork(const Outcome& outcome);
-  void SetWorkControlsEnabled(bool enabled);
+  void ShowState();
 
-  std::filesystem::path dataFolder_;
-  BallId BallId_;
+  forms::MainWindowRules rules_;
   QWidget* aboutWindow_ = nullptr;
   QLabel* status_;
   InstallJob* job_;
   Waits waits_;
-  BallId workId_;
-  std::string doneMessage_;
-  bool busy_ = false;
-  bool closePending_ = false;
+  QPixmap rightEdge_;   // the background's last column, stretched over the client area beside it
+  QPixmap bottomEdge_;  // its last row, below it
 };
 
 }  // namespace kestrova::ui

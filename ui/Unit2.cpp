@@ -8,28 +8,19 @@
 #include <QUrl>
 
 #include "appearance.h"
+#include "controls.h"
+#include "forms.h"
+#include "messages.h"
 #include "picture.h"
 #include "placement.h"
-#include "settings.h"
+#include "texts.h"
 
 namespace kestrova::ui {
 
-namespace {
-
-constexpr QSize kOuterSize(414, 519);
-
-QPushButton* MakeButton(QWidget* parent, const QString& caption, QRect geometry) {
-  auto* button = new QPushButton(caption, parent);
-  button->setGeometry(geometry);
-  button->setAutoDefault(false);
-  return button;
-}
-
-}  // namespace
-
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setObjectName(QStringLiteral("Form2"));
-  setWindowTitle(QStringLiteral("About..."));
+  const forms::Form& form = forms::AboutForm();
+  setObjectName(FromUtf8(form.name));
+  setWindowTitle(FromUtf8(form.caption));
   // Closing the About window never ends the program, and it goes when the main window goes.
   setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -40,34 +31,19 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setAutoFillBackground(true);
   setFont(FormFont());
 
-  Image1 = new Picture(this, Picture::Scaling::None);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setGeometry(16, 8, 217, 81);
-
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setGeometry(16, 96, 369, 345);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-
-  Button2 = MakeButton(this, QStringLiteral("Ok"), QRect(160, 456, 75, 25));
-  Button2->setObjectName(QStringLiteral("Button2"));
-  Button1 = MakeButton(this, QStringLiteral("Visit %1").arg(kMakerName), QRect(248, 56, 129, 25));
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button3 = MakeButton(this, QStringLiteral("Mail to me"), QRect(248, 16, 129, 25));
-  Button3->setObjectName(QStringLiteral("Button3"));
-
-  setTabOrder(Memo1, Button2);
-  setTabOrder(Button2, Button1);
-  setTabOrder(Button1, Button3);
-  Memo1->setFocus();
+  CreateControls(this, form);
+  Image1 = Control<Picture>(this, "Image1");
+  Memo1 = Control<QPlainTextEdit>(this, "Memo1");
+  Button2 = Control<QPushButton>(this, "Button2");
+  Button1 = Control<QPushButton>(this, "Button1");
+  Button3 = Control<QPushButton>(this, "Button3");
 
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
 
-  PlaceCentredOnFirstShow(this, kOuterSize);
+  PlaceCentredOnFirstShow(this, QSize(form.outerSize.width, form.outerSize.height));
 }
-
 void TForm2::showEvent(QShowEvent* event) {
   // The logo and the credits are loaded when the window is first shown, not at start-up, where
   // the window is created hidden and the main window should come up without waiting for them.
@@ -94,11 +70,13 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button1Click() {
-  QDesktopServices::openUrl(QUrl(kWebAddress));
+  if (!QDesktopServices::openUrl(QUrl(FromUtf8(forms::kWebAddress))))
+    ShowMessage(this, FromUtf8(forms::WebSiteNotOpenedMessage()));
 }
 
 void TForm2::Button3Click() {
-  QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + kMailAddress));
+  if (!QDesktopServices::openUrl(QUrl(FromUtf8(forms::MailLink()))))
+    ShowMessage(this, FromUtf8(forms::MailNotStartedMessage()));
 }
 
 }  // namespace kestrova::ui

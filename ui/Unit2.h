@@ -31,9 +31,11 @@ class TForm2 : public QWidget {
  public slots:
   /// "Ok": hides the window; showing it again finds the text as it was left.
   void Button2Click();
-  /// "Visit Tarnwick": hands the maker's web address to the system's default handler.
+  /// "Visit Tarnwick": hands the maker's web address to the system's default handler; when none
+  /// can be started, a message gives the address.
   void Button1Click();
-  /// "Mail to me": hands a "mailto:" link to the author's address to the system.
+  /// "Mail to me": hands a "mailto:" link to the author's address to the system; when no mail
+  /// program can be started, a message gives the address.
   void Button3Click();
 
  protected:

@@ -4,17 +4,20 @@
 #include <QPalette>
 #include <QStringList>
 
+#include "forms.h"
+
 namespace kestrova::ui {
 
 namespace {
 
-const QString kFormFamily = QStringLiteral("MS Sans Serif");
+const QString kFormFamily = QString::fromLatin1(
+    forms::kFormFontFamily.data(), static_cast<qsizetype>(forms::kFormFontFamily.size()));
 
 void RegisterFallbacks() {
   static const bool registered = [] {
     QFont::insertSubstitutions(kFormFamily,
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
                                 QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
     return true;
   }();
@@ -26,7 +29,7 @@ void RegisterFallbacks() {
 QFont FormFont() {
   RegisterFallbacks();
   QFont font(kFormFamily);
-  font.setPixelSize(11);
+  font.setPixelSize(forms::kFormFontPixels);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }

@@ -9,8 +9,8 @@
 namespace kestrova::ui {
 
 /// "MS Sans Serif" at 11 pixels. Where that family is missing the font database falls back to a
-/// sans family of the same build and size (Microsoft Sans Serif, Tahoma, Liberation Sans, Arial,
-/// DejaVu Sans, in that order), so the fixed layouts keep their proportions.
+/// sans family of about its width (Liberation Sans, Arimo, Microsoft Sans Serif, Tahoma, Arial,
+/// then DejaVu Sans, which is wider), so the fixed layouts keep their proportions and captions.
 QFont FormFont();
 
 /// The system's colour of button faces (the palette's Button role): the About window's background.

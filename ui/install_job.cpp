@@ -6,40 +6,24 @@
 
 namespace kestrova::ui {
 
-InstallJob::InstallJob(QObject* parent) : QObject(parent) {}
-
-InstallJob::~InstallJob() {
-  if (thread_.joinable())
-    thread_.join();
-}
+InstallJob::InstallJob(QObject* parent)
+    : QObject(parent), worker_([this](forms::WorkReport report) {
+        // Queued to the window thread; dropped there once this object is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, report = std::move(report)] {
+              if (report.kind == forms::WorkReport::Kind::Step) {
+                emit stepStarted(report.step);
+              } else {
+                worker_.Collect();
+                emit finished(report.outcome);
+              }
+            },
+            Qt::QueuedConnection);
+      }) {}
 
 bool InstallJob::start(Work work, Waits waits) {
-  if (running_)
-    return false;
-  if (thread_.joinable())
-    thread_.join();
-  running_ = true;
-  thread_ = std::thread([this, work = std::move(work), waits] {
-    InstallOptions options;
-    options.waits = waits;
-    options.onStep = [this](InstallStep step) {
-      QMetaObject::invokeMethod(
-          this, [this, step] { emit stepStarted(step); }, Qt::QueuedConnection);
-    };
-    Outcome outcome = work(options);
-    QMetaObject::invokeMethod(
-        this, [this, outcome = std::move(outcome)]() mutable { complete(std::move(outcome)); },
-        Qt::QueuedConnection);
-  });
-  return true;
-}
-
-void InstallJob::complete(Outcome outcome) {
-  // The thread posted this as its last act; joining here returns at once.
-  if (thread_.joinable())
-    thread_.join();
-  running_ = false;
-  emit finished(outcome);
+  return worker_.Start(std::move(work), waits);
 }
 
 }  // namespace kestrova::ui

@@ -1,15 +1,12 @@
 #pragma once
 
-// Runs one import or restore off the window thread, so that the window keeps painting while the
-// outside tools run (an import can take a minute).
+// The Qt side of the layer's worker: its reports come back to the window thread as signals.
 
 #include <QObject>
 
-#include <functional>
-#include <thread>
-
 #include "install.h"
 #include "outcome.h"
+#include "worker.h"
 
 namespace kestrova::ui {
 
@@ -17,18 +14,17 @@ class InstallJob : public QObject {
   Q_OBJECT
 
  public:
-  /// The work: an engine call that reports its steps through the options it is given.
-  using Work = std::function<Outcome(const InstallOptions&)>;
+  using Work = forms::Worker::Work;
 
   explicit InstallJob(QObject* parent = nullptr);
   /// Waits for running work to end; its signals are then no longer delivered.
-  ~InstallJob() override;
+  ~InstallJob() override = default;
 
   /// Starts `work` on a thread of its own. False, and nothing started, while work is running.
   bool start(Work work, Waits waits = {});
 
   /// True from start() until finished() has been delivered.
-  bool isRunning() const { return running_; }
+  bool isRunning() const { return worker_.running(); }
 
  signals:
   /// On the window thread, as each step of the work begins.
@@ -37,10 +33,7 @@ class InstallJob : public QObject {
   void finished(const kestrova::Outcome& outcome);
 
  private:
-  void complete(Outcome outcome);
-
-  std::thread thread_;
-  bool running_ = false;
+  forms::Worker worker_;
 };
 
 }  // namespace kestrova::ui

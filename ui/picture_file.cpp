@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "controls.h"
+#include "texts.h"
+
 namespace kestrova::ui {
 
 LoadedPicture LoadPictureFile(const QString& path) {
@@ -12,15 +15,15 @@ LoadedPicture LoadPictureFile(const QString& path) {
   if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
     const QString reason =
         QFileInfo(path).isDir() ? QStringLiteral("It is a folder") : file.errorString();
-    return {
-        {},
-        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(path), reason)};
+    return {{},
+            FromUtf8(forms::CannotOpenFileError(ToUtf8(QDir::toNativeSeparators(path)),
+                                                ToUtf8(reason)))};
   }
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
   if (image.isNull())
-    return {{}, QStringLiteral("Bitmap image is not valid")};
+    return {{}, FromUtf8(forms::kInvalidBitmapError)};
   return {std::move(image), {}};
 }
 

@@ -8,7 +8,10 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdlib>
+#include <optional>
+
+#include "controls.h"
+#include "placement_maths.h"
 
 namespace kestrova::ui {
 
@@ -51,10 +54,16 @@ void MoveFrameTo(QWidget* window, QPoint topLeft) {
     window->move(topLeft);
 }
 
+// Centres a window's frame in its screen's work area when it is shown, and makes the frame
+// `outerSize` when one is given. The window system frames the window some time after it has been
+// shown; until the frame is known (or for a short while, where windows have none) the window
+// follows it.
 class CentredPlacement : public QObject {
  public:
-  CentredPlacement(QWidget* window, QSize outerSize) : QObject(window), outerSize_(outerSize) {
-    window->resize(outerSize);
+  CentredPlacement(QWidget* window, std::optional<QSize> outerSize, bool everyShow)
+      : QObject(window), outerSize_(outerSize), everyShow_(everyShow) {
+    if (outerSize_)
+      window->resize(*outerSize_);
     window->installEventFilter(this);
   }
 
@@ -62,8 +71,9 @@ class CentredPlacement : public QObject {
     auto* window = static_cast<QWidget*>(watched);
     switch (event->type()) {
       case QEvent::Show:
-        if (!shown_) {
+        if (!shown_ || everyShow_) {
           shown_ = true;
+          settled_ = false;
           since_.start();
           Fit(window);
         }
@@ -71,10 +81,8 @@ class CentredPlacement : public QObject {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::ActivationChange:
-        // The window system frames the window some time after it has been shown; until the
-        // frame is known (or for a short while, where windows have none) the client follows it.
         if (shown_ && !settled_) {
-          if (FrameMarginsOf(window) != margins_)
+          if (FrameMarginsOf(window) != margins_ || !outerSize_)
             Fit(window);
           settled_ = !margins_.isNull() || since_.elapsed() > kFramingMilliseconds;
         }
@@ -88,11 +96,20 @@ class CentredPlacement : public QObject {
  private:
   void Fit(QWidget* window) {
     margins_ = FrameMarginsOf(window);
-    window->resize(outerSize_.shrunkBy(margins_));
-    MoveFrameTo(window, CentredPosition(outerSize_, WorkAreaOf(window)));
+    QSize outer = window->size().grownBy(margins_);
+    if (outerSize_) {
+      window->resize(outerSize_->shrunkBy(margins_));
+      outer = *outerSize_;
+    }
+    const forms::Point centred =
+        forms::CentredPosition({outer.width(), outer.height()}, FromQRect(WorkAreaOf(window)));
+    const QPoint target(centred.x, centred.y);
+    if (FrameOf(window).topLeft() != target || !window->isVisible())
+      MoveFrameTo(window, target);
   }
 
-  QSize outerSize_;
+  std::optional<QSize> outerSize_;
+  bool everyShow_;
   QMargins margins_;
   QElapsedTimer since_;
   bool shown_ = false;
@@ -119,9 +136,10 @@ class EdgeSnap : public QObject {
     if (!window->isVisible() || window->isMaximized() || window->isFullScreen())
       return;
     const QRect frame = FrameOf(window);
-    const QPoint snapped = SnappedPosition(frame, WorkAreaOf(window), distance_);
-    if (snapped != frame.topLeft())
-      MoveFrameTo(window, snapped);
+    const forms::Point snapped =
+        forms::SnappedPosition(FromQRect(frame), FromQRect(WorkAreaOf(window)), distance_);
+    if (QPoint(snapped.x, snapped.y) != frame.topLeft())
+      MoveFrameTo(window, QPoint(snapped.x, snapped.y));
   }
 
   int distance_;
@@ -130,33 +148,12 @@ class EdgeSnap : public QObject {
 
 }  // namespace
 
-QPoint SnappedPosition(const QRect& frame, const QRect& workArea, int distance) {
-  if (workArea.isEmpty())
-    return frame.topLeft();
-  const auto near = [distance](int a, int b) { return std::abs(a - b) < distance; };
-  const int right = frame.x() + frame.width();
-  const int bottom = frame.y() + frame.height();
-  const int areaRight = workArea.x() + workArea.width();
-  const int areaBottom = workArea.y() + workArea.height();
-  QPoint position = frame.topLeft();
-  if (near(frame.x(), workArea.x()))
-    position.setX(workArea.x());
-  if (near(right, areaRight))
-    position.setX(areaRight - frame.width());
-  if (near(frame.y(), workArea.y()))
-    position.setY(workArea.y());
-  if (near(bottom, areaBottom))
-    position.setY(areaBottom - frame.height());
-  return position;
-}
-
-QPoint CentredPosition(QSize outerSize, const QRect& workArea) {
-  return {workArea.x() + (workArea.width() - outerSize.width()) / 2,
-          workArea.y() + (workArea.height() - outerSize.height()) / 2};
-}
-
 void PlaceCentredOnFirstShow(QWidget* window, QSize outerSize) {
-  new CentredPlacement(window, outerSize);
+  new CentredPlacement(window, outerSize, false);
+}
+
+void CentreOnScreenWhenShown(QWidget* window) {
+  new CentredPlacement(window, std::nullopt, true);
 }
 
 void SnapToScreenEdges(QWidget* window, int distance) {

@@ -7,9 +7,10 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "controls.h"
 #include "install.h"
 #include "messages.h"
-#include "settings.h"
+#include "texts.h"
 
 namespace kestrova::ui {
 
@@ -29,7 +30,7 @@ QIcon ProgramIcon() {
 void SetUpApplication() {
   // The title goes into the message boxes; it is not set as the display name, which Qt would
   // append to every window's caption.
-  QApplication::setApplicationName(kApplicationTitle);
+  QApplication::setApplicationName(FromUtf8(forms::kApplicationTitle));
   QApplication::setWindowIcon(ProgramIcon());
 }
 
@@ -44,8 +45,7 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
 void FinishUnfinishedWork(QWidget* window) {
   const Outcome recovered = RecoverUnfinishedWork(".");
   if (!recovered.ok)
-    ShowMessage(window, QString::fromStdString(recovered.message),
-                QString::fromStdString(recovered.details));
+    ShowMessage(window, FromUtf8(recovered.message), FromUtf8(recovered.details));
 }
 
 }  // namespace kestrova::ui

@@ -12,8 +12,9 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "controls.h"
 #include "picture.h"
-#include "placement.h"
+#include "placement_maths.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
@@ -142,9 +143,10 @@ void ActivationTest::frameHasTheDesignedSizeAtTheCentre() {
   const QRect area = program.form1.screen()->availableGeometry();
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().size(), QSize(496, 367),
                             kWindowManagerWait);
+  const kestrova::forms::Point centre =
+      kestrova::forms::CentredPosition({496, 367}, kestrova::ui::FromQRect(area));
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
-                            kestrova::ui::CentredPosition(QSize(496, 367), area),
-                            kWindowManagerWait);
+                            QPoint(centre.x, centre.y), kWindowManagerWait);
   QVERIFY(program.form1.geometry().width() >= 467);
 }
 

@@ -11,7 +11,6 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "picture.h"
-#include "placement.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
@@ -66,8 +65,6 @@ class Form1Test : public QObject {
   void unloadablePreviewShowsTheErrorAndKeepsThePicture();
   void activationRebuildsTheListAndKeepsTheText();
   void aboutButtonShowsTheAboutWindowWithoutModality();
-  void snapsToTheWorkAreaEdges_data();
-  void snapsToTheWorkAreaEdges();
   void writesAScreenshot();
   void closingTheMainWindowEndsTheProgram();
 };
@@ -307,28 +304,6 @@ void Form1Test::aboutButtonShowsTheAboutWindowWithoutModality() {
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   QVERIFY(QTest::qWaitForWindowActive(about));
   QCOMPARE(form.findChildren<TForm2*>().size(), 1);
-}
-
-void Form1Test::snapsToTheWorkAreaEdges_data() {
-  QTest::addColumn<QRect>("frame");
-  QTest::addColumn<QPoint>("expected");
-  const QRect area(0, 30, 1000, 700);  // a panel above; right edge 1000, bottom 730
-  QTest::newRow("far from every edge") << QRect(300, 200, 496, 367) << QPoint(300, 200);
-  QTest::newRow("near the left") << QRect(9, 200, 496, 367) << QPoint(0, 200);
-  QTest::newRow("just outside the left") << QRect(-9, 200, 496, 367) << QPoint(0, 200);
-  QTest::newRow("ten away stays") << QRect(10, 200, 496, 367) << QPoint(10, 200);
-  QTest::newRow("near the top") << QRect(300, 36, 496, 367) << QPoint(300, 30);
-  QTest::newRow("near the right") << QRect(1000 - 496 - 4, 200, 496, 367)
-                                  << QPoint(1000 - 496, 200);
-  QTest::newRow("near the bottom corner")
-      << QRect(2, 730 - 367 + 5, 496, 367) << QPoint(0, 730 - 367);
-  QTest::newRow("wider than the area") << QRect(3, 200, 998, 367) << QPoint(2, 200);
-}
-
-void Form1Test::snapsToTheWorkAreaEdges() {
-  QFETCH(QRect, frame);
-  QFETCH(QPoint, expected);
-  QCOMPARE(kestrova::ui::SnappedPosition(frame, QRect(0, 30, 1000, 700), 10), expected);
 }
 
 void Form1Test::writesAScreenshot() {

@@ -1,0 +1,86 @@
+// What the window checks of the data folder at start-up: the one sentence that names what an
+// import needs and the folder lacks, and whether the archive tool opens a console window.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "data_folder.h"
+#include "demo_folder.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova::forms {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+// A demo data folder with the two stand-in tools in it.
+void LayOutDemo(const fs::path& folder) {
+  demo::DemoOptions options;
+  options.fshTool = KESTROVA_FSH_STANDIN;
+  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+  options.ballCount = 2;
+  std::string error;
+  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
+}
+
+TEST(DataFolderTest, AGameDataFolderLacksNothing) {
+  TempFolder data;
+  LayOutDemo(data.path());
+  EXPECT_EQ(MissingForImport(data.path()), std::nullopt);
+  // Names are found without regard to case.
+  fs::rename(data / "Qubrin", data / "QUBRIN");
+  fs::rename(data / "velmora.fsh", data / "Velmora.FSH");
+  EXPECT_EQ(MissingForImport(data.path()), std::nullopt);
+}
+
+TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
+  const struct {
+    const char* name;
+    std::vector<fs::path> removed;
+    std::string sentence;
+  } cases[] = {
+      {"an empty folder",
+       {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe"},
+       "This folder is not a game data folder ready for import: 'Qubrin', 'velmora.fsh', "
+       "'fshtoolVM.exe' and 'fifaFS.exe' are missing."},
+      {"the template",
+       {"velmora.fsh"},
+       "This folder is not a game data folder ready for import: 'velmora.fsh' is missing."},
+      {"the archive tool",
+       {"fifaFS.exe"},
+       "This folder is not a game data folder ready for import: 'fifaFS.exe' is missing."},
+      {"a model file",
+       {ModelSourcePath(PerIdFile::BallHud)},
+       "This folder is not a game data folder ready for import: " +
+           Quoted(ModelSourcePath(PerIdFile::BallHud)) + " is missing."},
+      {"the model folder and the FSH tool",
+       {ModelFolder(), "fshtoolVM.exe"},
+       "This folder is not a game data folder ready for import: " + Quoted(ModelFolder()) +
+           " and 'fshtoolVM.exe' are missing."},
+  };
+  for (const auto& c : cases) {
+    TempFolder data;
+    LayOutDemo(data.path());
+    for (const fs::path& removed : c.removed)
+      fs::remove_all(data / removed);
+    EXPECT_EQ(MissingForImport(data.path()).value_or("nothing"), c.sentence) << c.name;
+  }
+}
+
+TEST(DataFolderTest, ANativeArchiveToolOpensNoConsoleWindowOutsideWindows) {
+  KESTROVA_SKIP_ON_WINDOWS("every program that the runner shows has a console window there");
+  TempFolder data;
+  LayOutDemo(data.path());
+  EXPECT_FALSE(ArchiveToolOpensConsole(data.path()));
+  // A Windows program is run through wineconsole, in a window of its own.
+  testing::WriteFile(data / "fifaFS.exe", std::string("MZ\x90\0 a Windows program", 22));
+  EXPECT_TRUE(ArchiveToolOpensConsole(data.path()));
+}
+
+}  // namespace
+}  // namespace kestrova::forms

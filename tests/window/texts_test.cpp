@@ -1,0 +1,67 @@
+// The windows' own texts: the error box's full stop, the step texts, the preview's error
+// sentences and the sentences that give an address that could not be opened.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "texts.h"
+
+namespace kestrova::forms {
+namespace {
+
+TEST(TextsTest, TheErrorBoxAddsAFullStopAfterCharactersBeyondIt) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Bitmap image is not valid", "Bitmap image is not valid."},
+      {"Done!", "Done!"},
+      {"Ends with a stop.", "Ends with a stop."},
+      {"Cannot open file \"x\". No such file or directory",
+       "Cannot open file \"x\". No such file or directory."},
+      {"Ends in a digit 7", "Ends in a digit 7."},
+      {"Ends in a comma,", "Ends in a comma,"},
+      {"Ends in \xc3\xa9", "Ends in \xc3\xa9."},  // é comes after the full stop
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WithFullStop(c.text), c.shown) << c.text;
+}
+
+TEST(TextsTest, StepTexts) {
+  const struct {
+    InstallStep step;
+    const char* text;
+  } cases[] = {
+      {InstallStep::Checking, "Checking the files\u2026"},
+      {InstallStep::Unpacking, "Unpacking the template\u2026"},
+      {InstallStep::Repacking, "Packing the ball into the template\u2026"},
+      {InstallStep::InstallingFiles, "Installing the files for ID 12\u2026"},
+      {InstallStep::RunningArchiveTool, "Running the archive tool\u2026"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StepText(c.step, "12"), c.text);
+}
+
+TEST(TextsTest, PreviewErrors) {
+  EXPECT_EQ(CannotOpenFileError("/data/Qubrin/screens/noball.bmp", "No such file or directory"),
+            "Cannot open file \"/data/Qubrin/screens/noball.bmp\". No such file or directory");
+  EXPECT_EQ(WithFullStop(kInvalidBitmapError), "Bitmap image is not valid.");
+}
+
+TEST(TextsTest, AnAddressThatCouldNotBeOpenedIsGivenInOneSentence) {
+  EXPECT_EQ(MailLink(), "mailto:tarnwick@tarnwick.example.net");
+  for (const auto& [sentence, address] :
+       {std::pair{WebSiteNotOpenedMessage(), std::string(kWebAddress)},
+        std::pair{MailNotStartedMessage(), std::string(kMailAddress)}}) {
+    EXPECT_NE(sentence.find(address), std::string::npos) << sentence;
+    EXPECT_EQ(sentence.find('\n'), std::string::npos) << sentence;
+    // The address ends the sentence, so that a copied address has nothing stuck to it.
+    EXPECT_TRUE(sentence.ends_with(" " + address)) << sentence;
+  }
+  EXPECT_EQ(MainWindowCaption(), "Kestrova 2005 by Tarnwick https://tarnwick.example.net/");
+}
+
+}  // namespace
+}  // namespace kestrova::forms

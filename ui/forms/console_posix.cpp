@@ -1,0 +1,19 @@
+#include <fstream>
+
+#include "data_folder.h"
+#include "runner.h"
+
+namespace kestrova::forms {
+
+bool ArchiveToolOpensConsole(const std::filesystem::path& dataFolder) {
+  // The runner starts a Windows program ("MZ") through wineconsole, which opens a console
+  // window; a native program writes to the program's own terminal, if it has one.
+  const auto program = FindProgram(dataFolder, ArchiveToolName());
+  if (!program)
+    return false;
+  std::ifstream in(*program, std::ios::binary);
+  char magic[2] = {};
+  return in.read(magic, 2) && magic[0] == 'M' && magic[1] == 'Z';
+}
+
+}  // namespace kestrova::forms
