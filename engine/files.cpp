@@ -45,6 +45,10 @@ std::string WriteFailure(const fs::path& source, const fs::path& target, std::st
          std::string(reason) + ".";
 }
 
+std::string ContentFailure(const fs::path& target, std::string_view reason) {
+  return "Could not write " + Quoted(target) + ": " + std::string(reason) + ".";
+}
+
 std::string RenameFailure(const fs::path& target, std::string_view reason) {
   return "Could not put the new " + Quoted(target) + " in place: " + std::string(reason) + ".";
 }
@@ -77,22 +81,14 @@ Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source) {
 }
 
 Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
-  // The platform layer flushes what it copies; a text this small is drafted beside the target
-  // and copied in through it.
-  const fs::path draft = target.parent_path() / files_detail::NewTemporaryName();
-  {
-    std::ofstream out(draft, std::ios::binary | std::ios::trunc);
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.close();
-    if (!out) {
-      RemoveFile(draft);
-      return Outcome::Failure(
-          files_detail::WriteFailure(draft, target, "the draft could not be written"));
-    }
-  }
-  const Outcome replaced = ReplaceWithCopy(target, draft);
-  RemoveFile(draft);
-  return replaced;
+  fs::path staged;
+  Outcome outcome = StageContent(content, target, &staged);
+  if (!outcome.ok)
+    return outcome;
+  outcome = CommitStaged(staged, target);
+  if (!outcome.ok)
+    RemoveFile(staged);
+  return outcome;
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes) {

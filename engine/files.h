@@ -31,6 +31,11 @@ Outcome RemoveFile(const std::filesystem::path& path);
 Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                   std::filesystem::path* staged);
 
+/// Writes `content` into a new temporary file beside `target`, flushed to disk, as StageCopy does
+/// with a file's content.
+Outcome StageContent(std::string_view content, const std::filesystem::path& target,
+                     std::filesystem::path* staged);
+
 /// Renames the staged file over `target` in one step and flushes the folder. On failure the
 /// staged file is left for the caller to remove.
 Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target);

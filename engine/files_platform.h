@@ -20,6 +20,9 @@ std::string ReadFailure(const std::filesystem::path& source, std::string_view re
 std::string WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
                          std::string_view reason);
 
+/// "Could not write '.kestrova-journal': No space left on device."
+std::string ContentFailure(const std::filesystem::path& target, std::string_view reason);
+
 /// "Could not put the new 'ball____model58__7.o' in place: Is a directory."
 std::string RenameFailure(const std::filesystem::path& target, std::string_view reason);
 

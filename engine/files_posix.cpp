@@ -54,6 +54,35 @@ Outcome RemoveFile(const fs::path& path) {
   return Outcome::Failure(files_detail::DeleteFailure(path, ErrorText(errno)));
 }
 
+namespace {
+
+// A new temporary file beside `target` with the permission bits `mode`, open for writing; with
+// `*error` set when it cannot be made.
+Fd CreateTemporaryBeside(const fs::path& target, mode_t mode, fs::path* temporary, int* error) {
+  const fs::path folder = target.parent_path();
+  int created = -1;
+  for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+    *temporary = folder / files_detail::NewTemporaryName();
+    created = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (created < 0 && errno != EEXIST)
+      break;
+  }
+  *error = created < 0 ? errno : 0;
+  return Fd(created);
+}
+
+// Flushes and closes the temporary file `out`: 0, or the error, and then the file is gone.
+int FinishTemporary(Fd& out, const fs::path& temporary) {
+  int error = ::fsync(out.get()) == 0 ? 0 : errno;
+  if (const int closed = out.Close(); error == 0)
+    error = closed;
+  if (error != 0)
+    ::unlink(temporary.c_str());
+  return error;
+}
+
+}  // namespace
+
 Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
   const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in)
@@ -64,18 +93,11 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   const bool replacing = ::stat(target.c_str(), &current) == 0 && S_ISREG(current.st_mode);
   const mode_t mode = replacing ? (current.st_mode & 07777) : 0644;
 
-  const fs::path folder = target.parent_path();
   fs::path temporary;
-  int created = -1;
-  for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
-    temporary = folder / files_detail::NewTemporaryName();
-    created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (created < 0 && errno != EEXIST)
-      break;
-  }
-  Fd out(created);
+  int error = 0;
+  Fd out = CreateTemporaryBeside(target, mode, &temporary, &error);
   if (!out)
-    return Outcome::Failure(WriteFailure(source, target, ErrorText(errno)));
+    return Outcome::Failure(WriteFailure(source, target, ErrorText(error)));
   if (replacing)
     ::fchmod(out.get(), mode);  // past the umask; a file system without modes may refuse
 
@@ -94,15 +116,28 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
     }
     if (got == 0)
       break;
-    if (const int error = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); error != 0)
-      return fail(WriteFailure(source, target, ErrorText(error)));
+    if (const int failed = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); failed != 0)
+      return fail(WriteFailure(source, target, ErrorText(failed)));
   }
-  if (::fsync(out.get()) != 0)
-    return fail(WriteFailure(source, target, ErrorText(errno)));
-  if (const int error = out.Close(); error != 0) {
+  if (const int failed = FinishTemporary(out, temporary); failed != 0)
+    return Outcome::Failure(WriteFailure(source, target, ErrorText(failed)));
+  *staged = std::move(temporary);
+  return Outcome::Success();
+}
+
+Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged) {
+  fs::path temporary;
+  int error = 0;
+  Fd out = CreateTemporaryBeside(target, 0644, &temporary, &error);
+  if (!out)
+    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(error)));
+  if (const int failed = WriteAll(out.get(), content.data(), content.size()); failed != 0) {
+    out.Close();
     ::unlink(temporary.c_str());
-    return Outcome::Failure(WriteFailure(source, target, ErrorText(error)));
+    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
   }
+  if (const int failed = FinishTemporary(out, temporary); failed != 0)
+    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
 }

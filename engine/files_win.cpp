@@ -6,6 +6,7 @@
 
 #include "win32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -63,10 +64,11 @@ DWORD LastErrorUnless(BOOL succeeded) {
 constexpr DWORD kBufferSize = 256 * 1024;
 
 // 0, or the error of the first write that failed.
-DWORD WriteAll(HANDLE file, const char* data, DWORD size) {
+DWORD WriteAll(HANDLE file, const char* data, size_t size) {
   while (size > 0) {
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, kBufferSize));
     DWORD written = 0;
-    if (!::WriteFile(file, data, size, &written, nullptr))
+    if (!::WriteFile(file, data, chunk, &written, nullptr))
       return ::GetLastError();
     data += written;
     size -= written;
@@ -128,6 +130,38 @@ Outcome RemoveFile(const fs::path& path) {
   return Outcome::Failure(files_detail::DeleteFailure(path, win::ErrorText(error)));
 }
 
+namespace {
+
+// A new temporary file beside `target`, open for writing; with `*error` set when it cannot be
+// made.
+UniqueHandle CreateTemporaryBeside(const fs::path& target, fs::path* temporary, DWORD* error) {
+  const fs::path folder = target.parent_path();
+  UniqueHandle out;
+  *error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+    *temporary = folder / files_detail::NewTemporaryName();
+    out = FromCreateFile(::CreateFileW(temporary->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    *error = out ? ERROR_SUCCESS : ::GetLastError();
+    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS)
+      break;
+  }
+  return out;
+}
+
+// Flushes and closes the temporary file `out`: ERROR_SUCCESS, or the error, and then the file is
+// gone.
+DWORD FinishTemporary(UniqueHandle& out, const fs::path& temporary) {
+  DWORD error = ::FlushFileBuffers(out.get()) ? ERROR_SUCCESS : ::GetLastError();
+  if (!::CloseHandle(out.release()) && error == ERROR_SUCCESS)
+    error = ::GetLastError();
+  if (error != ERROR_SUCCESS)
+    ::DeleteFileW(temporary.c_str());
+  return error;
+}
+
+}  // namespace
+
 Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
   UniqueHandle in;
   const DWORD opened = WithRetry(source, [&] {
@@ -139,18 +173,9 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   if (!in)
     return Outcome::Failure(ReadFailure(source, win::ErrorText(opened)));
 
-  const fs::path folder = target.parent_path();
   fs::path temporary;
-  UniqueHandle out;
   DWORD error = ERROR_SUCCESS;
-  for (int attempt = 0; attempt < 100 && !out; ++attempt) {
-    temporary = folder / files_detail::NewTemporaryName();
-    out = FromCreateFile(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    error = out ? ERROR_SUCCESS : ::GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-      break;
-  }
+  UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
   if (!out)
     return Outcome::Failure(WriteFailure(source, target, win::ErrorText(error)));
 
@@ -169,13 +194,26 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
     if (const DWORD failed = WriteAll(out.get(), buffer.get(), got); failed != ERROR_SUCCESS)
       return fail(WriteFailure(source, target, win::ErrorText(failed)));
   }
-  if (!::FlushFileBuffers(out.get()))
-    return fail(WriteFailure(source, target, win::ErrorText(::GetLastError())));
-  if (!::CloseHandle(out.release())) {
-    const DWORD failed = ::GetLastError();
-    ::DeleteFileW(temporary.c_str());
+  if (const DWORD failed = FinishTemporary(out, temporary); failed != ERROR_SUCCESS)
     return Outcome::Failure(WriteFailure(source, target, win::ErrorText(failed)));
+  *staged = std::move(temporary);
+  return Outcome::Success();
+}
+
+Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged) {
+  fs::path temporary;
+  DWORD error = ERROR_SUCCESS;
+  UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
+  if (!out)
+    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(error)));
+  if (const DWORD failed = WriteAll(out.get(), content.data(), content.size());
+      failed != ERROR_SUCCESS) {
+    out.reset();
+    ::DeleteFileW(temporary.c_str());
+    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
   }
+  if (const DWORD failed = FinishTemporary(out, temporary); failed != ERROR_SUCCESS)
+    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
 }
