@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
   xvfb xauth openbox
+  fonts-liberation
   strace
   g++-mingw-w64-x86-64-posix googletest wine wine64
 )

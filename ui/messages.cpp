@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QShowEvent>
@@ -25,20 +26,58 @@ class Box : public QMessageBox {
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    if (icon == NoIcon) {
-      if (auto* iconLabel = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
-        iconLabel->hide();
-    }
     CentreOnScreenWhenShown(this);
   }
 
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);  // sets the box's own fixed size
-    setFixedWidth(forms::MessageBoxWidth(width(), TitleWidth()));
+    if (icon() == NoIcon)
+      DropTheIconColumn();
+    Widen();
+  }
+
+  bool event(QEvent* event) override {
+    const bool handled = QMessageBox::event(event);
+    // The box works out its own fixed size again whenever its layout changes.
+    if (event->type() == QEvent::LayoutRequest)
+      Widen();
+    return handled;
   }
 
  private:
+  void Widen() {
+    const int wanted = forms::MessageBoxWidth(width(), TitleWidth());
+    if (wanted != width())
+      setFixedWidth(wanted);
+  }
+
+  // The box keeps a column for its icon, empty or not; without an icon the text takes its place.
+  void DropTheIconColumn() {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    auto* iconLabel = findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    if (!grid || !iconLabel)
+      return;
+    iconLabel->hide();
+    grid->removeWidget(iconLabel);
+    for (int row = 0; row < grid->rowCount(); ++row) {
+      for (int column = 1; column < grid->columnCount(); ++column) {
+        QLayoutItem* item = grid->itemAtPosition(row, column);
+        if (!item || !item->widget() || item->widget() == iconLabel)
+          continue;
+        int r, c, rowSpan, columnSpan;
+        grid->getItemPosition(grid->indexOf(item->widget()), &r, &c, &rowSpan, &columnSpan);
+        if (r != row || c != column || c != 1)
+          continue;
+        QWidget* widget = item->widget();
+        const Qt::Alignment alignment = item->alignment();
+        grid->removeWidget(widget);
+        grid->addWidget(widget, r, 0, rowSpan, columnSpan + 1, alignment);
+      }
+    }
+    grid->setColumnMinimumWidth(0, 0);
+  }
+
   int TitleWidth() const {
     // Window managers draw titles in a bold face, often a little larger than the dialog's.
     QFont title = font();

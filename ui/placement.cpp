@@ -78,8 +78,14 @@ class CentredPlacement : public QObject {
           Fit(window);
         }
         break;
-      case QEvent::Move:
       case QEvent::Resize:
+        // A box that gives itself its size after it has been shown is centred at that size.
+        if (shown_ && !outerSize_) {
+          Fit(window);
+          break;
+        }
+        [[fallthrough]];
+      case QEvent::Move:
       case QEvent::ActivationChange:
         if (shown_ && !settled_) {
           if (FrameMarginsOf(window) != margins_ || !outerSize_)

@@ -4,6 +4,9 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -29,6 +32,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWindowManagerWait = 10000;
+
+void screenshot(const QString& name) {
+  QTest::qWait(100);  // let the windows finish painting
+  QGuiApplication::primaryScreen()->grabWindow(0).save(kestrova::testing::ScreenshotFolder() + "/" +
+                                                       name);
+}
 
 // The main window and its About window on a data folder with two balls, shown and active.
 struct Program {
@@ -80,6 +89,7 @@ class ActivationTest : public QObject {
   void initTestCase();
   void listIsRebuiltAfterAMessageBox();
   void listIsRebuiltAfterTheAboutWindow();
+  void messageBoxIsCentredWholeTitledWithOnlyAClose();
   void frameHasTheDesignedSizeAtTheCentre();
   void droppedNearAnEdgeSnapsToIt();
   void writesAScreenshotOfTheFramedWindow();
@@ -135,6 +145,51 @@ void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
   QCOMPARE(program.form1.ballId(), std::string("12"));
   QCOMPARE(program.form1.ComboBox1->currentText(), QStringLiteral("12"));
   QCOMPARE(program.form1.Button2->text(), QStringLiteral("Restore ID 12"));
+}
+
+void ActivationTest::messageBoxIsCentredWholeTitledWithOnlyAClose() {
+  Program program;
+  QVERIFY(program.managed());
+  QRect frame;
+  QRect area;
+  int titleWidth = 0;
+  int textLeft = -1;
+  int layoutLeft = -1;
+  Qt::WindowFlags flags;
+  MessageBoxCloser closer([&](QMessageBox* box) {
+    QWindow* handle = box->windowHandle();
+    area = box->screen()->availableGeometry();
+    // The box is placed by its frame once the window manager has framed it.
+    QElapsedTimer waiting;
+    waiting.start();
+    while (waiting.elapsed() < kWindowManagerWait &&
+           (handle->frameMargins().isNull() || handle->frameGeometry().center() != area.center()))
+      QTest::qWait(10);
+    frame = handle->frameGeometry();
+    flags = handle->flags();
+    QFont title = box->font();
+    title.setBold(true);
+    titleWidth = QFontMetrics(title).horizontalAdvance(box->windowTitle());
+    textLeft = box->findChild<QLabel*>("qt_msgbox_label")->geometry().left();
+    layoutLeft = box->layout()->contentsMargins().left();
+    screenshot(QStringLiteral("message-box-x11.png"));
+  });
+  program.form1.listaboots->lineEdit()->clear();
+  QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
+  QCOMPARE(closer.texts(), QStringList{"Please choose the ball!"});
+  QCOMPARE(frame.center(), area.center());
+  // Wide enough for the title in a bold face, with room for the close button and the window
+  // menu's icon beside it.
+  QVERIFY2(
+      frame.width() >= titleWidth + 80,
+      qPrintable(QStringLiteral("%1 px for a title of %2 px").arg(frame.width()).arg(titleWidth)));
+  // What the box asks of the window manager (openbox still draws the buttons of its theme).
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  // No icon, and no room left for one: the text starts at the layout's margin.
+  QVERIFY2(textLeft <= layoutLeft + 2,
+           qPrintable(QStringLiteral("text at %1, margin %2").arg(textLeft).arg(layoutLeft)));
 }
 
 void ActivationTest::frameHasTheDesignedSizeAtTheCentre() {

@@ -2,7 +2,9 @@
 // preview, the refused import, and the rebuild of the ball list when the window is activated.
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -59,10 +61,16 @@ class Form1Test : public QObject {
   void layoutFollowsTheDesign();
   void selectorSetsTheIdAndTheRestoreCaption_data();
   void selectorSetsTheIdAndTheRestoreCaption();
+  void typingAnIdKeyByKeyNeverLeavesAButtonOnAnotherId();
+  void enterPressesTheFocusedButton();
   void importWithAnEmptyBallTextIsRefused();
   void previewShowsTheScreenshotOrThePlaceholder();
   void unloadablePreviewShowsTheErrorAndKeepsThePicture_data();
   void unloadablePreviewShowsTheErrorAndKeepsThePicture();
+  void aPreviewFileThatFailsIsShownOncePerState();
+  void startUpNamesWhatTheFolderLacksInTheStatusLine();
+  void clientAreaBeyondTheBackgroundContinuesItsEdge();
+  void theWidestCaptionFitsItsButtonInTheInstalledFont();
   void activationRebuildsTheListAndKeepsTheText();
   void aboutButtonShowsTheAboutWindowWithoutModality();
   void writesAScreenshot();
@@ -91,8 +99,8 @@ void Form1Test::startsWithId5AndFillsTheListAtFirstActivation() {
   // "MS Sans Serif" at 11 pixels, or where it is missing a sans family of the same build.
   const QFontInfo font(form.Button1->font());
   QCOMPARE(font.pixelSize(), 11);
-  QVERIFY2((QStringList{"MS Sans Serif", "Microsoft Sans Serif", "Tahoma", "Liberation Sans",
-                        "Arimo", "Arial", "DejaVu Sans"}
+  QVERIFY2((QStringList{"MS Sans Serif", "Liberation Sans", "Arimo", "Microsoft Sans Serif",
+                        "Tahoma", "Arial", "DejaVu Sans"}
                 .contains(font.family())),
            qPrintable(font.family()));
   QCOMPARE(form.palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -135,30 +143,31 @@ void Form1Test::selectorSetsTheIdAndTheRestoreCaption_data() {
   QTest::addColumn<QString>("then");
   QTest::addColumn<QString>("id");
   QTest::addColumn<QString>("caption");
+  QTest::addColumn<bool>("buttons");  // Import and Restore usable
   QTest::newRow("12") << ""
                       << "12"
                       << "12"
-                      << "Restore ID 12";
+                      << "Restore ID 12" << true;
   QTest::newRow("0") << ""
                      << "0"
                      << "0"
-                     << "Restore ID 0";
+                     << "Restore ID 0" << true;
   QTest::newRow("back to standard") << "12"
                                     << "5 - Standard"
                                     << "5"
-                                    << "Restore ID 5 - Standard";
+                                    << "Restore ID 5 - Standard" << true;
   QTest::newRow("15 keeps the ID") << "7"
                                    << "15"
                                    << "7"
-                                   << "Restore ID 15";
+                                   << "Restore ID 15" << false;
   QTest::newRow("07 keeps the ID") << "12"
                                    << "07"
                                    << "12"
-                                   << "Restore ID 07";
+                                   << "Restore ID 07" << false;
   QTest::newRow("lower case keeps the ID") << "3"
                                            << "5 - standard"
                                            << "3"
-                                           << "Restore ID 5 - standard";
+                                           << "Restore ID 5 - standard" << false;
 }
 
 void Form1Test::selectorSetsTheIdAndTheRestoreCaption() {
@@ -166,6 +175,7 @@ void Form1Test::selectorSetsTheIdAndTheRestoreCaption() {
   QFETCH(QString, then);
   QFETCH(QString, id);
   QFETCH(QString, caption);
+  QFETCH(bool, buttons);
   TempFolder data;
   TForm1 form(data.path());
   form.show();
@@ -175,6 +185,53 @@ void Form1Test::selectorSetsTheIdAndTheRestoreCaption() {
   TypeInto(form.ComboBox1, then);
   QCOMPARE(QString::fromStdString(form.ballId()), id);
   QCOMPARE(form.Button2->text(), caption);
+  QCOMPARE(form.Button1->isEnabled(), buttons);
+  QCOMPARE(form.Button2->isEnabled(), buttons);
+}
+
+void Form1Test::typingAnIdKeyByKeyNeverLeavesAButtonOnAnotherId() {
+  TempFolder data;
+  LayOutBalls(data.path());
+  const auto before = FolderSnapshot(data.path());
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  form.ComboBox1->lineEdit()->selectAll();
+  QTest::keyClicks(form.ComboBox1->lineEdit(), "15");
+  QCOMPARE(form.ballId(), std::string("1"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 15"));
+  QVERIFY(!form.Button1->isEnabled());
+  QVERIFY(!form.Button2->isEnabled());
+  MessageBoxCloser closer;
+  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  QTest::qWait(100);
+  QVERIFY(!form.isBusy());
+  QVERIFY(closer.seen().isEmpty());
+  QCOMPARE(FolderSnapshot(data.path()), before);
+
+  QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Backspace);
+  QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 1"));
+  QVERIFY(form.Button1->isEnabled());
+  QVERIFY(form.Button2->isEnabled());
+}
+
+void Form1Test::enterPressesTheFocusedButton() {
+  TempFolder data;
+  TForm1 form(data.path());
+  auto* about = new TForm2(&form);
+  form.setAboutWindow(about);
+  form.show();
+  QVERIFY(Activate(&form));
+  form.Button4->setFocus();
+  QTest::keyClick(form.Button4, Qt::Key_Return);
+  QVERIFY(QTest::qWaitForWindowActive(about));
+
+  // Enter on Import with no ball: its message comes, as for a click.
+  QVERIFY(Activate(&form));
+  form.Button1->setFocus();
+  MessageBoxCloser closer;
+  QTest::keyClick(form.Button1, Qt::Key_Enter);
+  QTRY_COMPARE(closer.texts(), QStringList{"Please choose the ball!"});
 }
 
 void Form1Test::importWithAnEmptyBallTextIsRefused() {
@@ -252,6 +309,103 @@ void Form1Test::unloadablePreviewShowsTheErrorAndKeepsThePicture() {
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(box.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
   QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
+}
+
+void Form1Test::aPreviewFileThatFailsIsShownOncePerState() {
+  TempFolder data;
+  const fs::path screens = data.path() / "Qubrin" / "screens";
+  fs::create_directories(screens);  // no placeholder in it
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  MessageBoxCloser closer;
+  const auto type = [&](const char* keys) {
+    QTest::keyClicks(form.listaboots->lineEdit(), keys);
+    QTest::qWait(50);
+  };
+  type("abc");
+  QTRY_COMPARE(closer.seen().size(), 1);
+  QVERIFY(closer.seen()[0].text.startsWith("Cannot open file"));
+  type("de");
+  QCOMPARE(closer.seen().size(), 1);
+
+  // The placeholder turns up, damaged: one box for that, then quiet again.
+  kestrova::testing::WriteText(screens / "noball.bmp", "BM this is no bitmap");
+  type("f");
+  QTRY_COMPARE(closer.seen().size(), 2);
+  QCOMPARE(closer.seen()[1].text, QStringLiteral("Bitmap image is not valid."));
+  type("gh");
+  QCOMPARE(closer.seen().size(), 2);
+
+  // A good placeholder shows; should it break again later, that is said again.
+  WriteBitmap(screens / "noball.bmp", Qt::gray, QSize(50, 50));
+  type("i");
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(50, 50));
+  fs::remove(screens / "noball.bmp");
+  type("j");
+  QTRY_COMPARE(closer.seen().size(), 3);
+  QCOMPARE(form.Obrazek->pixmap().size(), QSize(50, 50));
+}
+
+void Form1Test::startUpNamesWhatTheFolderLacksInTheStatusLine() {
+  TempFolder data;
+  WriteBitmap(data.path() / "Qubrin" / "aurora.bmp", Qt::blue);
+  MessageBoxCloser closer;
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  auto* status = form.findChild<QLabel*>("status");
+  QVERIFY(status->isVisible());
+  QCOMPARE(status->text(),
+           QStringLiteral("This folder is not a game data folder ready for import: "
+                          "'%1', 'velmora.fsh', 'fshtoolVM.exe' and 'fifaFS.exe' are missing.")
+               .arg(QString::fromStdString((fs::path("Qubrin") / "model").string())));
+  QTest::qWait(100);
+  QVERIFY(closer.seen().isEmpty());
+}
+
+void Form1Test::clientAreaBeyondTheBackgroundContinuesItsEdge() {
+  TempFolder data;
+  TForm1 form(data.path());
+  form.show();
+  QVERIFY(Activate(&form));
+  form.resize(700, 520);
+  QTRY_COMPARE(form.size(), QSize(700, 520));
+  const QImage shown = form.grab().toImage();
+  const QImage background(QStringLiteral(":/background.png"));
+  QCOMPARE(background.size(), QSize(467, 340));
+  for (int y : {0, 100, 200, 339}) {
+    for (int x : {467, 480, 699})
+      QCOMPARE(shown.pixelColor(x, y), background.pixelColor(466, y));
+  }
+  for (int x : {0, 200, 466}) {
+    for (int y : {340, 519})
+      QCOMPARE(shown.pixelColor(x, y), background.pixelColor(x, 339));
+  }
+  QCOMPARE(shown.pixelColor(699, 519), background.pixelColor(466, 339));
+}
+
+void Form1Test::theWidestCaptionFitsItsButtonInTheInstalledFont() {
+  if (!QFontDatabase::families().contains("Liberation Sans"))
+    QSKIP("Liberation Sans is not installed (scripts/install-deps.sh installs it)");
+  TempFolder data;
+  TForm1 form(data.path());
+  TForm2 about;
+  // The widest caption the selector's items give, and the About window's widest.
+  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("12"));
+  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText("5 - Standard"));
+  QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 5 - Standard"));
+  for (QPushButton* button : {form.Button2, about.Button1}) {
+    const QFontInfo font(button->font());
+    const QString family = font.family();
+    const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+    // A margin of 6 px on each side of the text, inside the button's frame.
+    QVERIFY2(
+        text + 2 * 6 <= button->width(),
+        qPrintable(
+            QStringLiteral("'%1' is %2 px wide in %3").arg(button->text()).arg(text).arg(family)));
+    QCOMPARE(family, QStringLiteral("Liberation Sans"));
+  }
 }
 
 void Form1Test::activationRebuildsTheListAndKeepsTheText() {

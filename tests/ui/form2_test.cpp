@@ -16,6 +16,7 @@
 #include "ui_test_support.h"
 
 using kestrova::testing::Activate;
+using kestrova::testing::MessageBoxCloser;
 using kestrova::testing::TempFolder;
 using kestrova::ui::TForm1;
 using kestrova::ui::TForm2;
@@ -59,6 +60,10 @@ class Form2Test : public QObject {
   void creditsHoldTheSectionsInOrder();
   void buttonsHandTheAddressesToTheSystem_data();
   void buttonsHandTheAddressesToTheSystem();
+  void tabAndShiftTabLeaveTheCredits();
+  void enterPressesTheFocusedButton();
+  void aFailedHandOverGivesTheAddress_data();
+  void aFailedHandOverGivesTheAddress();
   void writesAScreenshot();
 };
 
@@ -191,6 +196,66 @@ void Form2Test::buttonsHandTheAddressesToTheSystem() {
   QTest::mouseClick(about.findChild<QPushButton*>(button), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(scheme);
   QCOMPARE(receiver.urls, QList<QUrl>{url});
+  QVERIFY(about.isVisible());
+}
+
+void Form2Test::tabAndShiftTabLeaveTheCredits() {
+  TForm2 about;
+  about.show();
+  QVERIFY(Activate(&about));
+  QCOMPARE(QApplication::focusWidget(), about.Memo1);
+  const QString text = about.Memo1->toPlainText();
+  // Tab goes round the Part's tab order and back into the text; nothing is typed into it.
+  const QList<QWidget*> order = {about.Button2, about.Button1, about.Button3, about.Memo1};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+  }
+  QTest::keyClick(about.Memo1, Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), about.Button3);
+  QTest::keyClick(about.Button3, Qt::Key_Tab, Qt::ShiftModifier);
+  QCOMPARE(QApplication::focusWidget(), about.Button1);
+  QCOMPARE(about.Memo1->toPlainText(), text);
+}
+
+void Form2Test::enterPressesTheFocusedButton() {
+  TForm2 about;
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    about.show();
+    QVERIFY(Activate(&about));
+    about.Button2->setFocus();
+    QTest::keyClick(about.Button2, key);
+    QVERIFY2(!about.isVisible(), "Ok was not pressed");
+  }
+}
+
+void Form2Test::aFailedHandOverGivesTheAddress_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("address");
+  QTest::newRow("Visit Tarnwick") << "Button1"
+                                  << "https://tarnwick.example.net/";
+  QTest::newRow("Mail to me") << "Button3"
+                              << "tarnwick@tarnwick.example.net";
+}
+
+void Form2Test::aFailedHandOverGivesTheAddress() {
+  QFETCH(QString, button);
+  QFETCH(QString, address);
+  // No browser and no mail program can be found: an empty PATH.
+  TempFolder nothing;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(nothing.path().string()));
+  TForm2 about;
+  about.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  MessageBoxCloser closer;
+  QTest::mouseClick(about.findChild<QPushButton*>(button), Qt::LeftButton);
+  qputenv("PATH", path);
+  QTRY_COMPARE(closer.seen().size(), 1);
+  const auto& box = closer.seen().front();
+  QVERIFY2(box.text.endsWith(" " + address), qPrintable(box.text));
+  QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
+  QCOMPARE(box.icon, QMessageBox::NoIcon);
   QVERIFY(about.isVisible());
 }
 

@@ -88,6 +88,8 @@ void WorkTest::init() {
   form_->show();
   QVERIFY(Activate(form_.get()));
   QCOMPARE(form_->listaboots->count(), 3);
+  // A whole data folder: the status line has nothing to say.
+  QVERIFY(!form_->findChild<QLabel*>("status")->isVisible());
 }
 
 void WorkTest::cleanup() {
@@ -130,6 +132,12 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QVERIFY(form_->Button1->isEnabled() && form_->Button2->isEnabled());
   QVERIFY(form_->ComboBox1->isEnabled() && form_->listaboots->isEnabled());
   QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
+  // The stand-in archive tool is a native program: no DOS window opened, and the status line
+  // says so beside the message that speaks of one.
+  auto* status = form_->findChild<QLabel*>("status");
+  QVERIFY(status->isVisible());
+  QCOMPARE(status->text(), QStringLiteral("The archive tool ran in the background: there is no DOS "
+                                          "window to wait for."));
 
   // The ID-12 files are the rebuilt template and the ID-5 models; the game's own texture was
   // kept in the backup folder.
