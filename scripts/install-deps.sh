@@ -11,6 +11,7 @@ packages=(
   fonts-liberation
   strace
   g++-mingw-w64-x86-64-posix googletest wine wine64
+  desktop-file-utils appstream lintian dpkg-dev
 )
 
 missing=()

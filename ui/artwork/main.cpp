@@ -5,7 +5,8 @@
 //   QT_QPA_PLATFORM=offscreen build/dev/ui/artwork/kestrova-artwork ui/resources
 // It needs the DejaVu Sans fonts (fonts-dejavu-core, there wherever Qt is) and a Qt platform
 // plugin for the fonts; it picks "offscreen" itself when QT_QPA_PLATFORM is not set.
-// It writes background.png, logo.jpg, icon-16.png, icon-32.png, icon-48.png and kestrova.ico.
+// It writes background.png, logo.jpg, icon-16.png, icon-32.png, icon-48.png, icon-256.png (for
+// the desktop's icon theme) and kestrova.ico.
 
 #include <QDir>
 #include <QFile>
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
 
   bool ok = Save(DrawBackground(), folder, QStringLiteral("background.png"), "png", 0);
   ok = Save(DrawLogo(), folder, QStringLiteral("logo.jpg"), "jpeg", 92) && ok;
-  for (int size : {16, 32, 48}) {
+  for (int size : {16, 32, 48, 256}) {
     ok = Save(DrawIcon(size), folder, QStringLiteral("icon-%1.png").arg(size), "png", 0) && ok;
   }
   ok = SaveIcon(folder) && ok;
