@@ -62,15 +62,17 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
 
   // The status line: the running step of an import or restore, or what the window has to say
   // about the data folder, in the panel over the three hints that the background gives there.
+  const forms::StatusLine& line = forms::MainStatusLine();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
-  status_->setGeometry(156, 114, 166, 84);
+  status_->setGeometry(ToQRect(line.bounds));
   status_->setWordWrap(true);
   status_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  status_->setIndent(6);
+  status_->setIndent(line.indent);
   QPalette panel = status_->palette();
-  panel.setColor(QPalette::Window, QColor(27, 65, 32));  // the panel's green
-  panel.setColor(QPalette::WindowText, Qt::white);
+  panel.setColor(QPalette::Window,
+                 QColor(line.background.red, line.background.green, line.background.blue));
+  panel.setColor(QPalette::WindowText, QColor(line.text.red, line.text.green, line.text.blue));
   status_->setPalette(panel);
   status_->setAutoFillBackground(true);
   QFont bold = status_->font();
@@ -118,18 +120,14 @@ void TForm1::paintEvent(QPaintEvent*) {
   if (rightEdge_.isNull())
     return;
   QPainter painter(this);
-  const QRect picture = tlo->geometry();
-  if (width() > picture.right() + 1) {
-    painter.drawPixmap(
-        QRect(picture.right() + 1, 0, width() - picture.right() - 1, picture.height()), rightEdge_);
-    painter.fillRect(QRect(picture.right() + 1, picture.height(), width() - picture.right() - 1,
-                           height() - picture.height()),
+  const forms::EdgeFill edges = forms::EdgesBeyond(FromQRect(tlo->geometry()), {width(), height()});
+  if (!edges.right.isEmpty())
+    painter.drawPixmap(ToQRect(edges.right), rightEdge_);
+  if (!edges.below.isEmpty())
+    painter.drawPixmap(ToQRect(edges.below), bottomEdge_);
+  if (!edges.corner.isEmpty())
+    painter.fillRect(ToQRect(edges.corner),
                      rightEdge_.toImage().pixelColor(0, rightEdge_.height() - 1));
-  }
-  if (height() > picture.bottom() + 1)
-    painter.drawPixmap(
-        QRect(0, picture.bottom() + 1, picture.width(), height() - picture.bottom() - 1),
-        bottomEdge_);
 }
 
 void TForm1::FormActivate() {

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include "controls.h"
+#include "placement_maths.h"
+
 namespace kestrova::ui {
 
 Picture::Picture(QWidget* parent, Scaling scaling) : QWidget(parent), scaling_(scaling) {}
@@ -17,7 +20,7 @@ QRect Picture::pictureRect() const {
   const QSize own = pixmap_.deviceIndependentSize().toSize();
   if (scaling_ == Scaling::None)
     return QRect(QPoint(0, 0), own);
-  return QRect(QPoint(0, 0), own.scaled(size(), Qt::KeepAspectRatio));
+  return ToQRect(forms::FittedPicture({own.width(), own.height()}, {width(), height()}));
 }
 
 void Picture::paintEvent(QPaintEvent*) {

@@ -14,7 +14,7 @@ LoadedPicture LoadPictureFile(const QString& path) {
   QFile file(path);
   if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
     const QString reason =
-        QFileInfo(path).isDir() ? QStringLiteral("It is a folder") : file.errorString();
+        QFileInfo(path).isDir() ? FromUtf8(forms::kIsAFolderReason) : file.errorString();
     return {{},
             FromUtf8(forms::CannotOpenFileError(ToUtf8(QDir::toNativeSeparators(path)),
                                                 ToUtf8(reason)))};

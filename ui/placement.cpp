@@ -17,10 +17,6 @@ namespace kestrova::ui {
 
 namespace {
 
-// Moves that follow each other closer than this belong to one drag; the snap waits for the end,
-// so that it never pulls the window away from the pointer while it is being dragged.
-constexpr int kRestMilliseconds = 200;
-
 // How long after the first show a window without a frame may still be given one.
 constexpr int kFramingMilliseconds = 2000;
 
@@ -126,7 +122,7 @@ class EdgeSnap : public QObject {
  public:
   EdgeSnap(QWidget* window, int distance) : QObject(window), distance_(distance) {
     rest_.setSingleShot(true);
-    rest_.setInterval(kRestMilliseconds);
+    rest_.setInterval(forms::kSnapRestMilliseconds);
     connect(&rest_, &QTimer::timeout, this, [this, window] { Snap(window); });
     window->installEventFilter(this);
   }

@@ -8,7 +8,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "controls.h"
-#include "install.h"
+#include "main_window.h"
 #include "messages.h"
 #include "texts.h"
 
@@ -43,9 +43,8 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
 }
 
 void FinishUnfinishedWork(QWidget* window) {
-  const Outcome recovered = RecoverUnfinishedWork(".");
-  if (!recovered.ok)
-    ShowMessage(window, FromUtf8(recovered.message), FromUtf8(recovered.details));
+  if (const std::optional<forms::Finish> failed = forms::RecoverAtStartUp("."))
+    ShowMessage(window, FromUtf8(failed->message), FromUtf8(failed->details));
 }
 
 }  // namespace kestrova::ui

@@ -77,6 +77,12 @@ const Form& MainForm() {
   return form;
 }
 
+const StatusLine& MainStatusLine() {
+  // Over the three hints that the background draws in its green panel.
+  static const StatusLine line{{156, 114, 166, 84}, {27, 65, 32}, {255, 255, 255}, 6};
+  return line;
+}
+
 const Form& AboutForm() {
   static const Form form = [] {
     Form f;

@@ -47,6 +47,26 @@ struct Form {
   std::vector<const Control*> tabOrder() const;
 };
 
+/// A colour by its red, green and blue parts.
+struct Colour {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+/// The main window's status line (the running step of an import or restore, or what the window
+/// has to say about the data folder): shown only while it has a text, over the panel that the
+/// background gives there, in the panel's colours, bold, wrapped and centred from top to bottom,
+/// `indent` pixels in from its left edge.
+struct StatusLine {
+  Rect bounds;
+  Colour background;
+  Colour text;
+  int indent = 0;
+};
+const StatusLine& MainStatusLine();
+
 /// The forms' font: this family at this pixel height.
 inline constexpr std::string_view kFormFontFamily = "MS Sans Serif";
 inline constexpr int kFormFontPixels = 11;

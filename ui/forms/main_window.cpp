@@ -19,6 +19,13 @@ Outcome RunWork(const fs::path& dataFolder, const WorkOrder& order, const Instal
   return RestoreBall(dataFolder, order.id, options);
 }
 
+std::optional<Finish> RecoverAtStartUp(const fs::path& dataFolder) {
+  const Outcome recovered = RecoverUnfinishedWork(dataFolder);
+  if (recovered.ok)
+    return std::nullopt;
+  return Finish{recovered.message, recovered.details};
+}
+
 MainWindowRules::MainWindowRules(fs::path dataFolder)
     : dataFolder_(std::move(dataFolder)),
       ballId_(kDefaultBallId),

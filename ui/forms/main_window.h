@@ -58,6 +58,11 @@ struct BallList {
   std::string text;
 };
 
+/// What the window does at start-up, before the user can start anything: it puts back what an
+/// import or restore that was killed left half done in `dataFolder`. The message to show when
+/// that failed; nothing when there was nothing to do or it worked.
+std::optional<Finish> RecoverAtStartUp(const std::filesystem::path& dataFolder);
+
 class MainWindowRules {
  public:
   /// The rules of a main window on `dataFolder`, which it checks once: status() names what an

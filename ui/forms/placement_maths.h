@@ -9,6 +9,11 @@ namespace kestrova::forms {
 /// How close (in pixels) the main window's frame must come to an edge of the work area to snap.
 inline constexpr int kSnapDistance = 10;
 
+/// Moves of a window that follow each other closer than this (in milliseconds) belong to one
+/// drag: where the window system drags the window itself, the snap waits for the end of the drag,
+/// so that it never pulls the window away from the pointer.
+inline constexpr int kSnapRestMilliseconds = 200;
+
 /// The top-left at which a window frame `frame` comes to rest near the edges of `workArea`: an
 /// edge less than `distance` pixels from the same edge of the work area (inside or outside) moves
 /// onto it; the right edge wins over the left, the bottom over the top. An empty work area
@@ -17,6 +22,23 @@ Point SnappedPosition(const Rect& frame, const Rect& workArea, int distance = kS
 
 /// The top-left that centres a frame of `outerSize` in `workArea`.
 Point CentredPosition(Size outerSize, const Rect& workArea);
+
+/// Where a picture of `picture` size lands in a box of `box` size when it is stretched with its
+/// proportions kept: scaled up or down until it fills the box's width or height, at the box's
+/// top-left corner. Empty when either size is empty.
+Rect FittedPicture(Size picture, Size box);
+
+/// The parts of a client area of `client` size that a picture at `picture` leaves bare, each
+/// painted with an edge of the picture so that no bare strip shows: `right` (beside the picture,
+/// as high as it) with its last column stretched, `below` (under it, as wide as it) with its last
+/// row stretched, and `corner` (beyond both) in the colour of its bottom-right pixel. A part is
+/// empty where the picture reaches the client area's edge.
+struct EdgeFill {
+  Rect right;
+  Rect below;
+  Rect corner;
+};
+EdgeFill EdgesBeyond(const Rect& picture, Size client);
 
 /// Room that a title bar needs beside its text: the window menu's icon, the close button and the
 /// frame's padding, with some to spare for a window manager's wider title font.

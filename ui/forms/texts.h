@@ -43,6 +43,9 @@ std::string MailNotStartedMessage();
 /// <reason>' (the reason as the system gives it, without a full stop).
 std::string CannotOpenFileError(std::string_view path, std::string_view reason);
 
+/// The reason that CannotOpenFileError gives when the preview's path names a folder.
+inline constexpr std::string_view kIsAFolderReason = "It is a folder";
+
 /// The preview's error for a file whose content is no picture.
 inline constexpr std::string_view kInvalidBitmapError = "Bitmap image is not valid";
 
