@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "demo_folder.h"
+#include "cli_run.h"
+#include "demo_data_folder.h"
 #include "install.h"
 #include "layout.h"
-#include "run_cli.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -34,15 +34,7 @@ std::map<std::string, std::string> FilesOfId(const fs::path& data, std::string_v
 
 class CliInstall : public ::testing::Test {
  protected:
-  void SetUp() override {
-    demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    options.ballCount = 22;  // up to 'Red Star'
-    options.screenshots = false;
-    std::string error;
-    ASSERT_TRUE(demo::LayOutDemoFolder(data_.path(), options, &error)) << error;
-  }
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
 
   TempFolder data_;
 };
@@ -52,7 +44,7 @@ TEST_F(CliInstall, ImportThenRestoreOfId7) {
       "the shown archive tool has a console of its own on Windows, not the CLI's output");
   const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
 
-  const ProcessResult imported = RunCli(data_.path(), {"import", "Red Star", "7"});
+  const ProcessResult imported = RunCli(data_.path(), {"import", "Blue Comet", "7"});
   EXPECT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_EQ(imported.err, "");
   // The archive tool runs in shown mode, so its lines come out on the CLI's own output first.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run_cli.h"
+#include "cli_run.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -45,9 +45,10 @@ TEST(CliList, AnOutputThatCannotBeWrittenIsASentenceAndExit1) {
     TempFolder data;
     for (int i = 0; i < balls; ++i)
       WriteFile(data / "Qubrin" / ("ball number " + std::to_string(i) + ".bmp"), "");
-    const ProcessResult result =
-        testing::RunProcess({"/bin/sh", "-c", "exec \"$0\" --data-dir \"$1\" list >/dev/full",
-                             KESTROVA_CLI, Utf8FromPath(data.path())});
+    std::vector<std::string> command = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+    for (std::string& word : testing::CliCommand(data.path(), {"list"}))
+      command.push_back(std::move(word));
+    const ProcessResult result = testing::RunProcess(command);
     EXPECT_EQ(result.exitCode, 1) << balls;
     EXPECT_EQ(result.err,
               "kestrova-cli could not write to its standard output: No space left on device.\n")

@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "bmp.h"
+#include "cli_run.h"
+#include "demo_data_folder.h"
 #include "demo_folder.h"
+#include "folder_snapshot.h"
 #include "fsh.h"
 #include "install.h"
 #include "layout.h"
-#include "run_cli.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -58,14 +59,6 @@ bool ArchiveShows(const fs::path& archive, const formats::Image& picture) {
   return false;
 }
 
-// Every file under `folder` with its content.
-std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
-  std::map<fs::path, std::string> files;
-  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    files[fs::relative(entry.path(), folder)] = entry.is_directory() ? "<folder>" : ReadFile(entry);
-  return files;
-}
-
 TEST(CliUnicode, ListAndPreviewInAFolderBeyondAscii) {
   TempFolder temporary;
   const fs::path data = temporary / PathFromUtf8(kFolderName);
@@ -100,13 +93,7 @@ class CliUnicodeImport : public ::testing::Test {
   // Lays out the folder `name` in a temporary folder.
   void LayOut(std::string_view name) {
     data_ = temporary_ / PathFromUtf8(name);
-    demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    options.ballCount = 2;
-    options.screenshots = false;
-    std::string error;
-    ASSERT_TRUE(demo::LayOutDemoFolder(data_, options, &error)) << error;
+    testing::LayOutDemo(data_);
   }
 
   // Qubrin/NAME.bmp with the picture of the demo's ball number `ball`.
@@ -150,7 +137,7 @@ TEST_F(CliUnicodeImport, AFullWidthDigitIsNoIdAndTouchesNothing) {
   ASSERT_NO_FATAL_FAILURE(LayOut("data"));
   // ID 7 is installed, so that a restore of 7 would change it back.
   ASSERT_EQ(RunCli(data_, {"import", std::string(demo::BallPack()[0].name), "7"}).exitCode, 0);
-  const std::map<fs::path, std::string> before = Snapshot(data_);
+  const testing::Snapshot before = testing::TakeSnapshot(data_, testing::Listing::FilesAndFolders);
 
   const ProcessResult restored = RunCli(data_, {"restore", "７"});
   EXPECT_EQ(restored.exitCode, 2);
@@ -159,7 +146,7 @@ TEST_F(CliUnicodeImport, AFullWidthDigitIsNoIdAndTouchesNothing) {
       restored.err.starts_with("kestrova-cli: the ID must be one of 0 to 14, not '７'\n"
                                "usage: kestrova-cli"))
       << restored.err;
-  EXPECT_TRUE(Snapshot(data_) == before);
+  EXPECT_TRUE(testing::TakeSnapshot(data_, testing::Listing::FilesAndFolders) == before);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run_cli.h"
+#include "cli_run.h"
 #include "test_support.h"
 #include "text.h"
 

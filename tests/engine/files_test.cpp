@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -100,7 +101,7 @@ const std::string kNoSuchFile = ": No such file or directory.";
 struct CopyFault {
   const char* name;
   size_t diskBytes;  // 0: an ordinary folder, else a small disk of that size
-  bool (*prepare)(SmallDisk& disk, const fs::path& source);
+  bool (*prepare)(SmallDisk* disk, const fs::path& source);
   std::string reason;  // how the message ends
 };
 
@@ -112,16 +113,19 @@ class ReplaceFileFault : public ::testing::TestWithParam<CopyFault> {};
 
 TEST_P(ReplaceFileFault, KeepsTheOldContent) {
   const CopyFault& c = GetParam();
+  std::optional<SmallDisk> disk;
+  if (c.diskBytes != 0) {
+    disk.emplace(c.diskBytes);
+    if (!disk->mounted())
+      GTEST_SKIP() << disk->whyNot();
+  }
   TempFolder outside;
-  SmallDisk disk(c.diskBytes == 0 ? 4096 : c.diskBytes);
-  if (c.diskBytes != 0 && !disk.mounted())
-    GTEST_SKIP() << disk.whyNot();
-  const fs::path folder = c.diskBytes == 0 ? outside.path() : disk.path();
+  const fs::path folder = disk ? disk->path() : outside.path();
   const fs::path source = outside / "big source";
   const fs::path target = folder / "target.o";
   WriteFile(source, Pattern(256 * 1024));
   WriteFile(target, "old");
-  if (!c.prepare(disk, source))
+  if (!c.prepare(disk ? &*disk : nullptr, source))
     GTEST_SKIP() << "the fault cannot be set up here";
   const std::set<std::string> before = NamesIn(folder);
 
@@ -137,12 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ReplaceFileFault,
     ::testing::Values(
         CopyFault{"SourceMissing", 0,
-                  [](SmallDisk&, const fs::path& source) { return fs::remove(source); },
+                  [](SmallDisk*, const fs::path& source) { return fs::remove(source); },
                   kNoSuchFile},
-        CopyFault{"DiskFull", 64 * 1024, [](SmallDisk&, const fs::path&) { return true; },
+        CopyFault{"DiskFull", 64 * 1024, [](SmallDisk*, const fs::path&) { return true; },
                   ": No space left on device."},
         CopyFault{"FolderReadOnly", 64 * 1024,
-                  [](SmallDisk& disk, const fs::path&) { return disk.MakeReadOnly(); },
+                  [](SmallDisk* disk, const fs::path&) { return disk->MakeReadOnly(); },
                   ": Read-only file system."}),
     [](const ::testing::TestParamInfo<CopyFault>& info) { return std::string(info.param.name); });
 

@@ -1,18 +1,20 @@
 #include "install.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "demo_data_folder.h"
 #include "demo_folder.h"
 #include "files.h"
 #include "folder_lock.h"
+#include "folder_snapshot.h"
 #include "layout.h"
+#include "locked_file.h"
+#include "script_tool.h"
 #include "small_disk.h"
 #include "test_support.h"
 #include "text.h"
@@ -27,59 +29,25 @@ using testing::SmallDisk;
 using testing::TempFolder;
 using testing::WriteFile;
 
-// Every file and folder under `folder`: relative path -> content ("<folder>" for a folder). The
-// FSH tool's work folder is left out: the unpack may leave other pictures there; so is the
-// empty lock file, which stays in the folder between runs by design.
-using Snapshot = std::map<std::string, std::string>;
+using testing::ChangedNames;
+using testing::FileLock;
+using testing::InstallScriptTool;
+using testing::LayOutDemo;
+using testing::ListNames;
+using testing::LockedFile;
+using testing::Snapshot;
 
+// Every file and folder of a data folder but the FSH tool's work folder, where the unpack may
+// leave other pictures, and the empty lock file, which stays between runs by design.
 Snapshot Take(const fs::path& folder) {
-  Snapshot snapshot;
-  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator();
-       ++it) {
-    const fs::directory_entry& entry = *it;
-    const std::string name = Utf8FromPath(entry.path().lexically_relative(folder));
-    if (name == Utf8FromPath(WorkFolder())) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (name == Utf8FromPath(LockFile()))
-      continue;
-    snapshot[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
-  }
-  return snapshot;
-}
-
-// The names whose content differs, and those only one of the two has.
-std::set<std::string> Changed(const Snapshot& before, const Snapshot& after) {
-  std::set<std::string> changed;
-  for (const auto& [name, content] : before) {
-    const auto it = after.find(name);
-    if (it == after.end() || it->second != content)
-      changed.insert(name);
-  }
-  for (const auto& [name, content] : after) {
-    if (!before.contains(name))
-      changed.insert(name);
-  }
-  return changed;
-}
-
-std::string Join(const std::set<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names)
-    text += "\n  " + name;
-  return text;
-}
-
-void WriteScript(const fs::path& file, std::string_view body) {
-  WriteFile(file, "#!/bin/sh\n" + std::string(body) + "\n");
-  fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+  return testing::TakeSnapshot(folder, testing::Listing::FilesAndFolders,
+                               {WorkFolder(), LockFile()});
 }
 
 // The FSH tool that unpacks as the stand-in does but ends a repack with `repack` (shell code).
 std::string RepackEndsWith(std::string_view repack) {
-  return "case \"$1\" in\n*index.fsh) " + std::string(repack) + ";;\n*) exec '" +
-         std::string(KESTROVA_FSH_STANDIN) + "' \"$@\";;\nesac";
+  return "case \"$1\" in\n*index.fsh) " + std::string(repack) +
+         ";;\n*) exec ./kestrova-real-tool \"$@\";;\nesac";
 }
 
 std::vector<std::string> TargetNames(std::string_view id) {
@@ -104,19 +72,9 @@ std::string Q(std::string_view windowsText) {
 const Waits kWaits{0ms, 5000ms, 1000ms};
 const Waits kShortWaits{0ms, 200ms, 200ms};
 
-// A demo data folder with two balls ('Aurora', 'Blue Comet') and the stand-in tools.
-void LayOutDemo(const fs::path& folder) {
-  std::string error;
-  demo::DemoOptions demo;
-  demo.fshTool = KESTROVA_FSH_STANDIN;
-  demo.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  demo.ballCount = 2;
-  demo.screenshots = false;
-  ASSERT_TRUE(demo::LayOutDemoFolder(folder, demo, &error)) << error;
-}
-
 class InstallTest : public ::testing::Test {
  protected:
+  // A demo data folder with the balls 'Aurora', 'Blue Comet' and 'Carbon' and the stand-in tools.
   void SetUp() override { LayOutDemo(data_.path()); }
 
   Outcome Import(std::string_view ball, std::string_view id, const Waits& waits = kWaits) {
@@ -164,10 +122,10 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
 
     // Only the template, the four files and the game archive changed; no work file or temporary
     // is left.
-    const std::set<std::string> changed = Changed(before, Take(data_.path()));
+    const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
     std::set<std::string> expected(targets.begin(), targets.end());
     expected.insert({"velmora.fsh", std::string(demo::kGameArchive)});
-    EXPECT_EQ(changed, expected) << Join(changed);
+    EXPECT_EQ(changed, expected) << ListNames(changed);
 
     // The archive tool has taken in the four files.
     const std::string game = Read(demo::kGameArchive);
@@ -220,13 +178,13 @@ TEST_F(InstallTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
 
   const Outcome outcome = Import("blue comet", "7");
   ASSERT_TRUE(outcome.ok) << outcome.message;
-  const std::set<std::string> changed = Changed(before, Take(data_.path()));
+  const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   EXPECT_EQ(changed, (std::set<std::string>{
                          "BallTexObj.TexObj55__Texture56__7.FSH", "ball____model58__7.o",
                          "ballhud____model311279296875__7.o", "ball____model8428955078125__7.o",
                          "velmora.fsh", std::string(demo::kGameArchive),
                          "QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh"}))
-      << Join(changed);
+      << ListNames(changed);
   EXPECT_TRUE(Read("BallTexObj.TexObj55__Texture56__7.FSH") == Read("velmora.fsh"));
   EXPECT_TRUE(Read("QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh") == texture7);
 }
@@ -280,7 +238,7 @@ std::function<void(const fs::path&)> Removing(std::string relative) {
 }
 
 std::function<void(const fs::path&)> FshTool(std::string body) {
-  return [=](const fs::path& data) { WriteScript(data / "fshtoolVM.exe", body); };
+  return [=](const fs::path& data) { InstallScriptTool(data, "fshtoolVM.exe", body); };
 }
 
 const BadCase kBadCases[] = {
@@ -415,8 +373,8 @@ TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
-  const std::set<std::string> changed = Changed(before, Take(data_.path()));
-  EXPECT_TRUE(changed.empty()) << Join(changed);
+  const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
 INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
@@ -426,7 +384,8 @@ INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
 
 TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
   KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
-  WriteScript(data_ / "fshtoolVM.exe", RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
+  InstallScriptTool(data_.path(), "fshtoolVM.exe",
+                    RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
   const Outcome outcome = Import("aurora", "7");
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.details.find("fshtoolVM.exe"), std::string::npos) << outcome.details;
@@ -450,7 +409,7 @@ TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.importMessage);
-    WriteScript(data_ / "fifaFS.exe", c.script);
+    InstallScriptTool(data_.path(), "fifaFS.exe", c.script);
     WriteFile(data_ / TargetNames("7")[1], "not yet installed");
 
     const Outcome imported = Import("aurora", "7", kShortWaits);
@@ -475,14 +434,14 @@ TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
 // A disk that runs full while the four files are staged: the game's files stay as they were and
 // no staged copy is left. The FSH tool fills the disk as it ends the repack.
 TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
-  SmallDisk disk(8 * 1024 * 1024);
+  SmallDisk disk(32 * 1024 * 1024);
   if (!disk.mounted())
     GTEST_SKIP() << disk.whyNot();
   const fs::path data = disk.path();
-  LayOutDemo(data);
-  WriteScript(data / "fshtoolVM.exe",
-              "'" + std::string(KESTROVA_FSH_STANDIN) + "' \"$@\" || exit $?\n" +
-                  "case \"$1\" in *index.fsh) cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
+  ASSERT_NO_FATAL_FAILURE(LayOutDemo(data));
+  InstallScriptTool(data, "fshtoolVM.exe",
+                    "./kestrova-real-tool \"$@\" || exit $?\n"
+                    "case \"$1\" in *index.fsh) cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
   const Snapshot before = Take(data);
 
   const Outcome outcome = ImportOf(data, "aurora", "7");
@@ -492,27 +451,24 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
       << outcome.message;
   EXPECT_EQ(outcome.message.find(data.string()), std::string::npos) << outcome.message;
   ASSERT_TRUE(fs::remove(data / "filler"));
-  const std::set<std::string> changed = Changed(before, Take(data));
-  EXPECT_TRUE(changed.empty()) << Join(changed);
+  const std::set<std::string> changed = ChangedNames(before, Take(data));
+  EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
 // Should a rename fail once others are done (here an immutable target), those are put back.
 TEST_F(InstallTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
-  const fs::path locked = data_ / TargetNames("7")[2];
-  const auto chattr = [&](const char* flag) {
-    return testing::RunProcess({"/usr/bin/chattr", flag, locked.string()}).exitCode == 0;
-  };
-  if (!chattr("+i"))
-    GTEST_SKIP() << "chattr +i needs root and a file system that keeps the flag";
   const Snapshot before = Take(data_.path());
+  LockedFile lock(data_ / TargetNames("7")[2], FileLock::Immutable);
+  if (!lock.locked())
+    GTEST_SKIP() << lock.whyNot();
   const Outcome outcome = Import("aurora", "7");
-  chattr("-i");
+  lock.Unlock();
 
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.message, "Could not put the new '" + TargetNames("7")[2] +
                                  "' in place: Operation not permitted; no game file was changed.");
-  std::set<std::string> changed = Changed(before, Take(data_.path()));
-  EXPECT_TRUE(changed.empty()) << Join(changed);
+  std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
 // Importing the ball that the template holds already rebuilds it with the same bytes: that is
@@ -536,8 +492,8 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
     EXPECT_EQ(outcome.message, kBusyMessage);
   }
   EXPECT_EQ(FolderLock(data_.path()).state(), FolderLock::State::Busy);
-  const std::set<std::string> changed = Changed(before, Take(data_.path()));
-  EXPECT_TRUE(changed.empty()) << Join(changed);
+  const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
 // What a run killed between the renames of ID 7's four files leaves: the journal, the staged
@@ -568,7 +524,7 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
     SCOPED_TRACE(c.renamed);
     TempFolder root;
     const fs::path data = root / "data";
-    fs::copy(data_.path(), data, fs::copy_options::recursive);
+    testing::CopyFolder(data_.path(), data);
     const Snapshot before = Take(data);
     LeaveAHalfDoneSet(data, c.renamed);
 
@@ -599,7 +555,7 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
     SCOPED_TRACE(end);
     TempFolder root;
     const fs::path data = root / "data";
-    fs::copy(data_.path(), data, fs::copy_options::recursive);
+    testing::CopyFolder(data_.path(), data);
     LeaveAHalfDoneSet(data, 2, end);
     const Snapshot before = Take(data);
     for (const Outcome& outcome : {ImportOf(data, "aurora", "7"), RecoverUnfinishedWork(data)}) {
@@ -612,8 +568,8 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
           "delete it and restore the ball ID it names; no game file was changed."))
           << outcome.message;
     }
-    const std::set<std::string> changed = Changed(before, Take(data));
-    EXPECT_TRUE(changed.empty()) << Join(changed);
+    const std::set<std::string> changed = ChangedNames(before, Take(data));
+    EXPECT_TRUE(changed.empty()) << ListNames(changed);
   }
 }
 
@@ -640,8 +596,8 @@ TEST_F(InstallTest, ALeftoverTemplateCopyIsPutBackOnlyWhenWhole) {
 TEST_F(InstallTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
   KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
   const std::string good = Read(TemplateArchive());
-  WriteScript(data_ / "fshtoolVM.exe",
-              RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
+  InstallScriptTool(data_.path(), "fshtoolVM.exe",
+                    RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
   const Outcome outcome = Import("aurora", "7");
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);

@@ -8,13 +8,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <sstream>
 #include <thread>
 
+#include "scoped_env.h"
+#include "script_tool.h"
 #include "test_support.h"
 
 namespace kestrova {
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
+using testing::InstallScriptTool;
 using testing::ReadFile;
+using testing::ScopedEnv;
 using testing::TempFolder;
 using testing::Words;
 using testing::WriteFile;
@@ -43,36 +46,8 @@ const char* StatusName(Status status) {
   return "?";
 }
 
-// Sets (or with nullopt removes) an environment variable for the scope of one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name))
-      old_ = old;
-    Set(value);
-  }
-  ~ScopedEnv() { Set(old_); }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  void Set(const std::optional<std::string>& value) {
-    if (value)
-      ::setenv(name_, value->c_str(), 1);
-    else
-      ::unsetenv(name_);
-  }
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 void MakeExecutable(const fs::path& file) {
   fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-}
-
-void WriteScript(const fs::path& file, std::string_view body) {
-  WriteFile(file, "#!/bin/sh\n" + std::string(body));
-  MakeExecutable(file);
 }
 
 // A data folder with the test tool in it under the FSH tool's name.
@@ -329,7 +304,7 @@ TEST_F(RunnerTest, OnlyAShownNativeToolWritesToTheProgramsOwnOutput) {
 TEST_F(RunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
   InstallTool("FSHTOOLvm.EXE");
   TempFolder bin;
-  WriteScript(bin / "fshtoolVM.exe", "exit 42\n");
+  InstallScriptTool(bin.path(), "fshtoolVM.exe", "exit 42");
   const ScopedEnv path("PATH", bin.path().string());
 
   EXPECT_EQ(FindProgram(data.path(), "fshtoolVM.exe"), data / "FSHTOOLvm.EXE");
@@ -348,7 +323,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
   WriteFile(data / "fshtoolVM.exe", "MZ\x90\0 not really a program");
   TempFolder bin;
   for (const char* launcher : {"wine", "wineconsole"})
-    WriteScript(bin / launcher, "printf '%s\\n' \"${0##*/}\" \"$@\" > launcher.txt\n");
+    InstallScriptTool(bin.path(), launcher, "printf '%s\\n' \"${0##*/}\" \"$@\" > launcher.txt");
   const ScopedEnv path("PATH", bin.path().string());
   struct Case {
     WindowMode mode;

@@ -130,7 +130,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
       for (const std::string& backup : BackupFiles(pristine_, c.first.id))
         fs::remove(pristine_ / backup);
     } else if (c.setup == Setup::FirstHoldsABall) {
-      RunOrFail(pristine_, {"import", balls[2], c.first.id});
+      RunCliOrFail(pristine_, {"import", balls[2], c.first.id});
       ASSERT_FALSE(HasFailure());
     }
     before_ = TakeSnapshot(pristine_);
@@ -153,7 +153,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
       const fs::path alone = root_ / ("alone-" + std::to_string(n++));
       CopyFolder(pristine_, alone);
       const auto start = std::chrono::steady_clock::now();
-      RunOrFail(alone, run.args);
+      RunCliOrFail(alone, run.args);
       run.took = std::chrono::steady_clock::now() - start;
       ASSERT_FALSE(HasFailure()) << "the run alone failed";
       run.alone = TakeSnapshot(alone);
@@ -184,7 +184,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
         start.arrive_and_wait();
         if (i > 0)
           std::this_thread::sleep_for(offset);
-        results[i] = testing::RunProcess(CliCommand(folder, runs_[i].args));
+        results[i] = testing::RunCli(folder, runs_[i].args);
       });
     }
     for (std::thread& thread : threads)

@@ -7,11 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <sstream>
 #include <system_error>
 #include <thread>
 
-#include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
 #include "text.h"
@@ -36,18 +34,6 @@ void NameGameFiles(const fs::path& folder, Scenario* scenario) {
   scenario->gameFiles.push_back(Relative(folder, ResolvePath(folder, TemplateArchive())));
 }
 
-bool IsProgram(const fs::path& file) {
-  std::error_code error;
-  return (fs::status(file, error).permissions() & fs::perms::owner_exec) != fs::perms::none;
-}
-
-// False when the two lie on different file systems.
-bool Link(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::create_hard_link(from, to, error);
-  return !error;
-}
-
 // Lays `scenario` out in root/pristine with `prepare` and records what one successful run and a
 // following import leave.
 PreparedScenario Prepare(const fs::path& root, Scenario scenario, std::string_view otherId,
@@ -68,9 +54,9 @@ PreparedScenario Prepare(const fs::path& root, Scenario scenario, std::string_vi
 
   const fs::path clean = root / "clean";
   CopyFolder(prepared.pristine, clean);
-  RunOrFail(clean, scenario.args);
+  RunCliOrFail(clean, scenario.args);
   prepared.success = TakeSnapshot(clean);
-  RunOrFail(clean, FollowUpArgs(scenario));
+  RunCliOrFail(clean, FollowUpArgs(scenario));
   prepared.settled = TakeSnapshot(clean);
   fs::remove_all(clean);
   prepared.scenario = std::move(scenario);
@@ -78,54 +64,6 @@ PreparedScenario Prepare(const fs::path& root, Scenario scenario, std::string_vi
 }
 
 }  // namespace
-
-Snapshot TakeSnapshot(const fs::path& folder) {
-  Snapshot snapshot;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(folder, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    if (it->is_regular_file(error) && !it->is_symlink(error))
-      snapshot[Relative(folder, it->path())] = testing::ReadFile(it->path());
-  }
-  EXPECT_FALSE(error) << "cannot list " << folder << ": " << error.message();
-  return snapshot;
-}
-
-void CopyFolder(const fs::path& from, const fs::path& to) {
-  // Programs are linked, not copied: a program file that one thread writes while another starts
-  // a process can be inherited open for writing by that process, and then cannot be run
-  // (ETXTBSY). No run writes into a program file.
-  std::error_code error;
-  fs::create_directories(to, error);
-  for (auto it = fs::recursive_directory_iterator(from, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const fs::path target = to / fs::relative(it->path(), from);
-    if (it->is_directory(error))
-      fs::create_directory(target, error);
-    else if (!IsProgram(it->path()) || !Link(it->path(), target))
-      fs::copy_file(it->path(), target, error);
-  }
-  ASSERT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
-}
-
-std::optional<fs::path> FindOnPath(std::string_view name) {
-  const char* path = ::getenv("PATH");
-  std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-  std::string folder;
-  while (std::getline(folders, folder, ':')) {
-    const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-    if (::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-  }
-  return std::nullopt;
-}
-
-std::vector<std::string> CliCommand(const fs::path& dataFolder,
-                                    const std::vector<std::string>& args) {
-  std::vector<std::string> command = {KESTROVA_CLI, "--data-dir", dataFolder.string()};
-  command.insert(command.end(), args.begin(), args.end());
-  return command;
-}
 
 std::vector<std::string> DemoBalls(const fs::path& dataFolder) {
   std::vector<std::string> balls;
@@ -173,11 +111,6 @@ std::vector<std::string> BackupFiles(const fs::path& folder, std::string_view id
   return files;
 }
 
-void RunOrFail(const fs::path& folder, const std::vector<std::string>& args) {
-  const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, args));
-  ASSERT_EQ(run.exitCode, 0) << "kestrova-cli " << args.front() << " failed: " << run.err;
-}
-
 std::vector<std::string> FollowUpArgs(const Scenario& scenario) {
   return {"import", scenario.ball, scenario.id};
 }
@@ -190,27 +123,6 @@ bool IsProgramTemporary(std::string_view name) {
          name.ends_with(suffix) &&
          name.substr(prefix.size(), digits).find_first_not_of("0123456789abcdef") ==
              std::string_view::npos;
-}
-
-void LayOutDemo(const fs::path& folder) {
-  // Under ctest a fixture has laid the folder out once for the whole run; a test run on its own
-  // lays out its own.
-  if (fs::is_directory(KESTROVA_FAULT_DEMO)) {
-    CopyFolder(KESTROVA_FAULT_DEMO, folder);
-    std::error_code error;
-    fs::copy_file(KESTROVA_FSH_STANDIN, folder / "fshtoolVM.exe", error);
-    if (!error)
-      fs::copy_file(KESTROVA_ARCHIVE_STANDIN, folder / "fifaFS.exe", error);
-    ASSERT_FALSE(error) << "cannot copy the stand-in tools: " << error.message();
-    return;
-  }
-  demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 3;
-  options.screenshots = false;
-  std::string error;
-  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
 }
 
 PreparedScenario PrepareImport(const fs::path& root, std::string_view otherId) {
@@ -231,8 +143,9 @@ PreparedScenario PrepareRestore(const fs::path& root, std::string_view otherId) 
   scenario.id = std::string(kScenarioId);
   scenario.args = {"restore", scenario.id};
   scenario.successMessage = std::string(kRestoreCompletionMessage);
-  return Prepare(root, std::move(scenario), otherId,
-                 [](const fs::path& folder, Scenario* s) { RunOrFail(folder, FollowUpArgs(*s)); });
+  return Prepare(root, std::move(scenario), otherId, [](const fs::path& folder, Scenario* s) {
+    RunCliOrFail(folder, FollowUpArgs(*s));
+  });
 }
 
 std::vector<int> ProcessesIn(const fs::path& folder) {
@@ -279,23 +192,6 @@ void ForEachInParallel(size_t count, unsigned threads, const std::function<void(
 
 unsigned ParallelRuns() {
   return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
-}
-
-std::string DescribeDifferences(const Snapshot& expected, const Snapshot& actual) {
-  std::string text;
-  for (const auto& [name, content] : expected) {
-    const auto it = actual.find(name);
-    if (it == actual.end())
-      text += "  missing: " + name + "\n";
-    else if (it->second != content)
-      text += "  changed: " + name + " (" + std::to_string(it->second.size()) + " bytes, " +
-              std::to_string(content.size()) + " expected)\n";
-  }
-  for (const auto& [name, content] : actual) {
-    if (!expected.contains(name))
-      text += "  extra: " + name + " (" + std::to_string(content.size()) + " bytes)\n";
-  }
-  return text;
 }
 
 }  // namespace kestrova::fault

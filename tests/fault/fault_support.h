@@ -1,7 +1,8 @@
 #pragma once
 
-// Helpers of the fault-injection suite: snapshots of a data folder, demo data folders prepared
-// for one operation, strace runs, and the processes that a test's tools left running.
+// Helpers of the fault-injection suite: demo data folders prepared for one operation, the
+// program's own file names, and the processes that a test's tools left running. The helpers that
+// every suite shares (snapshots, copies, the demo folder, kestrova-cli runs) are in tests/support.
 
 #include <chrono>
 #include <cstddef>
@@ -13,13 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "cli_run.h"
+#include "demo_data_folder.h"
+#include "find_on_path.h"
+#include "folder_snapshot.h"
 #include "test_support.h"
 
 namespace kestrova::fault {
 
-/// Every regular file under a folder: its path relative to the folder ('/' separated) and its
-/// content.
-using Snapshot = std::map<std::string, std::string>;
+// Snapshots here are of regular files only (the default), as the invariants compare them.
+using testing::CliCommand;
+using testing::CopyFolder;
+using testing::DescribeDifferences;
+using testing::FindOnPath;
+using testing::LayOutDemo;
+using testing::RunCliOrFail;
+using testing::Snapshot;
+using testing::TakeSnapshot;
 
 /// Files that the program keeps in the data folder under names of its own: the lock that one run
 /// holds at a time (it stays between runs), the journal of a set of four files being replaced,
@@ -32,18 +43,9 @@ inline constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
 inline constexpr std::string_view kBusySentence =
     "Another import or restore is running in this data folder; no game file was changed.";
 
-/// The files under `folder`, recursively. Symbolic links are not followed.
-Snapshot TakeSnapshot(const std::filesystem::path& folder);
-
 /// True for the names of the program's temporary files as they land on disk: ".kestrova-",
 /// 16 hexadecimal digits, ".tmp".
 bool IsProgramTemporary(std::string_view name);
-
-/// Copies `from` with everything in it to the new folder `to` (permissions kept).
-void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
-
-/// The program `name` found on PATH, or nothing.
-std::optional<std::filesystem::path> FindOnPath(std::string_view name);
 
 /// The one kestrova-cli run of a scenario, and the files that it may change.
 struct Scenario {
@@ -76,10 +78,6 @@ PreparedScenario PrepareRestore(const std::filesystem::path& root, std::string_v
 /// The ID that the scenarios work on.
 inline constexpr std::string_view kScenarioId = "7";
 
-/// The CLI's command line for `args` on `dataFolder`.
-std::vector<std::string> CliCommand(const std::filesystem::path& dataFolder,
-                                    const std::vector<std::string>& args);
-
 /// The normal import that must succeed after any run, however that run ended.
 std::vector<std::string> FollowUpArgs(const Scenario& scenario);
 
@@ -97,13 +95,6 @@ void KeepOnlyIds(const std::filesystem::path& folder, const std::vector<std::str
 std::vector<std::string> IdFiles(const std::filesystem::path& folder, std::string_view id);
 std::vector<std::string> BackupFiles(const std::filesystem::path& folder, std::string_view id);
 
-/// Runs kestrova-cli with `args` on `folder` and fails the test unless it succeeds.
-void RunOrFail(const std::filesystem::path& folder, const std::vector<std::string>& args);
-
-/// Lays out a demo data folder with a few balls and the real stand-in tools; fails the test
-/// when it cannot.
-void LayOutDemo(const std::filesystem::path& folder);
-
 /// The pids of the processes whose current folder is `folder` or lies inside it: the tools that
 /// a run started there and that are still running.
 std::vector<int> ProcessesIn(const std::filesystem::path& folder);
@@ -118,8 +109,5 @@ void ForEachInParallel(size_t count, unsigned threads, const std::function<void(
 
 /// Threads for runs side by side: half the processors, from 1 to 4.
 unsigned ParallelRuns();
-
-/// Readable differences between two snapshots, for failure messages.
-std::string DescribeDifferences(const Snapshot& expected, const Snapshot& actual);
 
 }  // namespace kestrova::fault

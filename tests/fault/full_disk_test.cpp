@@ -9,7 +9,7 @@
 
 #include "fault_support.h"
 #include "invariants.h"
-#include "mounts.h"
+#include "small_disk.h"
 
 namespace kestrova::fault {
 namespace {
@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 constexpr std::uint64_t kPage = 4096;
 constexpr std::uint64_t kRoomy = 256ull << 20;
 constexpr std::uint64_t kSweep = 24;  // runs spread between no room and just enough
+
+using testing::SmallDisk;
 
 // One run of the scenario on a fresh tmpfs that has `room` bytes beyond what the folder takes.
 struct RoomRun {
@@ -30,32 +32,27 @@ struct RoomRun {
 class FullDiskTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    std::string why;
-    if (!EnterPrivateMountNamespace(&why))
-      GTEST_SKIP() << why;
+    // Decided before anything is laid out; the probe then tells what the folder takes on a
+    // tmpfs, whatever its file system rounds to.
+    SmallDisk probe(kRoomy);
+    if (!probe.mounted())
+      GTEST_SKIP() << probe.whyNot();
     prepared_ = std::string_view(GetParam()) == "import" ? PrepareImport(root_.path())
                                                          : PrepareRestore(root_.path());
     ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
-    // What the folder takes on a tmpfs, whatever its file system rounds to.
-    const fs::path probe = root_ / "probe";
-    fs::create_directory(probe);
-    Tmpfs disk(probe, kRoomy);
-    ASSERT_TRUE(disk.mounted()) << disk.error();
-    CopyFolder(prepared_.pristine, probe / "data");
-    size_ = disk.Used();
+    CopyFolder(prepared_.pristine, probe.path() / "data");
+    size_ = probe.UsedBytes();
   }
 
   RoomRun Run(std::uint64_t room) {
     RoomRun result;
-    const fs::path mountPoint = root_ / ("disk-" + std::to_string(runs_++));
-    fs::create_directory(mountPoint);
-    Tmpfs disk(mountPoint, size_ + room);
-    EXPECT_TRUE(disk.mounted()) << disk.error();
-    const fs::path folder = mountPoint / "data";
+    ++runs_;
+    SmallDisk disk(size_ + room);
+    EXPECT_TRUE(disk.mounted()) << disk.whyNot();
+    const fs::path folder = disk.path() / "data";
     CopyFolder(prepared_.pristine, folder);
 
-    const testing::ProcessResult run =
-        testing::RunProcess(CliCommand(folder, prepared_.scenario.args));
+    const testing::ProcessResult run = testing::RunCli(folder, prepared_.scenario.args);
     RunEnd end;
     end.exitCode = run.exitCode;
     end.out = run.out;

@@ -274,7 +274,7 @@ class KilledThenOtherId : public ::testing::TestWithParam<KillCase> {
     std::vector<std::string> problems;
     FollowingTally& tally = *counts;
     ++tally.runs;
-    const testing::ProcessResult run = testing::RunProcess(CliCommand(folder, following.args));
+    const testing::ProcessResult run = testing::RunCli(folder, following.args);
     if (run.exitCode != 0) {
       ++tally.failed;
       problems.push_back("the following " + following.name +
@@ -402,12 +402,12 @@ TEST_P(KilledThenOtherId, TheKilledIdIsAWholeSetAfterIt) {
   for (Following& following : followings) {
     const fs::path clean = root_ / "clean";
     CopyFolder(prepared_.pristine, clean);
-    RunOrFail(clean, following.args);
+    RunCliOrFail(clean, following.args);
     following.afterOld = TakeSnapshot(clean);
     fs::remove_all(clean);
     CopyFolder(prepared_.pristine, clean);
-    RunOrFail(clean, prepared_.scenario.args);
-    RunOrFail(clean, following.args);
+    RunCliOrFail(clean, prepared_.scenario.args);
+    RunCliOrFail(clean, following.args);
     following.afterNew = TakeSnapshot(clean);
     fs::remove_all(clean);
   }

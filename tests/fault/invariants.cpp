@@ -103,8 +103,7 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
 
 void CheckFollowUp(const PreparedScenario& prepared, const std::filesystem::path& folder,
                    Verdict* verdict) {
-  const testing::ProcessResult run =
-      testing::RunProcess(CliCommand(folder, FollowUpArgs(prepared.scenario)));
+  const testing::ProcessResult run = testing::RunCli(folder, FollowUpArgs(prepared.scenario));
   if (run.exitCode != 0) {
     verdict->problems.push_back("the following import failed: " + FirstLine(run.err));
     return;

@@ -15,6 +15,7 @@
 #include "install.h"
 #include "invariants.h"
 #include "layout.h"
+#include "script_tool.h"
 
 namespace kestrova::fault {
 namespace {
@@ -74,9 +75,8 @@ constexpr ToolCase kCases[] = {
 
 // Puts the misbehaving script in place of `c.tool` in `folder`, the real tool beside it.
 void InstallMisbehaving(const fs::path& folder, const ToolCase& c) {
-  fs::rename(folder / c.tool, folder / "kestrova-real-tool");
-  fs::copy_file(fs::path(KESTROVA_FAULT_TOOLS) / c.script, folder / c.tool);
-  fs::permissions(folder / c.tool, fs::perms::owner_all, fs::perm_options::add);
+  testing::InstallScriptTool(folder, c.tool,
+                             testing::ReadFile(fs::path(KESTROVA_FAULT_TOOLS) / c.script));
 }
 
 // The children of this process that have ended and not been reaped.
@@ -177,8 +177,7 @@ class ToolRun {
   // took.
   void ImportThroughCli() const {
     const auto start = Clock::now();
-    const testing::ProcessResult run =
-        testing::RunProcess(CliCommand(folder_, prepared_.scenario.args));
+    const testing::ProcessResult run = testing::RunCli(folder_, prepared_.scenario.args);
     const auto took = Clock::now() - start;
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1)
         << case_.name << ": " << run.exitCode << ": " << run.err;
@@ -260,8 +259,7 @@ TEST(ProgramDiesWithTool, NextImportPutsTheTemplateBack) {
   InstallMisbehaving(
       folder, {"", "fshtoolVM.exe", "dies-with-program.sh", false, Files::Unchanged, false, false});
 
-  const testing::ProcessResult run =
-      testing::RunProcess(CliCommand(folder, prepared.scenario.args));
+  const testing::ProcessResult run = testing::RunCli(folder, prepared.scenario.args);
   ASSERT_EQ(run.exitCode, -1) << "kestrova-cli was not killed: " << run.err;
   RunEnd end;
   end.killed = true;

@@ -4,45 +4,42 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <memory>
-
 #include "fault_support.h"
 #include "invariants.h"
-#include "mounts.h"
+#include "locked_file.h"
 
 namespace kestrova::fault {
 namespace {
 
 namespace fs = std::filesystem;
-
-enum class Lock { Immutable, ReadOnlyBind };
+using testing::FileLock;
+using testing::LockedFile;
 
 struct LockCase {
   const char* scenario;  // "import" or "restore"
-  Lock lock;
+  FileLock lock;
   size_t file;  // which of the ID's four files is locked
 };
 
 // The second file, so that a run which replaced files one by one would have replaced the first.
 constexpr LockCase kCases[] = {
-    {"import", Lock::Immutable, 1},  {"import", Lock::ReadOnlyBind, 1},
-    {"restore", Lock::Immutable, 1}, {"restore", Lock::ReadOnlyBind, 1},
-    {"import", Lock::Immutable, 3},
+    {"import", FileLock::Immutable, 1},  {"import", FileLock::ReadOnlyMount, 1},
+    {"restore", FileLock::Immutable, 1}, {"restore", FileLock::ReadOnlyMount, 1},
+    {"import", FileLock::Immutable, 3},
 };
 
 class ReadOnlyFileTest : public ::testing::TestWithParam<LockCase> {};
 
 TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
   const LockCase& c = GetParam();
-  if (::geteuid() != 0)
-    GTEST_SKIP() << "needs root to lock a file against root";
-  std::string why;
-  if (c.lock == Lock::ReadOnlyBind && !EnterPrivateMountNamespace(&why))
-    GTEST_SKIP() << why;
-
   testing::TempFolder root;
+  {
+    // Whether the lock can be had is decided on a file of its own, before anything is laid out.
+    testing::WriteFile(root / "probe", "x");
+    LockedFile probe(root / "probe", c.lock);
+    if (!probe.locked())
+      GTEST_SKIP() << probe.whyNot();
+  }
   const PreparedScenario prepared = std::string_view(c.scenario) == "import"
                                         ? PrepareImport(root.path())
                                         : PrepareRestore(root.path());
@@ -53,19 +50,9 @@ TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
 
   testing::ProcessResult run;
   {
-    std::unique_ptr<ReadOnlyBind> bind;
-    if (c.lock == Lock::Immutable) {
-      if (!SetImmutable(folder / locked, true, &why))
-        GTEST_SKIP() << why;
-    } else {
-      bind = std::make_unique<ReadOnlyBind>(folder / locked);
-      if (!bind->mounted())
-        GTEST_SKIP() << bind->error();
-    }
-    run = testing::RunProcess(CliCommand(folder, prepared.scenario.args));
-    if (c.lock == Lock::Immutable) {
-      ASSERT_TRUE(SetImmutable(folder / locked, false, &why)) << why;
-    }
+    LockedFile lock(folder / locked, c.lock);
+    ASSERT_TRUE(lock.locked()) << lock.whyNot();
+    run = testing::RunCli(folder, prepared.scenario.args);
   }
 
   EXPECT_EQ(run.exitCode, 1) << run.out;
@@ -90,7 +77,7 @@ TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
 
 std::string CaseName(const ::testing::TestParamInfo<LockCase>& info) {
   return std::string(info.param.scenario) +
-         (info.param.lock == Lock::Immutable ? "_Immutable_" : "_ReadOnlyBind_") +
+         (info.param.lock == FileLock::Immutable ? "_Immutable_" : "_ReadOnlyBind_") +
          std::to_string(info.param.file);
 }
 

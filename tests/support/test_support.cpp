@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace kestrova::testing {
 
@@ -47,6 +48,36 @@ void WriteFile(const fs::path& path, std::string_view content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+namespace {
+
+bool IsProgram(const fs::path& file) {
+  std::error_code error;
+  return (fs::status(file, error).permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// False when the two lie on different file systems, or the file system has no links.
+bool Link(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_hard_link(from, to, error);
+  return !error;
+}
+
+}  // namespace
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+  std::error_code error;
+  fs::create_directories(to, error);
+  for (auto it = fs::recursive_directory_iterator(from, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const fs::path target = to / it->path().lexically_relative(from);
+    if (it->is_directory(error))
+      fs::create_directory(target, error);
+    else if (!IsProgram(it->path()) || !Link(it->path(), target))
+      fs::copy_file(it->path(), target, error);
+  }
+  ASSERT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
 }
 
 std::vector<std::string> Words(std::string_view text) {

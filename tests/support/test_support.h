@@ -39,6 +39,13 @@ std::string ReadFile(const std::filesystem::path& path);
 /// Writes `content` to `path`, creating its folders; fails the test when it cannot.
 void WriteFile(const std::filesystem::path& path, std::string_view content);
 
+/// Copies `from` with everything in it into the folder `to` (created when missing), permissions
+/// kept. Programs are hard-linked where the file system lets them: a program file that one thread
+/// writes while another starts a process can be inherited open for writing by that process, which
+/// then cannot run it (ETXTBSY). Nothing writes into a program in place (InstallScriptTool
+/// removes it first). Fails the test when it cannot.
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// The words of `text`, split at blanks, with "double quotes" grouping a word: the steps of the
 /// test tool as a table writes them ("say \"cannot read\" exit 1").
 std::vector<std::string> Words(std::string_view text);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bmp.h"
+#include "demo_data_folder.h"
 #include "fsh.h"
 #include "layout.h"
 #include "test_support.h"
@@ -121,11 +122,15 @@ TEST_F(DemoFolder, HoldsEveryFileOfTheLayout) {
   }
 }
 
-TEST_F(DemoFolder, TakesAnImportThroughTheStandIns) {
-  const fs::path game = folder_->path();
+// The tests' own demo folder (three balls, copied from the one laid out for the run) is enough
+// to show the stand-ins working on the demo's files.
+TEST(DemoFolderWithTools, TakesAnImportThroughTheStandIns) {
+  TempFolder folder;
+  const fs::path game = folder / "game";
+  ASSERT_NO_FATAL_FAILURE(testing::LayOutDemo(game));
   ASSERT_EQ(RunProcess({(game / "fshtoolVM.exe").string(), "velmora.fsh"}, game).exitCode, 0);
   // Not fs::copy_file: MinGW's libstdc++ 12 refuses to overwrite with it ("File exists").
-  testing::WriteFile(At(WorkPicture()), ReadFile(At(BallBitmapPath("Red Star"))));
+  testing::WriteFile(game / WorkPicture(), ReadFile(game / BallBitmapPath("Blue Comet")));
   const ProcessResult repack =
       RunProcess({(game / "fshtoolVM.exe").string(), ".\\velmora\\index.fsh"}, game);
   ASSERT_EQ(repack.exitCode, 0) << repack.err;

@@ -21,7 +21,7 @@ using formats::Image;
 using testing::ProcessResult;
 using testing::ReadFile;
 using testing::RunProcess;
-using testing::SnapshotOf;
+using testing::TakeSnapshot;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -147,7 +147,7 @@ TEST(FshTool, RefusesWhatItCannotUseAndWritesNothing) {
     TempFolder game;
     for (const auto& [name, content] : c.files)
       WriteFile(game / name, content);
-    const auto before = SnapshotOf(game.path());
+    const testing::Snapshot before = TakeSnapshot(game.path(), testing::Listing::FilesAndFolders);
 
     std::vector<std::string> argv = {KESTROVA_FSH_STANDIN};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
@@ -155,7 +155,7 @@ TEST(FshTool, RefusesWhatItCannotUseAndWritesNothing) {
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
-    EXPECT_EQ(SnapshotOf(game.path()), before);
+    EXPECT_EQ(TakeSnapshot(game.path(), testing::Listing::FilesAndFolders), before);
   }
 }
 

@@ -3,14 +3,22 @@
 namespace kestrova::testing {
 
 // Windows has no small file system to mount on the fly; the tests that need one skip.
-SmallDisk::SmallDisk(size_t) : mountPoint_(folder_ / "disk") {
+SmallDisk::SmallDisk(std::uint64_t) : mountPoint_(folder_ / "disk") {
   whyNot_ = "a small file system cannot be mounted on Windows";
 }
 
 SmallDisk::~SmallDisk() = default;
 
-size_t SmallDisk::FreeBytes() const {
+std::uint64_t SmallDisk::FreeBytes() const {
   return 0;
+}
+
+std::uint64_t SmallDisk::UsedBytes() const {
+  return 0;
+}
+
+bool SmallDisk::Resize(std::uint64_t) {
+  return false;
 }
 
 bool SmallDisk::MakeReadOnly() {

@@ -1,0 +1,60 @@
+#include "demo_data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <system_error>
+
+#include "test_support.h"
+
+namespace kestrova::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder that the tests copy: the fixture's, or else one laid out for this process.
+fs::path LaidOutFolder() {
+  static std::once_flag once;
+  static std::unique_ptr<TempFolder> own;
+  static fs::path folder;
+  std::call_once(once, [] {
+    std::error_code error;
+    if (fs::is_directory(KESTROVA_DEMO_FOLDER, error)) {
+      folder = KESTROVA_DEMO_FOLDER;
+      return;
+    }
+    own = std::make_unique<TempFolder>();
+    std::string sentence;
+    if (demo::LayOutDemoFolder(own->path() / "demo", TestDemoOptions(), &sentence))
+      folder = own->path() / "demo";
+    else
+      ADD_FAILURE() << sentence;
+  });
+  return folder;
+}
+
+}  // namespace
+
+demo::DemoOptions TestDemoOptions() {
+  demo::DemoOptions options;
+  options.ballCount = 3;
+  options.screenshots = false;
+  return options;
+}
+
+void LayOutDemo(const fs::path& folder) {
+  const fs::path laidOut = LaidOutFolder();
+  ASSERT_FALSE(laidOut.empty()) << "the demo data folder could not be laid out";
+  ASSERT_NO_FATAL_FAILURE(CopyFolder(laidOut, folder));
+  // Copied, not linked: a test may put a script in a tool's place.
+  std::error_code error;
+  fs::copy_file(KESTROVA_FSH_STANDIN, folder / "fshtoolVM.exe", error);
+  if (!error)
+    fs::copy_file(KESTROVA_ARCHIVE_STANDIN, folder / "fifaFS.exe", error);
+  ASSERT_FALSE(error) << "cannot copy the stand-in tools into " << folder << ": "
+                      << error.message();
+}
+
+}  // namespace kestrova::testing

@@ -1,0 +1,25 @@
+#pragma once
+
+// The demo data folder of the tests: laid out once for a ctest run and copied by each test that
+// needs a whole data folder.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "demo_folder.h"
+
+namespace kestrova::testing {
+
+/// The demo folder's balls: the first three of the pack ("Aurora", "Blue Comet", "Carbon"), with
+/// no screenshots.
+demo::DemoOptions TestDemoOptions();
+
+/// Lays out a whole game data folder in `folder` (which may exist, empty): the demo folder of
+/// TestDemoOptions() with the stand-in tools as "fshtoolVM.exe" and "fifaFS.exe". Under ctest it
+/// is a copy of the folder that the test DemoFolderFixture.LayOut laid out for the run; a test
+/// program run on its own lays one out the first time and copies that. Fails the test when it
+/// cannot.
+void LayOutDemo(const std::filesystem::path& folder);
+
+}  // namespace kestrova::testing

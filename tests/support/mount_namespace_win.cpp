@@ -1,0 +1,10 @@
+#include "mount_namespace.h"
+
+namespace kestrova::testing {
+
+bool EnterPrivateMountNamespace(std::string* why) {
+  *why = "Windows has no mount namespaces";
+  return false;
+}
+
+}  // namespace kestrova::testing
