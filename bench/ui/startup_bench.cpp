@@ -1,8 +1,10 @@
 // Start-up to the first shown window and peak memory of the window program, against the least Qt
 // Widgets program that shows one empty window (both from startup_probe). Each is started in turn
 // in a data folder (the demo's, laid out afresh), timed from the start of the process until it
-// reports its first paint; its peak resident memory comes from the kernel when it has ended.
-// usage: startup_bench [RUNS]
+// reports its first frame painted; its peak resident memory comes from the kernel when it has
+// ended. Under each program's figures are the medians of the ends of its start-up's phases, as
+// the probe measures them from the start of its main().
+// usage: startup_bench [RUNS]   (QT_QPA_PLATFORM chooses the platform; offscreen when unset)
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -14,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +32,23 @@ namespace fs = std::filesystem;
 struct Run {
   double milliseconds = 0;
   long peakKilobytes = 0;
+  std::vector<std::pair<std::string, double>> phases;
 };
+
+// The phases the probe writes after its "shown" line, "<name> <ms>" a line (names may hold spaces).
+std::vector<std::pair<std::string, double>> ParsePhases(const std::string& output) {
+  std::vector<std::pair<std::string, double>> phases;
+  std::istringstream lines(output);
+  std::string line;
+  std::getline(lines, line);  // "shown"
+  while (std::getline(lines, line)) {
+    const size_t space = line.rfind(' ');
+    if (space == std::string::npos)
+      continue;
+    phases.emplace_back(line.substr(0, space), std::atof(line.c_str() + space + 1));
+  }
+  return phases;
+}
 
 bool StartOnce(const std::vector<std::string>& argv, const fs::path& folder, Run* run) {
   int output[2];
@@ -52,21 +72,32 @@ bool StartOnce(const std::vector<std::string>& argv, const fs::path& folder, Run
     ::close(output[0]);
     return false;
   }
-  char line[16];
-  const ssize_t got = ::read(output[0], line, sizeof line);
+  std::string text;
+  char chunk[512];
+  ssize_t got = ::read(output[0], chunk, sizeof chunk);
   const auto shown = std::chrono::steady_clock::now();
+  const bool reported = got > 0;
+  while (got > 0) {
+    text.append(chunk, static_cast<size_t>(got));
+    got = ::read(output[0], chunk, sizeof chunk);
+  }
   ::close(output[0]);
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   run->milliseconds = std::chrono::duration<double, std::milli>(shown - start).count();
   run->peakKilobytes = usage.ru_maxrss;
-  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run->phases = ParsePhases(text);
+  return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+double Minimum(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
 }
 
 }  // namespace
@@ -92,8 +123,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> argv;
     std::vector<double> milliseconds;
     std::vector<double> peaks;
-  } programs[] = {{"minimal Qt window", {probe, "--minimal"}, {}, {}},
-                  {"kestrova", {probe}, {}, {}}};
+    std::vector<std::string> phaseOrder;
+    std::map<std::string, std::vector<double>> phases;
+  } programs[] = {{"minimal Qt window", {probe, "--minimal", "--phases"}, {}, {}, {}, {}},
+                  {"kestrova", {probe, "--phases"}, {}, {}, {}, {}}};
 
   for (int i = 0; i < runs + 1; ++i) {
     for (Program& program : programs) {
@@ -106,14 +139,26 @@ int main(int argc, char** argv) {
         continue;  // the first round only warms the caches
       program.milliseconds.push_back(run.milliseconds);
       program.peaks.push_back(static_cast<double>(run.peakKilobytes));
+      for (const auto& [phase, milliseconds] : run.phases) {
+        if (!program.phases.count(phase))
+          program.phaseOrder.push_back(phase);
+        program.phases[phase].push_back(milliseconds);
+      }
     }
   }
-  std::printf("platform %s, %d runs each, medians\n", ::getenv("QT_QPA_PLATFORM"), runs);
-  for (const Program& program : programs)
-    std::printf("%-18s  first window %7.1f ms   peak memory %8.0f KiB\n", program.name,
-                Median(program.milliseconds), Median(program.peaks));
-  std::printf("ratio               first window %7.2f      peak memory %8.2f\n",
+  std::printf("platform %s, %d runs each\n", ::getenv("QT_QPA_PLATFORM"), runs);
+  for (const Program& program : programs) {
+    std::printf("%-18s  first window %7.1f ms median, %7.1f ms least   peak memory %8.0f KiB\n",
+                program.name, Median(program.milliseconds), Minimum(program.milliseconds),
+                Median(program.peaks));
+    std::printf("%-18s  phases from main(), medians:", "");
+    for (const std::string& phase : program.phaseOrder)
+      std::printf(" %s %.1f", phase.c_str(), Median(program.phases.at(phase)));
+    std::printf("\n");
+  }
+  std::printf("ratio               first window %7.2f median, %7.2f least   peak memory %8.2f\n",
               Median(programs[1].milliseconds) / Median(programs[0].milliseconds),
+              Minimum(programs[1].milliseconds) / Minimum(programs[0].milliseconds),
               Median(programs[1].peaks) / Median(programs[0].peaks));
   std::error_code ignored;
   fs::remove_all(folder, ignored);
