@@ -39,9 +39,17 @@ class CliInstall : public ::testing::Test {
   TempFolder data_;
 };
 
-TEST_F(CliInstall, ImportThenRestoreOfId7) {
-  KESTROVA_SKIP_ON_WINDOWS(
-      "the shown archive tool has a console of its own on Windows, not the CLI's output");
+// The shown archive tool writes to the CLI's own output; on Windows it has a console of its own.
+class CliInstallWithSharedOutput : public CliInstall {
+ protected:
+  void SetUp() override {
+    KESTROVA_SKIP_ON_WINDOWS(
+        "the shown archive tool has a console of its own on Windows, not the CLI's output");
+    CliInstall::SetUp();
+  }
+};
+
+TEST_F(CliInstallWithSharedOutput, ImportThenRestoreOfId7) {
   const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
 
   const ProcessResult imported = RunCli(data_.path(), {"import", "Blue Comet", "7"});

@@ -94,6 +94,25 @@ class InstallTest : public ::testing::Test {
   std::vector<InstallStep> steps_;
 };
 
+// Where a shell script stands in for a tool: POSIX only, skipped before the folder is laid out.
+class ScriptToolTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+    InstallTest::SetUp();
+  }
+};
+
+// Names in another case than the program writes them: different files only where names are
+// told apart by case.
+class CaseSensitiveNamesTest : public InstallTest {
+ protected:
+  void SetUp() override {
+    KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
+    InstallTest::SetUp();
+  }
+};
+
 TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn) {
   const std::string models[] = {Read(ModelSourcePath(PerIdFile::Model58)),
                                 Read(ModelSourcePath(PerIdFile::BallHud)),
@@ -167,8 +186,7 @@ TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
     EXPECT_TRUE(Read(target) == game.at(target)) << target;
 }
 
-TEST_F(InstallTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
-  KESTROVA_SKIP_ON_WINDOWS("Windows finds a name in any case as written");
+TEST_F(CaseSensitiveNamesTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplicated) {
   const std::string texture = TargetNames("7")[0];
   const std::string texture7 = Read(texture);
   fs::rename(data_ / texture, data_ / "BallTexObj.TexObj55__Texture56__7.FSH");
@@ -359,13 +377,18 @@ void PrintTo(const BadCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-class InstallFault : public InstallTest, public ::testing::WithParamInterface<BadCase> {};
+class InstallFault : public InstallTest, public ::testing::WithParamInterface<BadCase> {
+ protected:
+  void SetUp() override {
+    if (GetParam().shellTool) {
+      KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+    }
+    InstallTest::SetUp();
+  }
+};
 
 TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
   const BadCase& c = GetParam();
-  if (c.shellTool) {
-    KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
-  }
   c.prepare(data_.path());
   const Snapshot before = Take(data_.path());
 
@@ -382,8 +405,7 @@ INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
                            return std::string(info.param.name);
                          });
 
-TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
-  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+TEST_F(ScriptToolTest, TheToolsErrorOutputIsInTheDetails) {
   InstallScriptTool(data_.path(), "fshtoolVM.exe",
                     RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
   const Outcome outcome = Import("aurora", "7");
@@ -394,8 +416,7 @@ TEST_F(InstallTest, TheToolsErrorOutputIsInTheDetails) {
 
 // The archive tool runs after the four files are in place: its failure is reported with them
 // installed; outlasting its waits is how it normally looks (the user waits for its window).
-TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
-  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
   struct Case {
     const char* script;
     bool ok;
@@ -405,7 +426,7 @@ TEST_F(InstallTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
       {"exit 2", false,
        "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe ended "
        "with code 2; the game has not taken them in."},
-      {"sleep 2", true, std::string(kImportCompletionMessage)},
+      {"sleep 1", true, std::string(kImportCompletionMessage)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.importMessage);
@@ -456,11 +477,24 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
 }
 
 // Should a rename fail once others are done (here an immutable target), those are put back.
-TEST_F(InstallTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
+class LockedTargetTest : public InstallTest {
+ protected:
+  // Decided on a file of its own, before the data folder is laid out.
+  void SetUp() override {
+    TempFolder probe;
+    WriteFile(probe / "file", "x");
+    LockedFile lock(probe / "file", FileLock::Immutable);
+    if (!lock.locked())
+      GTEST_SKIP() << lock.whyNot();
+    lock.Unlock();
+    InstallTest::SetUp();
+  }
+};
+
+TEST_F(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   const Snapshot before = Take(data_.path());
   LockedFile lock(data_ / TargetNames("7")[2], FileLock::Immutable);
-  if (!lock.locked())
-    GTEST_SKIP() << lock.whyNot();
+  ASSERT_TRUE(lock.locked()) << lock.whyNot();
   const Outcome outcome = Import("aurora", "7");
   lock.Unlock();
 
@@ -593,8 +627,7 @@ TEST_F(InstallTest, ALeftoverTemplateCopyIsPutBackOnlyWhenWhole) {
 
 // A repack that leaves a folder where the template was: the template as it was cannot be put
 // back, so its copy stays and the sentence says where it is.
-TEST_F(InstallTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
-  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+TEST_F(ScriptToolTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
   const std::string good = Read(TemplateArchive());
   InstallScriptTool(data_.path(), "fshtoolVM.exe",
                     RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
