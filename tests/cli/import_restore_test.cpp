@@ -82,27 +82,5 @@ TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {
   EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
 }
 
-TEST(CliUsage, UsageErrorsPrintTheUsageAndChangeNothing) {
-  TempFolder data;
-  const std::vector<std::string> commands[] = {
-      {"frobnicate"},
-      {"import"},
-      {"import", "Red Star"},
-      {"import", "a", "15"},
-      {"import", "a", "07"},
-      {"import", "a", " 7"},
-      {"restore"},
-      {"restore", "7", "8"},
-      {"restore", "5 - Standard"},
-  };
-  for (const std::vector<std::string>& command : commands) {
-    const ProcessResult result = RunCli(data.path(), command);
-    EXPECT_EQ(result.exitCode, 2) << command.front() << " " << command.size();
-    EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("usage: kestrova-cli"), std::string::npos) << result.err;
-  }
-  EXPECT_TRUE(fs::is_empty(data.path()));
-}
-
 }  // namespace
 }  // namespace kestrova

@@ -39,6 +39,9 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
       "kestrova-cli: the data folder " + Quoted(missing) + " does not exist.\n";
   const std::string notAFolder =
       "kestrova-cli: the data folder " + Quoted(file) + " is not a folder.\n";
+  const auto mistake = [&usage](std::string_view problem) {
+    return "kestrova-cli: " + std::string(problem) + "\n" + usage;
+  };
 
   struct Case {
     std::vector<std::string> args;
@@ -68,6 +71,29 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
        "",
        "kestrova-cli: unknown command 'frobnicate'\n" + usage},
       {{"frobnicate", "list"}, 2, "", "kestrova-cli: unknown command 'frobnicate'\n" + usage},
+      {{"--data-dir", folder, "import"}, 2, "", mistake("import needs a ball name and an ID")},
+      {{"--data-dir", folder, "import", "Red Star"},
+       2,
+       "",
+       mistake("import needs a ball name and an ID")},
+      {{"--data-dir", folder, "import", "a", "15"},
+       2,
+       "",
+       mistake("the ID must be one of 0 to 14, not '15'")},
+      {{"--data-dir", folder, "import", "a", "07"},
+       2,
+       "",
+       mistake("the ID must be one of 0 to 14, not '07'")},
+      {{"--data-dir", folder, "import", "a", " 7"},
+       2,
+       "",
+       mistake("the ID must be one of 0 to 14, not ' 7'")},
+      {{"--data-dir", folder, "restore"}, 2, "", mistake("restore needs an ID")},
+      {{"--data-dir", folder, "restore", "7", "8"}, 2, "", mistake("restore needs an ID")},
+      {{"--data-dir", folder, "restore", "5 - Standard"},
+       2,
+       "",
+       mistake("the ID must be one of 0 to 14, not '5 - Standard'")},
   };
   for (const Case& c : cases) {
     std::string shown;

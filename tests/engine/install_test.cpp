@@ -476,8 +476,10 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
-// Should a rename fail once others are done (here an immutable target), those are put back.
-class LockedTargetTest : public InstallTest {
+// Should a rename fail once others are done (here an immutable target), those are put back;
+// once the file can be written again, the next import leaves what it leaves in a folder where
+// nothing failed. The file is the second or the last of the four: one or three renames undone.
+class LockedTargetTest : public InstallTest, public ::testing::WithParamInterface<size_t> {
  protected:
   // Decided on a file of its own, before the data folder is laid out.
   void SetUp() override {
@@ -491,19 +493,36 @@ class LockedTargetTest : public InstallTest {
   }
 };
 
-TEST_F(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
+TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
+  const std::string target = TargetNames("7")[GetParam()];
+  TempFolder reference;
+  testing::CopyFolder(data_.path(), reference.path());
+  ASSERT_TRUE(ImportOf(reference.path(), "aurora", "7").ok);
   const Snapshot before = Take(data_.path());
-  LockedFile lock(data_ / TargetNames("7")[2], FileLock::Immutable);
+
+  LockedFile lock(data_ / target, FileLock::Immutable);
   ASSERT_TRUE(lock.locked()) << lock.whyNot();
   const Outcome outcome = Import("aurora", "7");
   lock.Unlock();
-
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.message, "Could not put the new '" + TargetNames("7")[2] +
+  EXPECT_FALSE(outcome.gameFilesChanged);
+  EXPECT_EQ(outcome.message, "Could not put the new '" + target +
                                  "' in place: Operation not permitted; no game file was changed.");
-  std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
+
+  const Outcome again = Import("aurora", "7");
+  ASSERT_TRUE(again.ok) << again.message;
+  const Snapshot after = testing::TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+  const Snapshot expected =
+      testing::TakeSnapshot(reference.path(), testing::Listing::FilesAndFolders);
+  EXPECT_TRUE(after == expected) << testing::DescribeDifferences(expected, after);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, LockedTargetTest, ::testing::Values(1u, 3u),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           return "File" + std::to_string(info.param);
+                         });
 
 // Importing the ball that the template holds already rebuilds it with the same bytes: that is
 // no tool failure.

@@ -94,6 +94,10 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
       verdict.mixed = true;
       problem("a failure left " + std::to_string(newCount) + " of the ID's files new and " +
               std::to_string(oldCount) + " old ('" + sentence + "')");
+    } else if (newCount > 0 && sentence.ends_with("no game file was changed.")) {
+      // The sentence's own promise.
+      problem("a failure that says no game file was changed left the ID's files new ('" + sentence +
+              "')");
     }
   } else {
     problem("kestrova-cli ended with " + std::to_string(end.exitCode) + ": " + FirstLine(end.err));

@@ -1,8 +1,10 @@
 // Outside tools that hang, crash, fail, flood their outputs, leave a process behind, or break the
-// template, even while they report success: each import ends in a bounded time with the right
-// outcome, the game's files whole, and no tool left behind as a zombie. Each misbehaving tool is a
-// small script from tools/ installed under the tool's name, with the real stand-in beside it as
-// "kestrova-real-tool".
+// template, even while they report success: each import ends in a bounded time (without sitting
+// out the waits when the tool ends) with the right outcome, the game's files whole, and no tool
+// left behind as a zombie. Each misbehaving tool is a small script from tools/ installed under the
+// tool's name, with the real stand-in beside it as "kestrova-real-tool". The imports run in this
+// process with short waits; the tools that never end also run through kestrova-cli with its own
+// waits.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -33,44 +35,53 @@ enum class Files {
   TemplateKeptAside,
 };
 
+// How long the tool runs.
+enum class Runs {
+  Briefly,      // it ends at once (a process it left behind may run on)
+  FiveSeconds,  // longer than the short waits here, shorter than kestrova-cli's
+  Forever,      // until the test ends it
+};
+
 struct ToolCase {
   const char* name;
   const char* tool;    // the name it is installed under
   const char* script;  // in tools/
   bool succeeds;       // the import reports success
   Files files;
-  bool outlastsWaits;  // the tool runs longer than kestrova-cli waits for it
-  bool lingers;        // the tool or a process it started runs on until the test ends it
+  Runs runs;
+  bool lingers;  // the tool or a process it started runs on until the test ends it
 };
 
 constexpr ToolCase kCases[] = {
-    {"FshToolHangs", "fshtoolVM.exe", "hang.sh", false, Files::Unchanged, true, true},
-    {"FshToolCrashes", "fshtoolVM.exe", "crash.sh", false, Files::Unchanged, false, false},
-    {"FshToolFails", "fshtoolVM.exe", "fail.sh", false, Files::Unchanged, false, false},
-    {"FshToolFloodsItsOutput", "fshtoolVM.exe", "flood.sh", true, Files::Installed, false, false},
-    {"FshToolLeavesAGrandchild", "fshtoolVM.exe", "grandchild.sh", true, Files::Installed, false,
-     true},
+    {"FshToolHangs", "fshtoolVM.exe", "hang.sh", false, Files::Unchanged, Runs::Forever, true},
+    {"FshToolCrashes", "fshtoolVM.exe", "crash.sh", false, Files::Unchanged, Runs::Briefly, false},
+    {"FshToolFails", "fshtoolVM.exe", "fail.sh", false, Files::Unchanged, Runs::Briefly, false},
+    {"FshToolFloodsItsOutput", "fshtoolVM.exe", "flood.sh", true, Files::Installed, Runs::Briefly,
+     false},
+    {"FshToolLeavesAGrandchild", "fshtoolVM.exe", "grandchild.sh", true, Files::Installed,
+     Runs::Briefly, true},
     {"FshToolCutsTemplateAndCrashes", "fshtoolVM.exe", "broken-repack.sh", false, Files::Unchanged,
-     false, false},
+     Runs::Briefly, false},
     {"FshToolEmptiesTemplateAndHangs", "fshtoolVM.exe", "stuck-repack.sh", false, Files::Unchanged,
-     true, true},
+     Runs::Forever, true},
     // The repack reports success, but the template is not a rebuilt one.
     {"FshToolRepacksNothing", "fshtoolVM.exe", "repack-unchanged.sh", false, Files::Unchanged,
-     false, false},
-    {"FshToolEmptiesTemplate", "fshtoolVM.exe", "repack-empty.sh", false, Files::Unchanged, false,
-     false},
+     Runs::Briefly, false},
+    {"FshToolEmptiesTemplate", "fshtoolVM.exe", "repack-empty.sh", false, Files::Unchanged,
+     Runs::Briefly, false},
     {"FshToolCutsTemplateShort", "fshtoolVM.exe", "repack-truncated.sh", false, Files::Unchanged,
-     false, false},
+     Runs::Briefly, false},
     {"FshToolPutsAFolderInTemplatesPlace", "fshtoolVM.exe", "repack-folder.sh", false,
-     Files::TemplateKeptAside, false, false},
-    {"ArchiveToolHangs", "fifaFS.exe", "hang.sh", true, Files::Installed, true, true},
-    {"ArchiveToolOutlastsWaitsThenEnds", "fifaFS.exe", "slow.sh", true, Files::Installed, false,
+     Files::TemplateKeptAside, Runs::Briefly, false},
+    {"ArchiveToolHangs", "fifaFS.exe", "hang.sh", true, Files::Installed, Runs::Forever, true},
+    {"ArchiveToolOutlastsWaitsThenEnds", "fifaFS.exe", "slow.sh", true, Files::Installed,
+     Runs::FiveSeconds, false},
+    {"ArchiveToolCrashes", "fifaFS.exe", "crash.sh", false, Files::OldOrNew, Runs::Briefly, false},
+    {"ArchiveToolFails", "fifaFS.exe", "fail.sh", false, Files::OldOrNew, Runs::Briefly, false},
+    {"ArchiveToolFloodsItsOutput", "fifaFS.exe", "flood.sh", true, Files::Installed, Runs::Briefly,
      false},
-    {"ArchiveToolCrashes", "fifaFS.exe", "crash.sh", false, Files::OldOrNew, false, false},
-    {"ArchiveToolFails", "fifaFS.exe", "fail.sh", false, Files::OldOrNew, false, false},
-    {"ArchiveToolFloodsItsOutput", "fifaFS.exe", "flood.sh", true, Files::Installed, false, false},
-    {"ArchiveToolLeavesAGrandchild", "fifaFS.exe", "grandchild.sh", true, Files::Installed, false,
-     true},
+    {"ArchiveToolLeavesAGrandchild", "fifaFS.exe", "grandchild.sh", true, Files::Installed,
+     Runs::Briefly, true},
 };
 
 // Puts the misbehaving script in place of `c.tool` in `folder`, the real tool beside it.
@@ -173,8 +184,8 @@ class ToolRun {
     ExpectFiles(prepared_, after, case_.files);
   }
 
-  // An import through kestrova-cli with its default waits; checks the outcome and how long it
-  // took.
+  // An import through kestrova-cli with its default waits, which the tool outlasts; checks the
+  // outcome and how long it took.
   void ImportThroughCli() const {
     const auto start = Clock::now();
     const testing::ProcessResult run = testing::RunCli(folder_, prepared_.scenario.args);
@@ -182,12 +193,8 @@ class ToolRun {
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1)
         << case_.name << ": " << run.exitCode << ": " << run.err;
     Check(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
-    if (case_.outlastsWaits) {
-      EXPECT_GE(took, 19s) << case_.name;
-      EXPECT_LT(took, 60s) << case_.name;
-    } else {
-      EXPECT_LT(took, 9s) << case_.name << ": the import waited for the tool's waits to run out";
-    }
+    EXPECT_GE(took, 19s) << case_.name;
+    EXPECT_LT(took, 60s) << case_.name;
   }
 
  private:
@@ -197,22 +204,13 @@ class ToolRun {
   fs::path folder_;
 };
 
-// Through kestrova-cli with the default waits, for the tools that end within them.
-class CliImport : public ::testing::TestWithParam<ToolCase> {};
-
-TEST_P(CliImport, EndsInTimeWithTheRightOutcome) {
-  const ToolRun run(GetParam());
-  ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
-  run.ImportThroughCli();
-}
-
 // The tools that outlast the default waits cost about 20 s each: they run side by side. The
 // folders are laid out first: a program file written while another thread starts a process
 // could be inherited open for writing, and then could not be run (ETXTBSY).
 TEST(CliImportOfSlowTools, EachEndsAfterTheWaitsWithTheRightOutcome) {
   std::vector<std::unique_ptr<ToolRun>> runs;
   for (const ToolCase& c : kCases) {
-    if (c.outlastsWaits)
+    if (c.runs == Runs::Forever)
       runs.push_back(std::make_unique<ToolRun>(c));
   }
   ASSERT_FALSE(::testing::Test::HasFailure()) << "the demo folders could not be prepared";
@@ -223,20 +221,27 @@ TEST(CliImportOfSlowTools, EachEndsAfterTheWaitsWithTheRightOutcome) {
     import.join();
 }
 
-// In this process with short waits, so that what the runner leaves behind shows: once every
-// tool has ended, none of them may stay a zombie child of the caller.
+// In this process with short waits, so that what the runner leaves behind shows: an import with
+// a tool that ends does not sit out the waits (not even when a process the tool left holds its
+// outputs open), and once every tool has ended, none of them may stay a zombie child of the
+// caller.
 class EngineImport : public ::testing::TestWithParam<ToolCase> {};
 
-TEST_P(EngineImport, LeavesNoZombie) {
+TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
   const ToolCase& c = GetParam();
   const ToolRun run(c);
   ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
   InstallOptions options;
-  options.waits = {100ms, 1500ms, 1500ms};  // shorter than slow.sh takes
+  options.waits = {100ms, 2000ms, 2000ms};  // shorter than slow.sh takes
   const auto start = Clock::now();
   const Outcome outcome =
       ImportBall(run.folder(), run.prepared().scenario.ball, run.prepared().scenario.id, options);
-  EXPECT_LT(Clock::now() - start, 10s);
+  const auto took = Clock::now() - start;
+  EXPECT_LT(took, 10s);
+  if (c.runs == Runs::Briefly) {
+    EXPECT_LT(took, options.waits.process + options.waits.thread)
+        << "the import sat out the waits of a tool that had ended";
+  }
   run.Check(outcome.ok, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
@@ -256,8 +261,8 @@ TEST(ProgramDiesWithTool, NextImportPutsTheTemplateBack) {
   ASSERT_FALSE(::testing::Test::HasFailure()) << "the demo folder could not be prepared";
   const fs::path folder = root / "run";
   CopyFolder(prepared.pristine, folder);
-  InstallMisbehaving(
-      folder, {"", "fshtoolVM.exe", "dies-with-program.sh", false, Files::Unchanged, false, false});
+  InstallMisbehaving(folder, {"", "fshtoolVM.exe", "dies-with-program.sh", false, Files::Unchanged,
+                              Runs::Briefly, false});
 
   const testing::ProcessResult run = testing::RunCli(folder, prepared.scenario.args);
   ASSERT_EQ(run.exitCode, -1) << "kestrova-cli was not killed: " << run.err;
@@ -285,16 +290,6 @@ void PrintTo(const ToolCase& c, std::ostream* out) {
   *out << c.tool << " as " << c.script;
 }
 
-std::vector<ToolCase> CasesWithinTheWaits() {
-  std::vector<ToolCase> cases;
-  for (const ToolCase& c : kCases) {
-    if (!c.outlastsWaits)
-      cases.push_back(c);
-  }
-  return cases;
-}
-
-INSTANTIATE_TEST_SUITE_P(Tools, CliImport, ::testing::ValuesIn(CasesWithinTheWaits()), CaseName);
 INSTANTIATE_TEST_SUITE_P(Tools, EngineImport, ::testing::ValuesIn(kCases), CaseName);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // A game file that cannot be replaced: made immutable (what `chattr +i` does) or read-only
 // through a bind mount. The import or restore fails with a sentence naming it, and none of the
-// ID's files changes; once the file can be written again, a normal import succeeds.
+// ID's files changes; once the file can be written again, a normal import succeeds. An import
+// with an immutable file is the engine's case (LockedTargetTest in tests/engine), with its
+// sentence and the next import.
 
 #include <gtest/gtest.h>
 
@@ -23,9 +25,9 @@ struct LockCase {
 
 // The second file, so that a run which replaced files one by one would have replaced the first.
 constexpr LockCase kCases[] = {
-    {"import", FileLock::Immutable, 1},  {"import", FileLock::ReadOnlyMount, 1},
-    {"restore", FileLock::Immutable, 1}, {"restore", FileLock::ReadOnlyMount, 1},
-    {"import", FileLock::Immutable, 3},
+    {"import", FileLock::ReadOnlyMount, 1},
+    {"restore", FileLock::Immutable, 1},
+    {"restore", FileLock::ReadOnlyMount, 1},
 };
 
 class ReadOnlyFileTest : public ::testing::TestWithParam<LockCase> {};
