@@ -524,6 +524,16 @@ INSTANTIATE_TEST_SUITE_P(Files, LockedTargetTest, ::testing::Values(1u, 3u),
                            return "File" + std::to_string(info.param);
                          });
 
+// The waits of a caller that sets none (kestrova-cli, the windows): a second for the tool to be
+// ready for input, then ten seconds and ten more for it to end. Asserted by value here; only the
+// fault suite's CliWaits case sits them out, once.
+TEST(DefaultWaits, ASecondThenTenAndTenSeconds) {
+  const InstallOptions options;
+  EXPECT_EQ(options.waits.inputIdle, 1000ms);
+  EXPECT_EQ(options.waits.process, 10000ms);
+  EXPECT_EQ(options.waits.thread, 10000ms);
+}
+
 // Importing the ball that the template holds already rebuilds it with the same bytes: that is
 // no tool failure.
 TEST_F(InstallTest, TheSameBallCanBeImportedAgain) {

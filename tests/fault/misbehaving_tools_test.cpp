@@ -3,8 +3,7 @@
 // out the waits when the tool ends) with the right outcome, the game's files whole, and no tool
 // left behind as a zombie. Each misbehaving tool is a small script from tools/ installed under the
 // tool's name, with the real stand-in beside it as "kestrova-real-tool". The imports run in this
-// process with short waits; the tools that never end also run through kestrova-cli with its own
-// waits.
+// process with short waits; one case runs kestrova-cli with its own waits, which it sits out.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -184,8 +183,8 @@ class ToolRun {
     ExpectFiles(prepared_, after, case_.files);
   }
 
-  // An import through kestrova-cli with its default waits, which the tool outlasts; checks the
-  // outcome and how long it took.
+  // An import through kestrova-cli, which waits for the tool as a user's run does: it must
+  // give up on a tool that never ends once both waits are over, and say so.
   void ImportThroughCli() const {
     const auto start = Clock::now();
     const testing::ProcessResult run = testing::RunCli(folder_, prepared_.scenario.args);
@@ -193,6 +192,11 @@ class ToolRun {
     ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1)
         << case_.name << ": " << run.exitCode << ": " << run.err;
     Check(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
+    if (run.exitCode != 0) {
+      EXPECT_NE(run.err.find(std::string(case_.tool) + " did not finish within 20 seconds"),
+                std::string::npos)
+          << case_.name << ": " << run.err;
+    }
     EXPECT_GE(took, 19s) << case_.name;
     EXPECT_LT(took, 60s) << case_.name;
   }
@@ -204,10 +208,12 @@ class ToolRun {
   fs::path folder_;
 };
 
-// The tools that outlast the default waits cost about 20 s each: they run side by side. The
-// folders are laid out first: a program file written while another thread starts a process
-// could be inherited open for writing, and then could not be run (ETXTBSY).
-TEST(CliImportOfSlowTools, EachEndsAfterTheWaitsWithTheRightOutcome) {
+// kestrova-cli with its own waits (ten seconds for the tool to end, then ten more; asserted by
+// value in DefaultWaits of tests/engine), with the tools that never end: the one case that sits
+// them out, about 20 s, the three side by side. ctest runs it first and beside the rest (label
+// "waits"). The folders are laid out first: a program file written while another thread starts
+// a process could be inherited open for writing, and then could not be run (ETXTBSY).
+TEST(CliWaits, AToolThatNeverEndsIsLeftOnceBothWaitsAreOver) {
   std::vector<std::unique_ptr<ToolRun>> runs;
   for (const ToolCase& c : kCases) {
     if (c.runs == Runs::Forever)
