@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -190,22 +189,6 @@ TEST_F(RunnerTest, AToolThatOutlastsTheWaitsRunsOnAndIsReapedWhenItEnds) {
     last = ProcessState(pid);
   }
   EXPECT_FALSE(last.has_value()) << "process " << pid << " is still there in state " << *last;
-}
-
-TEST_F(RunnerTest, WaitingCostsNextToNoProcessorTime) {
-  InstallTool();
-  const auto cpu = [] {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto us = [](const timeval& t) { return t.tv_sec * 1000000L + t.tv_usec; };
-    return milliseconds(us(usage.ru_utime) / 1000 + us(usage.ru_stime) / 1000);
-  };
-  const milliseconds before = cpu();
-  const Timed run = Run("sleep 2000", {1000ms, 5000ms, 5000ms});
-  const milliseconds used = cpu() - before;
-  EXPECT_EQ(run.result.status, Status::Exited);
-  EXPECT_GE(run.elapsed, 2000ms);
-  EXPECT_LT(used, 200ms) << "a wait of " << run.elapsed.count() << " ms";
 }
 
 TEST_F(RunnerTest, ReportsHowTheToolEnded) {

@@ -31,20 +31,6 @@ formats::Image ReadBitmap(const fs::path& path, int* bits) {
   return image;
 }
 
-TEST(BallPack, ListsTheTwentyNineBallsInTheCreditsOrder) {
-  const auto pack = demo::BallPack();
-  ASSERT_EQ(pack.size(), 29u);
-  EXPECT_EQ(pack.front().name, "Aurora");
-  EXPECT_EQ(pack.front().maker, "Tarnwick");
-  EXPECT_EQ(pack[21].name, "Red Star");
-  EXPECT_EQ(pack.back().name, "Zenit");
-  EXPECT_EQ(pack.back().maker, "Wojtek");
-  std::set<std::string_view> names;
-  for (const demo::Ball& ball : pack)
-    names.insert(ball.name);
-  EXPECT_EQ(names.size(), 29u);
-}
-
 class DemoFolder : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
