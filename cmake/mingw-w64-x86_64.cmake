@@ -17,5 +17,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests that CMake runs at build time (gtest_discover_tests) go through Wine.
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# ctest and the test discovery run the programs under Wine, their output through a file.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator.sh)
