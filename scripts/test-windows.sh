@@ -1,103 +1,185 @@
 #!/usr/bin/env bash
-# The Windows side: cross-builds the `windows` preset (mingw-w64), runs its tests and an import
-# and a restore with kestrova-cli.exe under Wine, then runs the Windows stand-ins through the
-# Linux runner. Wine gets a private prefix in a temporary folder, a single server for the whole
-# run (stopped at the end) and no display, as in CI. Its output goes to files: a Wine helper
-# process can hold an inherited pipe open for seconds after the program has ended.
+# The Windows side: cross-builds the `windows` preset (mingw-w64), then runs side by side under
+# Wine: its test programs through ctest (the `windows` test preset, each test one Wine process
+# through cmake/wine-emulator.sh), an import and a restore with kestrova-cli.exe, and the Windows
+# stand-ins through the Linux runner. Wine gets a private prefix in a temporary folder, laid out
+# while the programs build, a single server for the whole run (stopped at the end), a temporary
+# folder of its own for each test program, and no display, as in CI. Ends with the line
+# "windows: P passed, F failed, S skipped"; fails when any of them failed.
+# usage: scripts/test-windows.sh [--build-only | --no-build]
+#   --build-only  builds the Windows programs and the Linux ones that these tests use
+#   --no-build    runs the tests of what an earlier --build-only built (scripts/test.sh does both)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/test-counts.sh
 
-if ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1; then
-  echo "Wine not found: skipping the Windows tests"
+build=1 run=1
+case "${1-}" in
+  "") ;;
+  --build-only) run=0 ;;
+  --no-build) build=0 ;;
+  *)
+    echo "usage: scripts/test-windows.sh [--build-only | --no-build]" >&2
+    exit 2
+    ;;
+esac
+
+skip() {
+  echo "$1: skipping the Windows tests"
+  [ "$run" -eq 1 ] && echo "windows: 0 passed, 0 failed, 0 skipped"
   exit 0
+}
+if ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1; then
+  skip "Wine not found"
 fi
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1; then
-  echo "mingw-w64 (x86_64-w64-mingw32-g++-posix) not found: skipping the Windows tests"
-  exit 0
+  skip "mingw-w64 (x86_64-w64-mingw32-g++-posix) not found"
 fi
 
 started=$SECONDS
 jobs="$(nproc)"
-echo "== windows"
-cmake --preset windows >/dev/null
-cmake --build --preset windows -j"$jobs"
-# The Linux programs that the Windows tests use: the demo folder and the Wine runner test.
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j"$jobs" --target kestrova-demo engine_tests
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-windows-XXXXXX")"
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-# No Mono or Gecko installer dialogs, no desktop menu entries, no debugger for a crash.
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
-unset DISPLAY WAYLAND_DISPLAY
-
-cleanup() {
-  wineserver -k >/dev/null 2>&1 || true
-  wineserver -w >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Runs a command with its output in a file, shows the file, and fails as the command did.
-logged() {
-  local log="$1"
-  shift
-  local status=0
-  "$@" >"$log" 2>&1 || status=$?
-  cat "$log"
-  return "$status"
-}
-
-echo "Starting a fresh Wine prefix"
-mkdir "$WINEPREFIX"
-wineserver -p >"$work/wineserver.log" 2>&1
-wineboot --init >"$work/wineboot.log" 2>&1 || {
-  cat "$work/wineboot.log"
-  echo "Wine could not set up its prefix" >&2
-  exit 1
-}
-
-# Each test program runs whole under Wine, its output into a file (ctest would hand Wine pipes).
-# Tests whose premise holds on POSIX only skip themselves on Windows.
 win=build/windows
-for tests in "$win"/tests/engine/engine_tests.exe "$win"/tests/cli/cli_tests.exe \
-  "$win"/tests/tools/tools_tests.exe; do
-  echo "== $(basename "$tests") under Wine"
-  log="$work/$(basename "$tests").log"
-  if wine "$tests" >"$log" 2>&1; then
-    grep -E '^\[  (PASSED|SKIPPED) ' "$log" || true
-  else
-    cat "$log"
-    exit 1
-  fi
-done
 
-echo "== kestrova-cli.exe import and restore under Wine"
-data="$work/data"
-logged "$work/demo.log" build/ci/tools/kestrova-demo "$data"
-cp "$win/tools/kestrova-fshtool.exe" "$data/fshtoolVM.exe"
-cp "$win/tools/kestrova-fifafs.exe" "$data/fifaFS.exe"
-cli=(wine "$win/cli/kestrova-cli.exe" --data-dir "$data")
-logged "$work/list.log" "${cli[@]}" list
-ball="$(head -n 1 "$work/list.log" | tr -d '\r')"
-texture="$data/balltexobj.texobj55__texture56__7.fsh"
-backup="$data/Qubrin/backup/balltexobj.texobj55__texture56__7.fsh"
+if [ "$run" -eq 1 ]; then
+  work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-windows-XXXXXX")"
+  export WINEPREFIX="$work/prefix"
+  export WINEDEBUG=-all
+  # No Mono or Gecko installer dialogs, no desktop menu entries, no debugger for a crash.
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+  # cmake/wine-emulator.sh gives each program a temporary folder of its own.
+  export KESTROVA_WINE_PRIVATE_TEMP=1
+  unset DISPLAY WAYLAND_DISPLAY
+  lanes=()
+  cleanup() {
+    local lane
+    for lane in "${lanes[@]}"; do kill "$lane" 2>/dev/null || true; done
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+    rm -rf "$work"
+  }
+  trap cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
 
-logged "$work/import.log" "${cli[@]}" import "$ball" 7
-grep -q "^Successfull imported" "$work/import.log" || { echo "import: no success message" >&2; exit 1; }
-cmp -s "$texture" "$data/velmora.fsh" || { echo "import: the texture of ID 7 is not the new archive" >&2; exit 1; }
-! cmp -s "$texture" "$backup" || { echo "import: the texture of ID 7 is unchanged" >&2; exit 1; }
+  # The prefix is laid out while the programs build. TEMP and TMP name the folder that
+  # cmake/wine-emulator.sh makes for each program. Every Wine process runs without address space
+  # randomisation, as cmake/wine-emulator.sh says why; the ones started here (the prefix's
+  # services) and by the Linux runner inherit it.
+  lay_out_prefix() {
+    mkdir "$WINEPREFIX" &&
+      wineserver -p &&
+      setarch -R wineboot --init &&
+      setarch -R wine reg add 'HKCU\Environment' /v TEMP /t REG_EXPAND_SZ \
+        /d '%KESTROVA_WINE_TEMP%' /f &&
+      setarch -R wine reg add 'HKCU\Environment' /v TMP /t REG_EXPAND_SZ \
+        /d '%KESTROVA_WINE_TEMP%' /f
+  }
+  lay_out_prefix >"$work/prefix.log" 2>&1 &
+  prefix=$!
+  lanes+=("$prefix")
+fi
 
-logged "$work/restore.log" "${cli[@]}" restore 7
-grep -q "^Restored" "$work/restore.log" || { echo "restore: no success message" >&2; exit 1; }
-cmp -s "$texture" "$backup" || { echo "restore: the texture of ID 7 is not the backup" >&2; exit 1; }
+if [ "$build" -eq 1 ]; then
+  echo "== windows build"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j"$jobs"
+  # The Linux programs that the Windows tests use: the demo folder and the Wine runner test.
+  cmake --preset ci >/dev/null
+  cmake --build --preset ci -j"$jobs" --target kestrova-demo engine_tests
+fi
+[ "$run" -eq 1 ] || exit 0
 
-echo "== Windows stand-ins through the Linux runner"
-mkdir "$work/exe"
-cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
-  "$win/tests/support/kestrova-test-tool.exe" "$work/exe/"
-logged "$work/wine-runner.log" env KESTROVA_WINDOWS_TOOLS="$work/exe" \
-  build/ci/tests/engine/engine_tests --gtest_filter='WineRunnerTest.*' --gtest_brief=1
+echo "== windows tests"
+if ! wait "$prefix"; then
+  cat "$work/prefix.log"
+  echo "Wine could not set up its prefix in $WINEPREFIX." >&2
+  exit 1
+fi
+echo "Wine's prefix was ready after $((SECONDS - started)) s"
 
+# An import and a restore with kestrova-cli.exe in a demo data folder with the Windows stand-ins.
+# Prints what failed, in one sentence, and fails.
+cli_import_and_restore() {
+  local data="$work/data" ball
+  local texture="$data/balltexobj.texobj55__texture56__7.fsh"
+  local backup="$data/Qubrin/backup/balltexobj.texobj55__texture56__7.fsh"
+  local cli=(build/windows/cli/kestrova-cli.exe --data-dir "$data")
+  build/ci/tools/kestrova-demo "$data" || { echo "kestrova-demo could not lay out $data"; return 1; }
+  cp "$win/tools/kestrova-fshtool.exe" "$data/fshtoolVM.exe"
+  cp "$win/tools/kestrova-fifafs.exe" "$data/fifaFS.exe"
+
+  cmake/wine-emulator.sh "${cli[@]}" list >"$work/list.txt" ||
+    { cat "$work/list.txt"; echo "kestrova-cli.exe list failed"; return 1; }
+  ball="$(head -n 1 "$work/list.txt")"
+  echo "kestrova-cli.exe list: ${ball:-nothing} first"
+
+  cmake/wine-emulator.sh "${cli[@]}" import "$ball" 7 >"$work/import.txt" 2>&1 ||
+    { cat "$work/import.txt"; echo "kestrova-cli.exe import failed"; return 1; }
+  cat "$work/import.txt"
+  grep -q "^Successfull imported" "$work/import.txt" || { echo "import: no success message"; return 1; }
+  cmp -s "$texture" "$data/velmora.fsh" ||
+    { echo "import: the texture of ID 7 is not the new archive"; return 1; }
+  ! cmp -s "$texture" "$backup" || { echo "import: the texture of ID 7 is unchanged"; return 1; }
+
+  cmake/wine-emulator.sh "${cli[@]}" restore 7 >"$work/restore.txt" 2>&1 ||
+    { cat "$work/restore.txt"; echo "kestrova-cli.exe restore failed"; return 1; }
+  cat "$work/restore.txt"
+  grep -q "^Restored" "$work/restore.txt" || { echo "restore: no success message"; return 1; }
+  cmp -s "$texture" "$backup" || { echo "restore: the texture of ID 7 is not the backup"; return 1; }
+}
+
+# The Linux runner starting the Windows stand-ins and the test tool (Wine runs them).
+linux_runner() {
+  mkdir "$work/exe"
+  cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
+    "$win/tests/support/kestrova-test-tool.exe" "$work/exe/"
+  KESTROVA_WINDOWS_TOOLS="$work/exe" setarch -R build/ci/tests/engine/engine_tests \
+    --gtest_filter='WineRunnerTest.*' --gtest_brief=1 </dev/null
+}
+
+# Each lane writes into a file of its own: a Wine helper process may hold what it inherited.
+ctest --preset windows -j"$jobs" >"$work/ctest.log" 2>&1 </dev/null &
+lanes+=($!)
+ctest_lane=$!
+cli_import_and_restore >"$work/cli.log" 2>&1 </dev/null &
+lanes+=($!)
+cli_lane=$!
+linux_runner >"$work/linux-runner.log" 2>&1 &
+lanes+=($!)
+runner_lane=$!
+
+status=0
+wait "$ctest_lane" || status=1
+echo "== windows: the test programs under Wine"
+cat "$work/ctest.log"
+read -r passed failed skipped < <(ctest_counts "$work/ctest.log") || {
+  echo "ctest printed no summary for the Windows programs." >&2
+  passed=0 failed=1 skipped=0
+}
+
+cli_status=0
+wait "$cli_lane" || cli_status=1
+echo "== windows: kestrova-cli.exe import and restore under Wine"
+cat "$work/cli.log"
+if [ "$cli_status" -eq 0 ]; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1)) status=1
+fi
+
+wait "$runner_lane" || status=1
+echo "== windows: the Windows stand-ins through the Linux runner"
+cat "$work/linux-runner.log"
+if read -r p f s < <(gtest_counts "$work/linux-runner.log"); then
+  passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+else
+  echo "engine_tests printed no summary for WineRunnerTest." >&2
+  failed=$((failed + 1)) status=1
+fi
+
+echo "windows: $passed passed, $failed failed, $skipped skipped"
+if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then
+  echo "Windows tests failed after $((SECONDS - started)) s" >&2
+  exit 1
+fi
 echo "Windows tests passed in $((SECONDS - started)) s"
