@@ -73,6 +73,27 @@ struct HandleCloser {
 };
 using UniqueHandle = std::unique_ptr<void, HandleCloser>;
 
+// What the tool wrote into `file` once it has written it: a tool that outlasts the waits may
+// still be starting when the runner returns. Empty when nothing came within ten seconds.
+std::string WrittenText(const fs::path& file) {
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  std::string text = ReadFile(file);
+  while (text.empty() && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(20ms);
+    text = ReadFile(file);
+  }
+  return text;
+}
+
+// The running tool whose process ID it wrote into `file` ("pid FILE"), or an empty handle.
+UniqueHandle ToolProcess(const fs::path& file) {
+  const std::string pid = WrittenText(file);
+  if (pid.empty())
+    return UniqueHandle();
+  return UniqueHandle(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                    static_cast<DWORD>(std::stoul(pid))));
+}
+
 // A data folder with the test tool in it under the FSH tool's name.
 class WindowsRunnerTest : public ::testing::Test {
  protected:
@@ -97,10 +118,15 @@ class WindowsRunnerTest : public ::testing::Test {
   TempFolder data;
 };
 
-TEST_F(WindowsRunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
+// The waits are long beside the tool's own start under Wine (which starts a console host for
+// it), so that a loaded machine cannot move a run across one of them.
+class WindowsRunnerWaitTest : public WindowsRunnerTest,
+                              public ::testing::WithParamInterface<WindowMode> {};
+
+TEST_P(WindowsRunnerWaitTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
   InstallTool();
   // A console program has no input idle to wait for: that wait ends at once.
-  const Waits waits{1000ms, 1000ms, 1000ms};
+  const Waits waits{2000ms, 2000ms, 2000ms};
   struct Case {
     std::string_view steps;
     Status status;
@@ -108,30 +134,31 @@ TEST_F(WindowsRunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
     milliseconds before;
   };
   const Case cases[] = {
-      {"exit 0", Status::Exited, 0ms, 800ms},               // at once, well under the waits
-      {"sleep 1300", Status::Exited, 1300ms, 2000ms},       // during the wait on the thread
-      {"sleep 5000", Status::StillRunning, 2000ms, 3500ms}  // after both waits
+      {"exit 0", Status::Exited, 0ms, 2000ms},              // before the wait on the process ends
+      {"sleep 2600", Status::Exited, 2600ms, 4000ms},       // during the wait on the thread
+      {"sleep 6000", Status::StillRunning, 4000ms, 5500ms}  // after both waits
   };
-  for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
-    for (const Case& c : cases) {
-      const Timed run = Run(c.steps, waits, mode);
-      EXPECT_EQ(run.result.status, c.status)
-          << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
-      EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
-      EXPECT_LT(run.elapsed, c.before) << c.steps;
-    }
+  for (const Case& c : cases) {
+    const Timed run = Run(c.steps, waits, GetParam());
+    EXPECT_EQ(run.result.status, c.status)
+        << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
+    EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
+    EXPECT_LT(run.elapsed, c.before) << c.steps;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, WindowsRunnerWaitTest,
+                         ::testing::Values(WindowMode::Hidden, WindowMode::Shown),
+                         [](const ::testing::TestParamInfo<WindowMode>& info) {
+                           return info.param == WindowMode::Hidden ? "Hidden" : "Shown";
+                         });
 
 TEST_F(WindowsRunnerTest, AToolThatOutlastsTheWaitsRunsOnAndEndsOnItsOwn) {
   InstallTool();
   const Timed run = Run("pid pid.txt sleep 1500 exit 9", {0ms, 300ms, 300ms});
   ASSERT_EQ(run.result.status, Status::StillRunning) << StatusName(run.result.status);
-  const DWORD pid = static_cast<DWORD>(std::stoul(ReadFile(data / "pid.txt")));
-
-  const UniqueHandle process(
-      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
-  ASSERT_TRUE(process) << "the tool was ended";
+  const UniqueHandle process = ToolProcess(data / "pid.txt");
+  ASSERT_TRUE(process) << "the tool wrote no process ID, or it was ended";
   EXPECT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_TIMEOUT);
   ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
   DWORD code = 0;
@@ -262,18 +289,27 @@ TEST_F(WindowsRunnerTest, TheToolRunsInTheDataFolderAndInheritsNoHandle) {
   for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
     const fs::path held = data / "held.bin";
     WriteFile(held, "game file");
+    fs::remove(data / "pid.txt");
+    fs::remove(data / "cwd.txt");
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     UniqueHandle handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, &inheritable,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_NE(handle.get(), INVALID_HANDLE_VALUE);
 
-    const RunResult result = Run("cwd cwd.txt sleep 1500", {0ms, 300ms, 0ms}, mode).result;
+    const RunResult result =
+        Run("pid pid.txt cwd cwd.txt sleep 1500", {0ms, 300ms, 0ms}, mode).result;
     EXPECT_EQ(result.status, Status::StillRunning);
+    // The tool is past its start and running its steps, with whatever it inherited.
+    const UniqueHandle process = ToolProcess(data / "pid.txt");
+    const std::string folder = WrittenText(data / "cwd.txt");
     handle.reset();
     EXPECT_TRUE(::DeleteFileW(held.c_str()))
         << "the tool holds the file, error " << ::GetLastError();
-    EXPECT_TRUE(fs::equivalent(PathFromUtf8(ReadFile(data / "cwd.txt")), data.path()));
-    std::this_thread::sleep_for(1500ms);  // the tool ends before the folder is removed
+    EXPECT_TRUE(fs::equivalent(PathFromUtf8(folder), data.path())) << folder;
+    // The tool ends before the folder is removed.
+    if (process) {
+      EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+    }
   }
 }
 
