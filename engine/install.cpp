@@ -11,6 +11,7 @@
 #include "folder_lock.h"
 #include "fsh_archive.h"
 #include "install_files.h"
+#include "install_record.h"
 #include "journal.h"
 #include "layout.h"
 #include "text.h"
@@ -351,9 +352,11 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
     return installed;
   }
   keptArchive.Discard();
+  const std::string recordNote = install_detail::RecordImport(game, id, ballName);
 
   Announce(options, InstallStep::RunningArchiveTool);
-  return RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage);
+  return install_detail::WithRecordNote(
+      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), recordNote);
 }
 
 Outcome Restore(const GameFolder& game, std::string_view id, const InstallOptions& options) {
@@ -379,9 +382,11 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
           install_detail::InstallPerIdFiles(game, id, backups, /*backUp=*/false);
       !installed.ok)
     return installed;
+  const std::string recordNote = install_detail::RecordRestore(game, id);
 
   Announce(options, InstallStep::RunningArchiveTool);
-  return RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage);
+  return install_detail::WithRecordNote(
+      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage), recordNote);
 }
 
 // Runs `work` holding the data folder's lock; a second run at the same time is refused at once.

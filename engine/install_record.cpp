@@ -1,0 +1,350 @@
+#include "install_record.h"
+
+#include <charconv>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "files.h"
+#include "layout.h"
+#include "status.h"
+#include "text.h"
+
+namespace kestrova::install_detail {
+
+namespace fs = std::filesystem;
+namespace chrono = std::chrono;
+
+namespace {
+
+constexpr std::string_view kHeader = "kestrova-installs 1";
+constexpr size_t kMostBytes = 256 * 1024;  // fifteen entries of five short lines, with room
+
+std::string TimeText(chrono::sys_seconds time) {
+  const chrono::sys_days day = chrono::floor<chrono::days>(time);
+  const chrono::year_month_day date(day);
+  const chrono::hh_mm_ss<chrono::seconds> clock(time - day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                static_cast<int>(clock.seconds().count()));
+  return text;
+}
+
+// The number that all of `text` gives, or nothing.
+template <typename Number>
+std::optional<Number> NumberOf(std::string_view text) {
+  Number number{};
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, number);
+  if (text.empty() || error != std::errc() || at != end)
+    return std::nullopt;
+  return number;
+}
+
+std::optional<chrono::sys_seconds> TimeFromText(std::string_view text) {
+  // 2026-12-21T14:03:05Z
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':' || text[19] != 'Z')
+    return std::nullopt;
+  const auto year = NumberOf<int>(text.substr(0, 4));
+  const auto month = NumberOf<unsigned>(text.substr(5, 2));
+  const auto day = NumberOf<unsigned>(text.substr(8, 2));
+  const auto hours = NumberOf<int>(text.substr(11, 2));
+  const auto minutes = NumberOf<int>(text.substr(14, 2));
+  const auto seconds = NumberOf<int>(text.substr(17, 2));
+  if (!year || !month || !day || !hours || !minutes || !seconds || *hours > 23 || *minutes > 59 ||
+      *seconds > 59)
+    return std::nullopt;
+  const chrono::year_month_day date{chrono::year(*year), chrono::month(*month), chrono::day(*day)};
+  if (!date.ok())
+    return std::nullopt;
+  return chrono::sys_days(date) + chrono::hours(*hours) + chrono::minutes(*minutes) +
+         chrono::seconds(*seconds);
+}
+
+std::string Escaped(std::string_view name) {
+  std::string text;
+  for (const char c : name) {
+    if (c == '\\')
+      text += "\\\\";
+    else if (c == '\n')
+      text += "\\n";
+    else if (c == '\r')
+      text += "\\r";
+    else
+      text += c;
+  }
+  return text;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+  std::string name;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      name += text[i];
+      continue;
+    }
+    if (++i == text.size())
+      return std::nullopt;
+    switch (text[i]) {
+      case '\\':
+        name += '\\';
+        break;
+      case 'n':
+        name += '\n';
+        break;
+      case 'r':
+        name += '\r';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return name;
+}
+
+// `line` cut at its first `count` blanks: `count` words and the rest (which may hold blanks).
+std::vector<std::string_view> Fields(std::string_view line, size_t count) {
+  std::vector<std::string_view> fields;
+  while (fields.size() < count) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+      break;
+    fields.push_back(line.substr(0, blank));
+    line.remove_prefix(blank + 1);
+  }
+  fields.push_back(line);
+  return fields;
+}
+
+std::string FileName(PerIdFile file, std::string_view id) {
+  return Utf8FromPath(TargetPath(file, id));
+}
+
+// The index of a ball ID in InstallRecord::entries.
+std::optional<size_t> IndexOf(std::string_view id) {
+  if (!IsBallId(id))
+    return std::nullopt;
+  return NumberOf<size_t>(id);
+}
+
+// One head line: the entry it begins and its ID, or nothing.
+std::optional<std::pair<std::string, RecordEntry>> HeadLine(std::string_view line) {
+  const std::vector<std::string_view> fields = Fields(line, 3);
+  if (fields.size() < 3 || !IsBallId(fields[0]))
+    return std::nullopt;
+  RecordEntry entry;
+  if (fields[1] == "installed" && fields.size() == 4 && !fields[3].empty()) {
+    std::optional<std::string> name = Unescaped(fields[3]);
+    if (!name)
+      return std::nullopt;
+    entry.kind = RecordEntry::Kind::Installed;
+    entry.ballName = std::move(*name);
+  } else if (fields[1] == "original" && fields.size() == 3) {
+    entry.kind = RecordEntry::Kind::Original;
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<chrono::sys_seconds> time = TimeFromText(fields[2]);
+  if (!time)
+    return std::nullopt;
+  entry.time = *time;
+  return std::pair{std::string(fields[0]), std::move(entry)};
+}
+
+// One file line of ID `id` for `file`, or nothing.
+std::optional<FileFingerprint> FileLine(std::string_view line, std::string_view id,
+                                        PerIdFile file) {
+  const std::vector<std::string_view> fields = Fields(line, 5);
+  if (fields.size() != 5 || fields[0] != id || fields[1] != "file" ||
+      !EqualsIgnoringAsciiCase(fields[2], FileName(file, id)))
+    return std::nullopt;
+  const std::optional<std::uint64_t> size = NumberOf<std::uint64_t>(fields[3]);
+  const std::optional<Sha256Digest> digest = DigestFromHex(fields[4]);
+  if (!size || !digest)
+    return std::nullopt;
+  return FileFingerprint{*size, *digest};
+}
+
+// The fingerprints of the four files of `id` as they are now, or a sentence naming the one that
+// could not be read.
+std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const GameFolder& game,
+                                                             std::string_view id,
+                                                             std::string* problem) {
+  std::array<FileFingerprint, 4> fingerprints;
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
+    const fs::path file = game.At(TargetPath(kPerIdFiles[i], id));
+    std::string error;
+    const std::optional<FileFingerprint> fingerprint = FingerprintOf(file, &error);
+    if (!fingerprint) {
+      *problem = game.Shown(file) + " could not be read: " + error;
+      return std::nullopt;
+    }
+    fingerprints[i] = *fingerprint;
+  }
+  return fingerprints;
+}
+
+std::string LowerFirst(std::string sentence) {
+  if (!sentence.empty() && sentence[0] >= 'A' && sentence[0] <= 'Z')
+    sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
+  return sentence;
+}
+
+// Puts `entry` (or, when there is none, no entry) in the record for `id`, leaves out the
+// entries of other IDs that their files no longer match, and writes the record. Empty when
+// written, else the sentence's start: what failed.
+std::string Record(const GameFolder& game, std::string_view id, std::optional<RecordEntry> entry) {
+  const std::optional<size_t> index = IndexOf(id);
+  if (!index)
+    return "'" + std::string(id) + "' is not a ball ID";
+  InstallRecord record = ReadRecord(game);
+  for (size_t other = 0; other < record.entries.size(); ++other) {
+    if (record.entries[other] && !FilesMatch(game, std::to_string(other), *record.entries[other]))
+      record.entries[other].reset();
+  }
+  record.entries[*index] = std::move(entry);
+  const fs::path file = game.At(InstallRecordFile());
+  RemoveStaleTemporaries(file.parent_path());  // those of a write that was killed
+  const Outcome written = WriteFileSafely(file, RecordText(record));
+  if (!written.ok)
+    return LowerFirst(WithoutFullStop(game.Relative(written.message)));
+  return {};
+}
+
+std::string Note(const GameFolder& game, std::string_view failed, std::string_view consequence) {
+  return "The install record " + game.Shown(game.At(InstallRecordFile())) +
+         " could not be updated: " + std::string(failed) + std::string(consequence) + ".";
+}
+
+// The entry of `kind` for the four files of `id` as they are now, or nothing (and the sentence's
+// start in *problem) when one of them cannot be read.
+std::optional<RecordEntry> EntryNow(const GameFolder& game, std::string_view id,
+                                    RecordEntry::Kind kind, std::string ballName,
+                                    std::string* problem) {
+  const std::optional<std::array<FileFingerprint, 4>> files = FingerprintsOf(game, id, problem);
+  if (!files)
+    return std::nullopt;
+  RecordEntry entry;
+  entry.kind = kind;
+  entry.ballName = std::move(ballName);
+  entry.time = chrono::floor<chrono::seconds>(chrono::system_clock::now());
+  entry.files = *files;
+  return entry;
+}
+
+}  // namespace
+
+std::string RecordText(const InstallRecord& record) {
+  std::string text = std::string(kHeader) + "\n";
+  for (size_t index = 0; index < record.entries.size(); ++index) {
+    if (!record.entries[index])
+      continue;
+    const RecordEntry& entry = *record.entries[index];
+    const std::string id = std::to_string(index);
+    text += id;
+    if (entry.kind == RecordEntry::Kind::Installed)
+      text += " installed " + TimeText(entry.time) + " " + Escaped(entry.ballName) + "\n";
+    else
+      text += " original " + TimeText(entry.time) + "\n";
+    for (size_t i = 0; i < kPerIdFiles.size(); ++i)
+      text += id + " file " + FileName(kPerIdFiles[i], id) + " " +
+              std::to_string(entry.files[i].size) + " " + HexOf(entry.files[i].digest) + "\n";
+  }
+  return text;
+}
+
+InstallRecord RecordFromText(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (!line.empty() && !line.starts_with('#'))
+      lines.push_back(line);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  InstallRecord record;
+  if (lines.empty() || lines.front() != kHeader)
+    return record;
+  for (size_t at = 1; at < lines.size();) {
+    std::optional<std::pair<std::string, RecordEntry>> head = HeadLine(lines[at++]);
+    if (!head)
+      continue;  // a line that begins no entry: damaged, or a file line of a damaged entry
+    auto& [id, entry] = *head;
+    bool whole = true;
+    for (size_t i = 0; i < kPerIdFiles.size() && whole; ++i) {
+      const std::optional<FileFingerprint> file =
+          at < lines.size() ? FileLine(lines[at], id, kPerIdFiles[i]) : std::nullopt;
+      if (file) {
+        entry.files[i] = *file;
+        ++at;
+      }
+      whole = file.has_value();
+    }
+    if (whole)
+      record.entries[*IndexOf(id)] = std::move(entry);
+  }
+  return record;
+}
+
+InstallRecord ReadRecord(const GameFolder& game) {
+  const std::optional<std::string> text = ReadSmallFile(game.At(InstallRecordFile()), kMostBytes);
+  return text ? RecordFromText(*text) : InstallRecord{};
+}
+
+bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& entry) {
+  std::array<fs::path, 4> files;
+  for (size_t i = 0; i < files.size(); ++i) {
+    files[i] = game.At(TargetPath(kPerIdFiles[i], id));
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(files[i], error);  // an error for all but files
+    if (error || size != entry.files[i].size)
+      return false;
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (FingerprintOf(files[i]) != entry.files[i])
+      return false;
+  }
+  return true;
+}
+
+std::string RecordImport(const GameFolder& game, std::string_view id, std::string_view ballName) {
+  // The ball as the list shows it: its bitmap's name lower-cased, less ".bmp".
+  std::string shown = AsciiLower(Utf8FromPath(game.At(BallBitmapPath(ballName)).filename()));
+  shown.resize(shown.size() >= 4 ? shown.size() - 4 : 0);
+  const std::string consequence = ", so the status of ball ID " + std::string(id) +
+                                  " does not show '" + shown + "' until it is imported again";
+  std::string problem;
+  const std::optional<RecordEntry> entry =
+      EntryNow(game, id, RecordEntry::Kind::Installed, shown, &problem);
+  // A file that cannot be read leaves the ID without an entry: the old one claims other files.
+  const std::string failed = Record(game, id, entry);
+  if (!entry)
+    return Note(game, problem, consequence);
+  return failed.empty() ? std::string() : Note(game, failed, consequence);
+}
+
+std::string RecordRestore(const GameFolder& game, std::string_view id) {
+  std::string problem;
+  const std::optional<RecordEntry> entry =
+      EntryNow(game, id, RecordEntry::Kind::Original, {}, &problem);
+  const std::string failed = Record(game, id, entry);
+  if (!entry)
+    return Note(game, problem, "");
+  return failed.empty() ? std::string() : Note(game, failed, "");
+}
+
+Outcome WithRecordNote(Outcome outcome, const std::string& note) {
+  if (note.empty())
+    return outcome;
+  if (!outcome.details.empty())
+    outcome.details += "\n";
+  outcome.details += note;
+  return outcome;
+}
+
+}  // namespace kestrova::install_detail

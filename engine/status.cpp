@@ -1,0 +1,152 @@
+#include "status.h"
+
+#include <array>
+#include <ctime>
+#include <exception>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+
+#include "install_files.h"
+#include "install_record.h"
+#include "layout.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+using install_detail::GameFolder;
+using install_detail::RecordEntry;
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The size of a regular file, or nothing.
+std::optional<std::uintmax_t> SizeOf(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);  // an error for all but files
+  if (error)
+    return std::nullopt;
+  return size;
+}
+
+// True when the files `a` and `b` hold the same bytes; false also when one cannot be read. The
+// buffers are kept for the thread, as a status of every ID compares sixty pairs of files.
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  static constexpr size_t kChunk = 64 * 1024;
+  thread_local const std::unique_ptr<char[]> left(new char[kChunk]);
+  thread_local const std::unique_ptr<char[]> right(new char[kChunk]);
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  if (!first || !second)
+    return false;
+  for (;;) {
+    first.read(left.get(), kChunk);
+    second.read(right.get(), kChunk);
+    const std::streamsize got = first.gcount();
+    if (first.bad() || second.bad() || got != second.gcount() ||
+        std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
+      return false;
+    if (got < static_cast<std::streamsize>(kChunk))
+      return true;  // both ended at the same byte
+  }
+}
+
+BallStatus StatusIn(const GameFolder& game, std::string_view id) {
+  if (!IsBallId(id))
+    return {};
+  // Sizes first, so that only files that may be equal to their backups are read.
+  const fs::path backupFolder = game.At(BackupFolder());
+  std::array<fs::path, 4> files;
+  std::array<fs::path, 4> backups;
+  bool anyBackup = false;
+  bool sameSizes = true;
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
+    files[i] = game.At(TargetPath(kPerIdFiles[i], id));
+    backups[i] = ResolvePath(backupFolder, BackupPath(kPerIdFiles[i], id).filename());
+    const std::optional<std::uintmax_t> size = SizeOf(files[i]);
+    const std::optional<std::uintmax_t> backupSize = SizeOf(backups[i]);
+    anyBackup = anyBackup || backupSize.has_value();
+    sameSizes = sameSizes && size && size == backupSize;
+  }
+  bool original = sameSizes;
+  for (size_t i = 0; i < files.size() && original; ++i)
+    original = SameBytes(files[i], backups[i]);
+  if (original)
+    return {BallState::Original, {}, std::nullopt};
+
+  const install_detail::InstallRecord record = install_detail::ReadRecord(game);
+  const std::optional<RecordEntry>& entry = record.entries[std::stoul(std::string(id))];
+  if (entry && install_detail::FilesMatch(game, id, *entry)) {
+    if (entry->kind == RecordEntry::Kind::Original)
+      return {BallState::Original, {}, std::nullopt};
+    return {BallState::Installed, entry->ballName, entry->time};
+  }
+  if (anyBackup || entry)
+    return {BallState::Changed, {}, std::nullopt};
+  return {};
+}
+
+// "21 Dec 2026": the day of `time` in the local time zone.
+std::string LocalDate(std::chrono::system_clock::time_point time) {
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  // std::localtime shares one result among its callers; this is the engine's one call.
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
+  const std::tm* local = std::localtime(&seconds);
+  if (local == nullptr || local->tm_mon < 0 || local->tm_mon > 11)
+    return {};
+  return std::to_string(local->tm_mday) + " " + std::string(kMonths[local->tm_mon]) + " " +
+         std::to_string(local->tm_year + 1900);
+}
+
+}  // namespace
+
+fs::path InstallRecordFile() {
+  return BallFolder() / "kestrova-installs.txt";
+}
+
+BallStatus Status(const fs::path& dataFolder, std::string_view id) {
+  try {
+    return StatusIn(GameFolder(dataFolder), id);
+  } catch (const std::exception&) {
+    return {};  // out of memory: nothing can be told
+  }
+}
+
+std::string_view StateName(BallState state) {
+  switch (state) {
+    case BallState::Original:
+      return "original";
+    case BallState::Installed:
+      return "installed";
+    case BallState::Changed:
+      return "changed";
+    case BallState::Unknown:
+      break;
+  }
+  return "unknown";
+}
+
+std::string StatusLineText(std::string_view id, const BallStatus& status) {
+  std::string line = "ID " + std::string(id) + ": ";
+  switch (status.state) {
+    case BallState::Original:
+      return line + "the game's own ball";
+    case BallState::Installed: {
+      line += status.ballName;
+      const std::string date = status.installedAt ? LocalDate(*status.installedAt) : "";
+      return date.empty() ? line : line + ", installed " + date;
+    }
+    case BallState::Changed:
+      return line + "changed by another program";
+    case BallState::Unknown:
+      break;
+  }
+  return line + "unknown, no backup to compare it with";
+}
+
+}  // namespace kestrova
