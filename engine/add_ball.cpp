@@ -1,0 +1,242 @@
+#include "add_ball.h"
+
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "bitmap_check.h"
+#include "catalogue.h"
+#include "cmdUtils.h"
+#include "files.h"
+#include "install_files.h"
+#include "layout.h"
+#include "text.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+using install_detail::GameFolder;
+using install_detail::WithoutFullStop;
+
+namespace {
+
+Outcome Refused(std::string_view sentence) {
+  return Outcome::Failure(WithoutFullStop(sentence) + "; nothing was written.");
+}
+
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  }
+  return "'" + shown + "'";
+}
+
+// A name like `name` that the ball list can show: each dot becomes a blank, and blanks at the
+// ends or side by side are dropped.
+std::string WithoutDots(std::string_view name) {
+  std::string suggestion;
+  for (char c : name) {
+    if (c == '.')
+      c = ' ';
+    if (c == ' ' && (suggestion.empty() || suggestion.back() == ' '))
+      continue;
+    suggestion += c;
+  }
+  while (!suggestion.empty() && suggestion.back() == ' ')
+    suggestion.pop_back();
+  return suggestion.empty() ? "ball" : suggestion;
+}
+
+// Why `name` cannot be a ball's name, as a sentence, or an empty text when it can.
+std::string NameProblem(const GameFolder& game, std::string_view name) {
+  if (name.empty())
+    return "No ball name was given";
+  // ':' names a drive or a stream on Windows: 'C:x' or 'x:y' would lead elsewhere.
+  if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos)
+    return "The ball name " + ShownName(name) +
+           " holds '/', '\\', ':' or a NUL character, but a ball name can only name a bitmap in "
+           "the ball folder " +
+           game.Shown(game.At(BallFolder()));
+  const std::string file = AsciiLower(name) + ".bmp";
+  if (!WildcardMatch(file, kBallPattern))
+    return "The ball list could never show a ball named " + ShownName(name) +
+           ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, so '" +
+           file + "' does not fit; name it '" + WithoutDots(name) + "' instead";
+  return {};
+}
+
+// Why the picture `file` cannot be copied in, as a sentence, or an empty text when it can.
+std::string PictureProblem(std::string_view what, const fs::path& file) {
+  std::error_code error;
+  if (!fs::exists(fs::status(file, error)))
+    return "The " + std::string(what) + " " + Quoted(file) + " does not exist";
+  const BitmapCheck checked = CheckBitmap(file);
+  if (!checked.whole)
+    return "The " + std::string(what) + " " + Quoted(file) + " " + checked.problem;
+  return {};
+}
+
+// The entry of `folder` named `name` in any case, or nothing.
+std::optional<fs::path> EntryIgnoringCase(const fs::path& folder, std::string_view name) {
+  const std::optional<std::vector<std::string>> names = ListFolder(folder);
+  if (!names)
+    return std::nullopt;
+  for (const std::string& entry : *names) {
+    if (EqualsIgnoringAsciiCase(entry, name))
+      return folder / PathFromUtf8(entry);
+  }
+  return std::nullopt;
+}
+
+// One of the two files that an addition writes: where it goes and what it replaces.
+struct Placement {
+  fs::path target;
+  bool replaces = false;
+};
+
+// Where the file `fileName` of `folder` goes; a failure when one of that name (in any case) is
+// there and may not, or cannot, be replaced.
+Outcome Place(const GameFolder& game, const fs::path& folder, std::string_view fileName,
+              std::string_view what, std::string_view ballName, bool replace,
+              Placement* placement) {
+  const std::optional<fs::path> existing = EntryIgnoringCase(folder, fileName);
+  placement->target = existing ? *existing : folder / PathFromUtf8(fileName);
+  placement->replaces = existing.has_value();
+  if (!existing)
+    return Outcome::Success();
+  if (!replace)
+    return Refused("The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
+                   AsciiLower(ballName) +
+                   "' is there already; give the new ball another name, or have it replaced");
+  std::error_code error;
+  if (!fs::is_regular_file(fs::status(*existing, error)))
+    return Refused(game.Shown(*existing) + " is " +
+                   (FolderExists(*existing) ? "a folder" : "not a plain file") +
+                   ", so it cannot be replaced");
+  return Outcome::Success();
+}
+
+Outcome MakeFolder(const GameFolder& game, const fs::path& folder) {
+  std::error_code error;
+  if (FolderExists(folder))
+    return Outcome::Success();
+  fs::create_directories(folder, error);
+  if (error)
+    return Refused("Could not create the folder " + game.Shown(folder) + ": " + error.message());
+  return Outcome::Success();
+}
+
+Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::string_view> given,
+            const AddBallOptions& options) {
+  if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
+    return Refused(problem);
+  if (options.screenshot) {
+    if (const std::string problem = PictureProblem("screenshot", *options.screenshot);
+        !problem.empty())
+      return Refused(problem);
+  }
+  const std::string name = given ? std::string(*given) : Utf8FromPath(bitmap.stem());
+  if (const std::string problem = NameProblem(game, name); !problem.empty())
+    return Refused(problem);
+  const fs::path ballFolder = game.At(BallFolder());
+  Placement ball;
+  if (Outcome placed =
+          Place(game, ballFolder, name + ".bmp", "bitmap", name, options.replace, &ball);
+      !placed.ok)
+    return placed;
+  Placement screenshot;
+  if (options.screenshot) {
+    const fs::path screens = game.At(ScreensFolder());
+    if (Outcome placed = Place(game, screens, name + "-screen.bmp", "screenshot", name,
+                               options.replace, &screenshot);
+        !placed.ok)
+      return placed;
+  }
+
+  // Everything is checked: from here on files are written.
+  if (Outcome made = MakeFolder(game, ballFolder); !made.ok)
+    return made;
+  RemoveStaleTemporaries(ballFolder);
+  if (options.screenshot) {
+    if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok)
+      return made;
+    RemoveStaleTemporaries(screenshot.target.parent_path());
+  }
+
+  fs::path stagedBall;
+  if (const Outcome staged = StageCopy(bitmap, ball.target, &stagedBall); !staged.ok)
+    return Refused(game.Relative(staged.message));
+  fs::path stagedScreenshot;
+  std::optional<fs::path> keptScreenshot;  // the screenshot replaced, until the ball is in
+  const auto cleanUp = [&] {
+    for (const fs::path& file : {stagedBall, stagedScreenshot})
+      if (!file.empty())
+        RemoveFile(file);
+    if (keptScreenshot)
+      RemoveFile(*keptScreenshot);
+  };
+  if (options.screenshot) {
+    if (const Outcome staged = StageCopy(*options.screenshot, screenshot.target, &stagedScreenshot);
+        !staged.ok) {
+      cleanUp();
+      return Refused(game.Relative(staged.message));
+    }
+    // The screenshot goes in first, so that a ball listed is never without it.
+    if (screenshot.replaces) {
+      fs::path kept;
+      if (const Outcome keptAside = KeepAside(screenshot.target, &kept); !keptAside.ok) {
+        cleanUp();
+        return Refused(game.Relative(keptAside.message));
+      }
+      keptScreenshot = kept;
+    }
+    if (const Outcome committed = CommitStaged(stagedScreenshot, screenshot.target);
+        !committed.ok) {
+      cleanUp();
+      return Refused(game.Relative(committed.message));
+    }
+    stagedScreenshot.clear();
+  }
+  if (const Outcome committed = CommitStaged(stagedBall, ball.target); !committed.ok) {
+    // The screenshot as it was: back, or gone when there was none.
+    Outcome undone = Outcome::Success();
+    if (keptScreenshot)
+      undone = CommitStaged(*keptScreenshot, screenshot.target);
+    else if (options.screenshot)
+      undone = RemoveFile(screenshot.target);
+    if (undone.ok)
+      keptScreenshot.reset();
+    cleanUp();
+    if (!undone.ok)
+      return Outcome::Failure(WithoutFullStop(game.Relative(committed.message)) +
+                              "; the ball was not added, but its screenshot " +
+                              game.Shown(screenshot.target) + " is the new one.");
+    return Refused(game.Relative(committed.message));
+  }
+  stagedBall.clear();
+  cleanUp();
+
+  std::string sentence = std::string(ball.replaces ? "Replaced" : "Added") + " the ball '" +
+                         AsciiLower(name) + "' as " + game.Shown(ball.target);
+  if (options.screenshot)
+    sentence += ", with its screenshot " + game.Shown(screenshot.target);
+  return Outcome::Success(sentence + ".");
+}
+
+}  // namespace
+
+Outcome AddBall(const fs::path& dataFolder, const fs::path& bitmap,
+                std::optional<std::string_view> name, const AddBallOptions& options) {
+  try {
+    return Add(GameFolder(dataFolder), bitmap, name, options);
+  } catch (const std::exception& e) {
+    return Outcome::Failure(std::string("Adding the ball stopped on an unexpected error: ") +
+                            e.what() + ".");
+  }
+}
+
+}  // namespace kestrova

@@ -1,0 +1,152 @@
+#include "bitmap_check.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <system_error>
+
+namespace kestrova {
+
+namespace {
+
+constexpr size_t kFileHeaderBytes = 14;
+constexpr size_t kLargestInfoHeader = 124;        // BITMAPV5HEADER
+constexpr std::uint64_t kMostBytes = UINT64_MAX;  // where sizes that overflow are held
+
+std::uint32_t U32(std::string_view bytes, size_t at) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+}
+
+std::uint16_t U16(std::string_view bytes, size_t at) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+bool KnownInfoHeaderSize(std::uint32_t size) {
+  if (size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124)
+    return true;
+  return size >= 16 && size <= 64 && size % 4 == 0;  // OS/2 2.x, often cut after any field
+}
+
+bool KnownBitCount(std::uint16_t bits) {
+  return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+// Compressions whose pixels are plain rows: BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS.
+bool PlainRows(std::uint32_t compression) {
+  return compression == 0 || compression == 3 || compression == 6;
+}
+
+// BI_JPEG and BI_PNG: a whole picture of another kind inside, with a bit count of 0.
+bool PictureInside(std::uint32_t compression) {
+  return compression == 4 || compression == 5;
+}
+
+// What a file that does not start with "BM" is, as a clause.
+std::string NotABitmap(std::string_view head) {
+  if (head.starts_with("\x89PNG"))
+    return "is a PNG picture, not a Windows bitmap";
+  if (head.starts_with("\xFF\xD8\xFF"))
+    return "is a JPEG picture, not a Windows bitmap";
+  if (head.starts_with("GIF8"))
+    return "is a GIF picture, not a Windows bitmap";
+  return "is not a Windows bitmap (it does not start with \"BM\")";
+}
+
+BitmapCheck Damaged(std::string why) {
+  return {false, "has a damaged header (" + why + ")"};
+}
+
+}  // namespace
+
+BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
+  if (fileSize == 0)
+    return {false, "is empty"};
+  if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
+    return {false, NotABitmap(head)};
+  if (fileSize < kFileHeaderBytes + 4 || head.size() < kFileHeaderBytes + 4)
+    return {false, "is cut short (it ends inside its header)"};
+  const std::uint32_t declaredSize = U32(head, 2);
+  const std::uint32_t pixelsAt = U32(head, 10);
+  const std::uint32_t infoSize = U32(head, 14);
+  if (!KnownInfoHeaderSize(infoSize))
+    return Damaged("an info header of " + std::to_string(infoSize) +
+                   " bytes, which no kind of bitmap has");
+  const std::uint64_t headersEnd = kFileHeaderBytes + infoSize;
+  if (fileSize < headersEnd || head.size() < headersEnd)
+    return {false, "is cut short (it ends inside its header)"};
+
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+  std::uint16_t planes = 0;
+  std::uint16_t bits = 0;
+  std::uint32_t compression = 0;
+  std::uint32_t imageSize = 0;
+  if (infoSize == 12) {  // BITMAPCOREHEADER: unsigned 16-bit sizes
+    width = U16(head, 18);
+    height = U16(head, 20);
+    planes = U16(head, 22);
+    bits = U16(head, 24);
+  } else {
+    width = static_cast<std::int32_t>(U32(head, 18));
+    height = static_cast<std::int32_t>(U32(head, 22));
+    planes = U16(head, 26);
+    bits = U16(head, 28);
+    if (infoSize >= 20)
+      compression = U32(head, 30);
+    if (infoSize >= 24)
+      imageSize = U32(head, 34);
+  }
+  if (width <= 0)
+    return Damaged("a width of " + std::to_string(width));
+  if (height == 0)
+    return Damaged("a height of 0");
+  if (planes != 1)
+    return Damaged(std::to_string(planes) + " colour planes where a bitmap has 1");
+  if (!(KnownBitCount(bits) || (bits == 0 && PictureInside(compression))))
+    return Damaged(std::to_string(bits) + " bits a pixel");
+  if (declaredSize > fileSize)
+    return {false, "is cut short (its header gives " + std::to_string(declaredSize) +
+                       " bytes, the file has " + std::to_string(fileSize) + ")"};
+  if (pixelsAt < headersEnd)
+    return Damaged("its pixels begin at byte " + std::to_string(pixelsAt) + ", inside its headers");
+
+  std::uint64_t pixelBytes = imageSize;
+  if (PlainRows(compression)) {
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+    pixelBytes = rows > kMostBytes / rowBytes ? kMostBytes : rowBytes * rows;
+  } else if (imageSize == 0) {
+    return Damaged("no size for its compressed pixels");
+  }
+  const std::uint64_t pixelsEnd =
+      pixelBytes > kMostBytes - pixelsAt ? kMostBytes : pixelsAt + pixelBytes;
+  if (pixelsEnd > fileSize)
+    return {false, "is cut short (its pixels end at byte " + std::to_string(pixelsEnd) +
+                       ", the file has " + std::to_string(fileSize) + ")"};
+  return {true, {}};
+}
+
+BitmapCheck CheckBitmap(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::is_directory(status))
+    return {false, "is a folder"};
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error)
+    return {false, "could not be read: " + error.message()};
+  errno = 0;
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kFileHeaderBytes + kLargestInfoHeader, '\0');
+  if (in)
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (!in && !in.eof())
+    return {false, "could not be read: " + std::generic_category().message(errno)};
+  head.resize(static_cast<size_t>(in.gcount()));
+  return CheckBitmapBytes(head, size);
+}
+
+}  // namespace kestrova

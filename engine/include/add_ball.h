@@ -1,0 +1,38 @@
+#pragma once
+
+// Adding a ball texture to the ball folder, so that the ball list shows it and it can be
+// imported.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "outcome.h"
+
+namespace kestrova {
+
+struct AddBallOptions {
+  /// Whether a ball of the same name (in any case) may be replaced; without it one is refused.
+  bool replace = false;
+  /// A small picture to copy in as the ball's screenshot, 'Qubrin/screens/NAME-screen.bmp'.
+  std::optional<std::filesystem::path> screenshot;
+};
+
+/// Copies the bitmap `bitmap` into the ball folder of the game in `dataFolder` as 'NAME.bmp'
+/// ('Qubrin/NAME.bmp'), where NAME is `name`, or when there is none the bitmap's file name less
+/// its extension; with options.screenshot, that picture too. Each copy is crash-safe (a flushed
+/// temporary renamed into place), and the folders are made when missing.
+///
+/// Refused, with one sentence that ends "; nothing was written." and no file written, when:
+/// the bitmap or the screenshot is not a Windows bitmap with a whole header (a PNG or JPEG under
+/// a .bmp name, a damaged or cut header; any bit depth is accepted), or cannot be read; NAME is
+/// empty or holds '/', '\', ':' (a drive or a stream on Windows) or a NUL; the ball list could
+/// never show NAME (its single-pass matcher stops at the first dot, so 'my.ball' is refused, and
+/// the sentence suggests a name without the dot); or, unless options.replace, the ball folder holds
+/// a ball of that name in any case, or the screens folder a screenshot for it. On success the
+/// message says what was added, and where. Never throws.
+Outcome AddBall(const std::filesystem::path& dataFolder, const std::filesystem::path& bitmap,
+                std::optional<std::string_view> name = std::nullopt,
+                const AddBallOptions& options = {});
+
+}  // namespace kestrova
