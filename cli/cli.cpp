@@ -1,4 +1,5 @@
-// kestrova-cli: the engine's import, restore and ball list for scripts and batch work.
+// kestrova-cli: the engine's import, restore, ball list, status of each ID and adding a ball, for
+// scripts and batch work.
 
 #include "cli.h"
 
@@ -7,14 +8,17 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "add_ball.h"
 #include "catalogue.h"
 #include "install.h"
 #include "layout.h"
+#include "status.h"
 #include "text.h"
 
 namespace kestrova::cli {
@@ -25,8 +29,12 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
     "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
+    "       kestrova-cli [--data-dir DIR] status [ID]\n"
+    "       kestrova-cli [--data-dir DIR] add [--replace] [--screenshot PICTURE] FILE [NAME]\n"
     "       kestrova-cli --help\n"
-    "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default)\n";
+    "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default;\n"
+    "       add copies the bitmap FILE into the ball folder as NAME.bmp, NAME being FILE's\n"
+    "       name less its extension unless it is given)\n";
 
 // The errno of the first write to stdout that failed, 0 when none did or it gave no reason.
 int firstOutputError = 0;
@@ -53,6 +61,9 @@ int Usage(std::string_view problem) {
 int Report(const Outcome& outcome) {
   if (outcome.ok) {
     PrintLine(stdout, outcome.message);
+    // A success may come with a note, such as an install record that could not be updated.
+    if (!outcome.details.empty())
+      PrintLine(stderr, outcome.details);
     return kSuccess;
   }
   PrintLine(stderr, outcome.message);
@@ -82,6 +93,65 @@ int CheckDataFolder(const fs::path& folder) {
   Write(stderr, "kestrova-cli: ");
   PrintLine(stderr, problem);
   return kUsageError;
+}
+
+// A ball name on one line of the status output: a tab or a line break in it is written as
+// "\t", "\n" or "\r", so that each ID keeps its one line of three fields.
+std::string OnOneLine(std::string_view name) {
+  std::string line;
+  for (const char c : name) {
+    if (c == '\t')
+      line += "\\t";
+    else if (c == '\n')
+      line += "\\n";
+    else if (c == '\r')
+      line += "\\r";
+    else
+      line += c;
+  }
+  return line;
+}
+
+int PrintStatus(const fs::path& dataFolder, std::span<const std::string> ids) {
+  for (const std::string& id : ids) {
+    const BallStatus status = Status(dataFolder, id);
+    PrintLine(stdout,
+              id + "\t" + std::string(StateName(status.state)) + "\t" + OnOneLine(status.ballName));
+  }
+  return kSuccess;
+}
+
+// `add`'s words: [--replace] [--screenshot PICTURE] FILE [NAME], the options anywhere, "--"
+// ending them.
+struct AddWords {
+  std::vector<std::string> operands;
+  AddBallOptions options;
+};
+
+// kSuccess with *words filled in, or the usage error for what is wrong.
+int ParseAdd(std::span<const std::string> args, AddWords* words) {
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || !arg.starts_with("--")) {
+      words->operands.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--replace") {
+      words->options.replace = true;
+    } else if (arg == "--screenshot") {
+      if (words->options.screenshot)
+        return Usage("add takes one --screenshot");
+      if (++i == args.size())
+        return Usage("--screenshot needs a picture");
+      words->options.screenshot = PathFromUtf8(args[i]);
+    } else {
+      return Usage("add has no option '" + arg + "'");
+    }
+  }
+  if (words->operands.empty() || words->operands.size() > 2)
+    return Usage("add needs a bitmap and, if you like, a ball name");
+  return kSuccess;
 }
 
 // True when everything written to stdout reached it; else *error is the errno of the first
@@ -159,6 +229,31 @@ int Run(const std::vector<std::string>& all) {
       return checked;
     PrintLine(stdout, Utf8FromPath(PreviewFileFor(dataFolder, operands[0])));
     return kSuccess;
+  }
+  if (command == "status") {
+    if (operands.size() > 1)
+      return Usage("status takes one ID at most");
+    if (operands.size() == 1 && !IsBallId(operands[0]))
+      return Usage(BadId(operands[0]));
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    if (!operands.empty())
+      return PrintStatus(dataFolder, operands);
+    std::vector<std::string> all;
+    for (const std::string_view item : kSelectorTexts)
+      all.emplace_back(item.substr(0, item.find(' ')));
+    return PrintStatus(dataFolder, all);
+  }
+  if (command == "add") {
+    AddWords words;
+    if (const int parsed = ParseAdd(operands, &words); parsed != kSuccess)
+      return parsed;
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    std::optional<std::string_view> name;
+    if (words.operands.size() == 2)
+      name = words.operands[1];
+    return Report(AddBall(dataFolder, PathFromUtf8(words.operands[0]), name, words.options));
   }
   return Usage("unknown command '" + command + "'");
 }

@@ -1,0 +1,339 @@
+// kestrova-cli's status and add commands end to end: the real program on a demo data folder with
+// the stand-in tools, and bitmaps of every kind written here.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "demo_data_folder.h"
+#include "folder_snapshot.h"
+#include "install.h"
+#include "layout.h"
+#include "status.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunCli;
+using testing::Snapshot;
+using testing::TakeSnapshot;
+using testing::TempFolder;
+using testing::WriteFile;
+
+void PutU16(std::string* bytes, size_t at, std::uint32_t value) {
+  (*bytes)[at] = static_cast<char>(value & 0xFF);
+  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
+  PutU16(bytes, at, value & 0xFFFF);
+  PutU16(bytes, at + 2, value >> 16);
+}
+
+// A whole Windows bitmap of `width` x `height` (negative: top-down) pixels of `bits` each, with
+// an info header of `infoSize` bytes (12: the old OS/2 core header) and a palette when `bits` is
+// 8 or less. Its pixels are a pattern of its own.
+std::string Bitmap(int width, int height, int bits, std::uint32_t infoSize = 40) {
+  const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
+  const std::uint32_t paletteBytes = colours * (infoSize == 12 ? 3 : 4);
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  const std::uint32_t pixelsAt = 14 + infoSize + paletteBytes;
+  std::string bytes(pixelsAt + rowBytes * rows, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(&bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  PutU32(&bytes, 10, pixelsAt);
+  PutU32(&bytes, 14, infoSize);
+  if (infoSize == 12) {
+    PutU16(&bytes, 18, static_cast<std::uint32_t>(width));
+    PutU16(&bytes, 20, rows);
+    PutU16(&bytes, 22, 1);
+    PutU16(&bytes, 24, static_cast<std::uint32_t>(bits));
+  } else {
+    PutU32(&bytes, 18, static_cast<std::uint32_t>(width));
+    PutU32(&bytes, 22, static_cast<std::uint32_t>(height));
+    PutU16(&bytes, 26, 1);
+    PutU16(&bytes, 28, static_cast<std::uint32_t>(bits));
+    PutU32(&bytes, 34, rowBytes * rows);
+  }
+  for (size_t i = pixelsAt; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 7 + bits);
+  return bytes;
+}
+
+// The tests' demo data folder: the balls 'Aurora', 'Blue Comet' and 'Carbon', the stand-ins.
+class CliStatusAdd : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
+
+  // The status output with `lines` (ID -> line) in place of the demo's original ones.
+  static std::string StatusWith(const std::map<std::string, std::string>& lines) {
+    std::string out;
+    for (int id = 0; id <= 14; ++id) {
+      const auto it = lines.find(std::to_string(id));
+      out += (it != lines.end() ? it->second : std::to_string(id) + "\toriginal\t") + "\n";
+    }
+    return out;
+  }
+
+  TempFolder data_;
+  TempFolder pictures_;  // the user's own folder, where the files to add come from
+};
+
+TEST_F(CliStatusAdd, StatusFollowsAnImportAndARestore) {
+  const auto run = [&](const std::vector<std::string>& args) {
+    const ProcessResult result = RunCli(data_.path(), args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result.out;
+  };
+  EXPECT_EQ(run({"status"}), StatusWith({}));
+  run({"import", "Blue Comet", "7"});
+  EXPECT_EQ(run({"status"}), StatusWith({{"7", "7\tinstalled\tblue comet"}}));
+  EXPECT_EQ(run({"status", "7"}), "7\tinstalled\tblue comet\n");
+  EXPECT_EQ(run({"status", "8"}), "8\toriginal\t\n");
+
+  // Another program writes a file of ID 7: the ball is no longer the one installed.
+  WriteFile(data_ / TargetPath(PerIdFile::Model58, "7"), "a model of another tool");
+  EXPECT_EQ(run({"status", "7"}), "7\tchanged\t\n");
+
+  run({"restore", "7"});
+  EXPECT_EQ(run({"status"}), StatusWith({}));
+
+  for (const PerIdFile file : kPerIdFiles)
+    fs::remove(data_ / BackupPath(file, "3"));
+  fs::remove(data_ / InstallRecordFile());
+  EXPECT_EQ(run({"status", "3"}), "3\tunknown\t\n");
+}
+
+TEST_F(CliStatusAdd, StatusRefusesWhatIsNotAnId) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"status", "15"}, {"status", "07"}, {"status", "5 - Standard"}, {"status", "7", "8"}}) {
+    const ProcessResult result = RunCli(data_.path(), args);
+    EXPECT_EQ(result.exitCode, 2) << args.back();
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("kestrova-cli: ")) << result.err;
+    EXPECT_NE(result.err.find("usage: kestrova-cli"), std::string::npos) << result.err;
+  }
+  const ProcessResult missing = RunCli(data_ / "no such folder", {"status"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(CliStatusAdd, AddTakesABitmapOfAnyDepthAndTheListShowsIt) {
+  struct Case {
+    const char* name;
+    std::string bitmap;
+  };
+  const Case cases[] = {
+      {"one bit", Bitmap(33, 5, 1)},       {"four bits", Bitmap(7, 3, 4)},
+      {"eight bits", Bitmap(5, 5, 8)},     {"sixteen bits", Bitmap(3, 2, 16)},
+      {"true colour", Bitmap(64, 64, 24)}, {"with alpha", Bitmap(2, 2, 32, 124)},
+      {"top down", Bitmap(3, -4, 24)},     {"os2 core header", Bitmap(9, 9, 8, 12)},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = pictures_ / (std::string(c.name) + ".bmp");
+    WriteFile(file, c.bitmap);
+    const ProcessResult result = RunCli(data_.path(), {"add", Utf8FromPath(file)});
+    EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+    EXPECT_EQ(result.out, "Added the ball '" + std::string(c.name) + "' as " +
+                              Quoted(BallBitmapPath(c.name)) + ".\n");
+    EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(c.name)) == c.bitmap) << c.name;
+  }
+  const std::string list = RunCli(data_.path(), {"list"}).out;
+  for (const Case& c : cases)
+    EXPECT_NE(list.find("\n" + std::string(c.name) + "\n"), std::string::npos) << list;
+}
+
+TEST_F(CliStatusAdd, AddWithANameAndAScreenshot) {
+  const std::string bitmap = Bitmap(16, 16, 24);
+  const std::string screenshot = Bitmap(4, 4, 8);
+  WriteFile(pictures_ / "night.bmp", bitmap);
+  WriteFile(pictures_ / "night small.bmp", screenshot);
+
+  const ProcessResult added =
+      RunCli(data_.path(), {"add", "--screenshot", Utf8FromPath(pictures_ / "night small.bmp"),
+                            Utf8FromPath(pictures_ / "night.bmp"), "Night Sky"});
+  EXPECT_EQ(added.exitCode, 0) << added.err;
+  EXPECT_EQ(added.out, "Added the ball 'night sky' as " + Quoted(BallBitmapPath("Night Sky")) +
+                           ", with its screenshot " + Quoted(ScreenshotPath("Night Sky")) + ".\n");
+  EXPECT_TRUE(ReadFile(data_ / BallBitmapPath("Night Sky")) == bitmap);
+  EXPECT_TRUE(ReadFile(data_ / ScreenshotPath("Night Sky")) == screenshot);
+  // The list's name reaches the screenshot (on Windows the path is printed as asked for).
+  const std::string preview = RunCli(data_.path(), {"preview", "night sky"}).out;
+  EXPECT_TRUE(
+      EqualsIgnoringAsciiCase(preview, Utf8FromPath(data_ / ScreenshotPath("Night Sky")) + "\n"))
+      << preview;
+
+  // The new ball imports like any other.
+  const ProcessResult imported = RunCli(data_.path(), {"import", "night sky", "3"});
+  EXPECT_EQ(imported.exitCode, 0) << imported.err;
+  EXPECT_EQ(RunCli(data_.path(), {"status", "3"}).out, "3\tinstalled\tnight sky\n");
+}
+
+// --replace puts the new bitmap in the file of the ball that was there, whatever the case of its
+// name, so that the list still shows the ball once.
+TEST_F(CliStatusAdd, AddReplacesABallOnlyWhenToldTo) {
+  const std::string bitmap = Bitmap(8, 8, 24);
+  WriteFile(pictures_ / "new.bmp", bitmap);
+  const fs::path existing = data_ / BallBitmapPath("Aurora");
+  ASSERT_TRUE(fs::exists(existing));
+
+  const ProcessResult result =
+      RunCli(data_.path(), {"add", Utf8FromPath(pictures_ / "new.bmp"), "AURORA", "--replace"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Replaced the ball 'aurora' as " + Quoted(BallBitmapPath("Aurora")) + ".\n");
+  EXPECT_TRUE(ReadFile(existing) == bitmap);
+  const std::string list = RunCli(data_.path(), {"list"}).out;
+  EXPECT_TRUE(list.starts_with("aurora\nblue comet\n")) << list;
+}
+
+// Each refusal is one sentence on stderr, exit 1, and not one file of the data folder written.
+TEST_F(CliStatusAdd, AddRefusesWithASentenceAndWritesNothing) {
+  const std::string good = Bitmap(4, 4, 24);
+  std::string cutHeader = good.substr(0, 30);
+  std::string cutPixels = good.substr(0, good.size() - 1);
+  std::string cutWithoutSize = cutPixels;  // a size of 0, which some writers leave
+  PutU32(&cutWithoutSize, 2, 0);
+  std::string lyingSize = good;
+  PutU32(&lyingSize, 2, 70000);
+  std::string strangeHeader = good;
+  PutU32(&strangeHeader, 14, 99);
+  std::string noWidth = good;
+  PutU32(&noWidth, 18, 0);
+  std::string pixelsInHeader = good;
+  PutU32(&pixelsInHeader, 10, 20);
+  const std::map<std::string, std::string> files = {
+      {"good.bmp", good},
+      {"png.bmp", "\x89PNG\r\n\x1a\n" + std::string(40, '\0')},
+      {"jpeg.bmp", "\xFF\xD8\xFF\xE0" + std::string(40, '\0')},
+      {"text.bmp", "just some words"},
+      {"empty.bmp", ""},
+      {"cut header.bmp", cutHeader},
+      {"cut pixels.bmp", cutPixels},
+      {"lying size.bmp", lyingSize},
+      {"cut without size.bmp", cutWithoutSize},
+      {"strange header.bmp", strangeHeader},
+      {"no width.bmp", noWidth},
+      {"pixels in header.bmp", pixelsInHeader},
+      {"my.ball.bmp", good},
+  };
+  for (const auto& [name, content] : files)
+    WriteFile(pictures_ / name, content);
+  WriteFile(data_ / ScreenshotPath("orphan"), Bitmap(2, 2, 24));
+  const auto picture = [&](std::string name) { return Utf8FromPath(pictures_ / name); };
+  const auto q = [&](std::string name) { return Quoted(pictures_ / name); };
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string sentence;  // before "; nothing was written."
+  };
+  const Case cases[] = {
+      {{picture("png.bmp")},
+       "The bitmap " + q("png.bmp") + " is a PNG picture, not a Windows bitmap"},
+      {{picture("jpeg.bmp")},
+       "The bitmap " + q("jpeg.bmp") + " is a JPEG picture, not a Windows bitmap"},
+      {{picture("text.bmp")},
+       "The bitmap " + q("text.bmp") + " is not a Windows bitmap (it does not start with \"BM\")"},
+      {{picture("empty.bmp")}, "The bitmap " + q("empty.bmp") + " is empty"},
+      {{picture("cut header.bmp")},
+       "The bitmap " + q("cut header.bmp") + " is cut short (it ends inside its header)"},
+      {{picture("cut pixels.bmp")},
+       "The bitmap " + q("cut pixels.bmp") + " is cut short (its header gives " +
+           std::to_string(good.size()) + " bytes, the file has " + std::to_string(good.size() - 1) +
+           ")"},
+      {{picture("lying size.bmp")},
+       "The bitmap " + q("lying size.bmp") +
+           " is cut short (its header gives 70000 bytes, the file "
+           "has " +
+           std::to_string(good.size()) + ")"},
+      {{picture("cut without size.bmp")},
+       "The bitmap " + q("cut without size.bmp") + " is cut short (its pixels end at byte " +
+           std::to_string(good.size()) + ", the file has " + std::to_string(good.size() - 1) + ")"},
+      {{picture("strange header.bmp")},
+       "The bitmap " + q("strange header.bmp") +
+           " has a damaged header (an info header of 99 bytes, which no kind of bitmap has)"},
+      {{picture("no width.bmp")},
+       "The bitmap " + q("no width.bmp") + " has a damaged header (a width of 0)"},
+      {{picture("pixels in header.bmp")},
+       "The bitmap " + q("pixels in header.bmp") +
+           " has a damaged header (its pixels begin at byte 20, inside its headers)"},
+      {{picture("missing.bmp")}, "The bitmap " + q("missing.bmp") + " does not exist"},
+      {{picture("good.bmp"), "--screenshot", picture("png.bmp")},
+       "The screenshot " + q("png.bmp") + " is a PNG picture, not a Windows bitmap"},
+      {{picture("good.bmp"), "a/b"},
+       "The ball name 'a/b' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {{picture("good.bmp"), "..\\up"},
+       "The ball name '..\\up' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {{picture("good.bmp"), "C:ball"},
+       "The ball name 'C:ball' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {{picture("good.bmp"), ""}, "No ball name was given"},
+      {{picture("good.bmp"), "my.ball"},
+       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
+       "'my ball' instead"},
+      // The name taken from the file's.
+      {{picture("my.ball.bmp")},
+       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
+       "'my ball' instead"},
+      {{picture("good.bmp"), "v1..2."},
+       "The ball list could never show a ball named 'v1..2.': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'v1..2..bmp' does not fit; name it "
+       "'v1 2' instead"},
+      {{picture("good.bmp"), "blue COMET"},
+       "The bitmap " + Quoted(BallBitmapPath("Blue Comet")) +
+           " of the ball 'blue comet' is there already; give the new ball another name, or have "
+           "it replaced"},
+      {{picture("good.bmp"), "orphan", "--screenshot", picture("good.bmp")},
+       "The screenshot " + Quoted(ScreenshotPath("orphan")) +
+           " of the ball 'orphan' is there already; give the new ball another name, or have it "
+           "replaced"},
+  };
+  const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"add"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProcessResult result = RunCli(data_.path(), args);
+    EXPECT_EQ(result.exitCode, 1) << c.sentence;
+    EXPECT_EQ(result.out, "") << c.sentence;
+    EXPECT_EQ(result.err, c.sentence + "; nothing was written.\n");
+  }
+  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+}
+
+TEST_F(CliStatusAdd, MistakesOnAddsCommandLineAreUsageErrors) {
+  WriteFile(pictures_ / "good.bmp", Bitmap(2, 2, 24));
+  const std::string good = Utf8FromPath(pictures_ / "good.bmp");
+  const std::vector<std::string> cases[] = {
+      {"add"},
+      {"add", good, "a", "b"},
+      {"add", good, "--screenshot"},
+      {"add", good, "--screenshot", good, "--screenshot", good},
+      {"add", good, "--force"},
+  };
+  const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+  for (const std::vector<std::string>& args : cases) {
+    const ProcessResult result = RunCli(data_.path(), args);
+    EXPECT_EQ(result.exitCode, 2) << args.size();
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("usage: kestrova-cli"), std::string::npos) << result.err;
+  }
+  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+}
+
+}  // namespace
+}  // namespace kestrova
