@@ -1,0 +1,97 @@
+#include "Unit2.h"
+
+#include <shellapi.h>
+
+#include "bitmap.h"
+#include "forms.h"
+#include "message_box.h"
+#include "picture.h"
+#include "resource_ids.h"
+#include "texts.h"
+#include "wide_text.h"
+
+namespace kestrova::win32 {
+
+TForm2::TForm2(HWND owner) {
+  CreateForm(forms::AboutForm(), L"TForm2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, COLOR_BTNFACE,
+             owner);
+  Image1 = Control("Image1");
+  Memo1 = Control("Memo1");
+  Button2 = Control("Button2");
+  Button1 = Control("Button1");
+  Button3 = Control("Button3");
+}
+
+std::wstring TForm2::CreditsText() {
+  const std::wstring text = Wide(ResourceBytes(IDR_CREDITS));
+  std::wstring lines;
+  lines.reserve(text.size() + text.size() / 16);
+  for (wchar_t c : text) {
+    if (c == L'\r')
+      continue;
+    if (c == L'\n')
+      lines += L'\r';
+    lines += c;
+  }
+  if (lines.size() >= 2 && lines.compare(lines.size() - 2, 2, L"\r\n") == 0)
+    lines.resize(lines.size() - 2);
+  return lines;
+}
+
+void TForm2::Show() {
+  ShowWindow(hwnd(), SW_SHOWNORMAL);
+  BringWindowToTop(hwnd());
+  SetForegroundWindow(hwnd());
+}
+
+void TForm2::Button2Click() {
+  ShowWindow(hwnd(), SW_HIDE);
+}
+
+void TForm2::Button1Click() {
+  const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
+      hwnd(), L"open", Wide(forms::kWebAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (started <= 32)
+    ShowMessage(hwnd(), forms::WebSiteNotOpenedMessage());
+}
+
+void TForm2::Button3Click() {
+  const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
+      hwnd(), L"open", Wide(forms::MailLink()).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (started <= 32)
+    ShowMessage(hwnd(), forms::MailNotStartedMessage());
+}
+
+void TForm2::Command(HWND control, int notification) {
+  if (notification != BN_CLICKED)
+    return;
+  if (control == Button2)
+    Button2Click();
+  else if (control == Button1)
+    Button1Click();
+  else if (control == Button3)
+    Button3Click();
+}
+
+LRESULT TForm2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SHOWWINDOW:
+      // The logo and the credits are loaded when the window is first shown, not at start-up,
+      // where the window is created hidden and the main window should come up without them.
+      if (wParam && !filled_) {
+        filled_ = true;
+        SetPicture(Image1, LoadResourcePicture(IDR_LOGO));
+        SetWindowTextW(Memo1, CreditsText().c_str());
+      }
+      break;
+    case WM_CLOSE:
+      // Closing only hides the window; it goes with the main window.
+      ShowWindow(hwnd(), SW_HIDE);
+      return 0;
+    default:
+      break;
+  }
+  return FormWindow::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace kestrova::win32
