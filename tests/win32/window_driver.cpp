@@ -1,0 +1,420 @@
+#include "window_driver.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+
+#include "form_window.h"
+#include "layout.h"
+#include "program.h"
+#include "test_support.h"
+#include "wide_text.h"
+
+namespace kestrova::testing::win32 {
+
+namespace fs = std::filesystem;
+using kestrova::win32::Utf8;
+using kestrova::win32::Wide;
+
+namespace {
+
+bool quitSeen = false;
+
+// Hands the waiting messages to the program's loop.
+void Drain() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quitSeen = true;
+      continue;
+    }
+    kestrova::win32::DispatchProgramMessage(message);
+  }
+}
+
+void Wait(DWORD milliseconds) {
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+}
+
+HWND EditOf(HWND list) {
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(list, &info) && info.hwndItem ? info.hwndItem : list;
+}
+
+}  // namespace
+
+void UsePrivateDesktop() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version"))
+    return;
+  const std::wstring name = L"kestrova-tests-" + std::to_wstring(GetCurrentProcessId());
+  if (const HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr))
+    SetThreadDesktop(desktop);
+}
+
+std::string NoDisplayReason() {
+  static const std::string reason = [] {
+    wchar_t given[1024];
+    const DWORD length = GetEnvironmentVariableW(L"KESTROVA_NO_DISPLAY", given, 1024);
+    if (length > 0 && length < 1024)
+      return Utf8(given);
+    const HWND probe = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!probe)
+      return std::string(
+          "no window can be created here (under Wine: no X display; ctest gives these tests a "
+          "display of their own when Xvfb and openbox are installed)");
+    DestroyWindow(probe);
+    return std::string();
+  }();
+  return reason;
+}
+
+void Pump(int milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Drain();
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= static_cast<DWORD>(milliseconds))
+      break;
+    Wait(static_cast<DWORD>(milliseconds) - elapsed);
+  }
+  Drain();
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Drain();
+    if (done())
+      return true;
+    if (GetTickCount() - start > static_cast<DWORD>(timeoutMs))
+      return false;
+    Wait(5);
+  }
+}
+
+bool QuitSeen() {
+  return quitSeen;
+}
+
+void ForgetQuit() {
+  quitSeen = false;
+}
+
+void PressKey(UINT key, bool shift) {
+  const HWND target = GetFocus();
+  if (!target)
+    return;
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const BYTE shiftWas = keys[VK_SHIFT];
+  if (shift) {
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+  }
+  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+  PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
+  Pump(10);
+  PostMessageW(target, WM_KEYUP, key, 1 | scan | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  Pump(10);
+  if (shift) {
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shiftWas;
+    SetKeyboardState(keys);
+  }
+}
+
+void Type(std::string_view text) {
+  for (wchar_t unit : Wide(text)) {
+    if (const HWND target = GetFocus())
+      PostMessageW(target, WM_CHAR, unit, 1);
+    Pump(10);
+  }
+}
+
+void Focus(HWND control) {
+  SetFocus(control);
+  Pump(10);
+}
+
+void Paste(HWND list, std::string_view text) {
+  Focus(list);
+  const HWND edit = EditOf(list);
+  SendMessageW(edit, EM_SETSEL, 0, -1);
+  SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Wide(text).c_str()));
+  Pump(10);
+}
+
+bool Pick(HWND list, std::string_view item) {
+  const std::vector<std::string> items = ItemsOf(list);
+  int target = -1;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i] == item) {
+      target = static_cast<int>(i);
+      break;
+    }
+  }
+  if (target < 0)
+    return false;
+  Focus(list);
+  for (size_t step = 0; step < 2 * items.size() + 2; ++step) {
+    const auto current = static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0));
+    if (current == target && TextOf(list) == item)
+      return true;
+    PressKey(current == CB_ERR || current < target ? VK_DOWN : VK_UP);
+  }
+  return false;
+}
+
+bool Click(HWND control) {
+  RECT bounds{};
+  GetWindowRect(control, &bounds);
+  POINT middle{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  if (!IsWindowVisible(control) || !IsWindowEnabled(control) ||
+      !IsWindowEnabled(GetAncestor(control, GA_ROOT)) || WindowFromPoint(middle) != control)
+    return false;
+  ScreenToClient(control, &middle);
+  const LPARAM at = MAKELPARAM(middle.x, middle.y);
+  PostMessageW(control, WM_MOUSEMOVE, 0, at);
+  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  Pump(10);
+  PostMessageW(control, WM_LBUTTONUP, 0, at);
+  Pump(10);
+  return true;
+}
+
+std::string TextOf(HWND window) {
+  return kestrova::win32::WindowTextOf(window);
+}
+
+std::vector<std::string> ItemsOf(HWND list) {
+  std::vector<std::string> items;
+  const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    std::wstring item(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+    item.resize(static_cast<size_t>(
+        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
+    items.push_back(Utf8(item));
+  }
+  return items;
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return Utf8(name);
+}
+
+RECT RectInParent(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+COLORREF PixelAt(HWND window, int x, int y) {
+  RedrawWindow(GetAncestor(window, GA_ROOT), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  const HDC dc = GetDC(window);
+  const COLORREF colour = GetPixel(dc, x, y);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
+COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
+  const HDC dc = CreateCompatibleDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, bitmap);
+  const COLORREF colour = GetPixel(dc, x, y);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  return colour;
+}
+
+std::string SystemMessage(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 && buffer ? std::wstring(buffer, length) : std::wstring();
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
+    text.pop_back();
+  return Utf8(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MessageBoxWatcher::MessageBoxWatcher(std::function<void(HWND)> whileShown)
+    : whileShown_(std::move(whileShown)) {
+  const HDESK desktop = GetThreadDesktop(GetCurrentThreadId());
+  programThread_ = GetCurrentThreadId();
+  thread_ = std::thread([this, desktop] { Watch(desktop); });
+}
+
+MessageBoxWatcher::~MessageBoxWatcher() {
+  stop_ = true;
+  thread_.join();
+}
+
+std::vector<SeenBox> MessageBoxWatcher::seen() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return seen_;
+}
+
+size_t MessageBoxWatcher::count() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return seen_.size();
+}
+
+std::vector<std::string> MessageBoxWatcher::texts() const {
+  std::vector<std::string> texts;
+  for (const SeenBox& box : seen())
+    texts.push_back(box.text);
+  return texts;
+}
+
+namespace {
+
+struct Found {
+  std::vector<HWND> windows;
+  DWORD process = GetCurrentProcessId();
+};
+
+BOOL CALLBACK CollectBoxes(HWND window, LPARAM found) {
+  auto* boxes = reinterpret_cast<Found*>(found);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == boxes->process && IsWindowVisible(window) && ClassOf(window) == "#32770")
+    boxes->windows.push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectChildren(HWND window, LPARAM found) {
+  reinterpret_cast<Found*>(found)->windows.push_back(window);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectProgramWindows(HWND window, LPARAM found) {
+  if (kestrova::win32::FormWindow::IsFormWindow(window) && IsWindowVisible(window))
+    reinterpret_cast<Found*>(found)->windows.push_back(window);
+  return TRUE;
+}
+
+SeenBox Read(HWND box, DWORD programThread) {
+  SeenBox seen;
+  seen.title = TextOf(box);
+  seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the static text of every message box
+  seen.wasActive = GetForegroundWindow() == box;
+  Found children;
+  EnumChildWindows(box, CollectChildren, reinterpret_cast<LPARAM>(&children));
+  for (HWND child : children.windows) {
+    if (!IsWindowVisible(child))
+      continue;
+    const std::string type = ClassOf(child);
+    if (type == "Button")
+      seen.buttons.push_back(TextOf(child));
+    if (type == "Static" && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        SendMessageW(child, STM_GETICON, 0, 0) != 0)
+      seen.icon = true;
+  }
+  Found program;
+  EnumThreadWindows(programThread, CollectProgramWindows, reinterpret_cast<LPARAM>(&program));
+  seen.othersDisabled = !program.windows.empty();
+  for (HWND window : program.windows)
+    seen.othersDisabled = seen.othersDisabled && !IsWindowEnabled(window);
+  return seen;
+}
+
+}  // namespace
+
+void MessageBoxWatcher::Watch(HDESK desktop) {
+  SetThreadDesktop(desktop);
+  HWND waitingFor = nullptr;
+  DWORD since = 0;
+  while (!stop_) {
+    Found boxes;
+    EnumWindows(CollectBoxes, reinterpret_cast<LPARAM>(&boxes));
+    if (boxes.windows.empty()) {
+      waitingFor = nullptr;
+      Sleep(10);
+      continue;
+    }
+    const HWND box = boxes.windows.front();
+    if (box != waitingFor) {
+      waitingFor = box;
+      since = GetTickCount();
+    }
+    if (GetForegroundWindow() != box && GetTickCount() - since < 3000) {
+      Sleep(10);
+      continue;
+    }
+    SeenBox seen = Read(box, programThread_);
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      seen_.push_back(seen);
+    }
+    if (whileShown_)
+      whileShown_(box);
+    // The user presses OK; the box goes away before the next one is looked for.
+    SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i)
+      Sleep(10);
+    waitingFor = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file() && entry.path().filename() != kestrova::LockFile())
+      files[fs::relative(entry.path(), folder).generic_string()] =
+          kestrova::testing::ReadFile(entry.path());
+  }
+  return files;
+}
+
+void WriteBitmap(const fs::path& path, COLORREF colour, int width, int height) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  const auto pixels = static_cast<uint32_t>(stride * height);
+  std::string file;
+  const auto put16 = [&file](uint16_t value) {
+    file += static_cast<char>(value & 0xff);
+    file += static_cast<char>(value >> 8);
+  };
+  const auto put32 = [&file](uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+      file += static_cast<char>((value >> shift) & 0xff);
+  };
+  file += "BM";
+  put32(54 + pixels);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(static_cast<uint32_t>(width));
+  put32(static_cast<uint32_t>(height));
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(pixels);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  std::string row(static_cast<size_t>(stride), '\0');
+  for (int x = 0; x < width; ++x) {
+    row[static_cast<size_t>(x * 3)] = static_cast<char>(GetBValue(colour));
+    row[static_cast<size_t>(x * 3 + 1)] = static_cast<char>(GetGValue(colour));
+    row[static_cast<size_t>(x * 3 + 2)] = static_cast<char>(GetRValue(colour));
+  }
+  for (int y = 0; y < height; ++y)
+    file += row;
+  kestrova::testing::WriteFile(path, file);
+}
+
+}  // namespace kestrova::testing::win32

@@ -1,0 +1,205 @@
+// Import and restore through the main window's buttons, on a demo data folder with the Windows
+// stand-ins as the outside programs: the files that land on disk, the messages, the window's
+// state while the work runs off the window thread, and closing during the work.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "demo_folder.h"
+#include "install.h"
+#include "layout.h"
+#include "test_support.h"
+#include "texts.h"
+#include "wide_text.h"
+#include "window_driver.h"
+#include "windows_fixture.h"
+
+namespace kestrova::testing::win32 {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWorkWait = 60000;
+
+// What the status line said while the work ran, and whether every control that starts or
+// changes work was disabled each time it changed: a hook sees every text set on it.
+class StatusWatch {
+ public:
+  explicit StatusWatch(kestrova::win32::TForm1& form) : form_(form) {
+    watching_ = this;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, &StatusWatch::Hook, nullptr, GetCurrentThreadId());
+  }
+  ~StatusWatch() {
+    UnhookWindowsHookEx(hook_);
+    watching_ = nullptr;
+  }
+  StatusWatch(const StatusWatch&) = delete;
+  StatusWatch& operator=(const StatusWatch&) = delete;
+
+  std::set<std::string> texts;
+  bool lockedAtEveryStep = true;
+
+ private:
+  static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && watching_ && call->message == WM_SETTEXT &&
+        call->hwnd == watching_->form_.status) {
+      const auto* text = reinterpret_cast<const wchar_t*>(call->lParam);
+      const std::string shown = kestrova::win32::Utf8(text ? text : L"");
+      if (!shown.empty() && watching_->form_.isBusy()) {
+        watching_->texts.insert(shown);
+        watching_->lockedAtEveryStep = watching_->lockedAtEveryStep && Locked(watching_->form_);
+      }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+
+ public:
+  static bool Locked(const kestrova::win32::TForm1& form) {
+    return !IsWindowEnabled(form.Button1) && !IsWindowEnabled(form.Button2) &&
+           !IsWindowEnabled(form.ComboBox1) && !IsWindowEnabled(form.listaboots);
+  }
+
+ private:
+  static inline StatusWatch* watching_ = nullptr;
+  kestrova::win32::TForm1& form_;
+  HHOOK hook_ = nullptr;
+};
+
+class WorkTest : public WindowsTest {
+ protected:
+  void SetUp() override {
+    WindowsTest::SetUp();
+    if (IsSkipped())
+      return;
+    demo::DemoOptions options;
+    options.fshTool = KESTROVA_FSH_STANDIN;
+    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+    options.ballCount = 3;
+    std::string error;
+    ASSERT_TRUE(demo::LayOutDemoFolder(data_.path(), options, &error)) << error;
+    Open(data_.path());
+    ASSERT_EQ(ItemsOf(form1().listaboots),
+              (std::vector<std::string>{"aurora", "blue comet", "carbon"}));
+    EXPECT_FALSE(IsWindowVisible(form1().status)) << "a whole data folder: nothing to say";
+  }
+
+  std::string FileOf(PerIdFile file, const std::string& id) {
+    return ReadFile(data_.path() / TargetPath(file, id));
+  }
+
+  TempFolder data_;
+};
+
+TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
+  auto& form = form1();
+  const fs::path data = data_.path();
+  const std::string ownTexture = FileOf(PerIdFile::Texture, "12");
+  ASSERT_FALSE(ownTexture.empty());
+
+  ASSERT_TRUE(Pick(form.listaboots, "aurora"));
+  ASSERT_TRUE(Pick(form.ComboBox1, "12"));
+  StatusWatch watch(form);
+  bool lockedWhileTheMessageIsUp = false;
+  MessageBoxWatcher boxes([&](HWND) { lockedWhileTheMessageIsUp = StatusWatch::Locked(form); });
+  ASSERT_TRUE(Click(form.Button1));
+  EXPECT_TRUE(form.isBusy());
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
+  SeenBox box = boxes.seen()[0];
+  EXPECT_EQ(box.text, kImportCompletionMessage);
+  EXPECT_EQ(box.title, "Kestrova 2005");
+  EXPECT_FALSE(box.icon);
+  EXPECT_TRUE(lockedWhileTheMessageIsUp);
+  EXPECT_TRUE(watch.lockedAtEveryStep);
+  for (const char* step :
+       {"Checking the files\u2026", "Unpacking the template\u2026",
+        "Packing the ball into the template\u2026", "Installing the files for ID 12\u2026",
+        "Running the archive tool\u2026"})
+    EXPECT_EQ(watch.texts.count(step), 1u) << step;
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_FALSE(StatusWatch::Locked(form));
+  EXPECT_TRUE(IsWindowEnabled(form.Button1) && IsWindowEnabled(form.Button2));
+  // On Windows the archive tool has a console window of its own, as the message says.
+  EXPECT_FALSE(IsWindowVisible(form.status));
+  EXPECT_EQ(form.NameOf(GetFocus()), "Button1") << "the focus is back on the pressed button";
+
+  // The ID-12 files are the rebuilt template and the ID-5 models; the game's own texture was
+  // kept in the backup folder first.
+  const std::string firstImport = FileOf(PerIdFile::Texture, "12");
+  EXPECT_NE(firstImport, ownTexture);
+  EXPECT_EQ(firstImport, ReadFile(data / TemplateArchive()));
+  for (PerIdFile file : {PerIdFile::Model58, PerIdFile::BallHud, PerIdFile::Model8428955078125})
+    EXPECT_EQ(FileOf(file, "12"), ReadFile(data / ModelSourcePath(file)));
+  EXPECT_EQ(ReadFile(data / BackupPath(PerIdFile::Texture, "12")), ownTexture);
+  EXPECT_EQ(FileOf(PerIdFile::Texture, "11"), ReadFile(data / BackupPath(PerIdFile::Texture, "11")))
+      << "no other ID is touched";
+
+  // A second import into the same ID, after the list's rebuild, with another ball.
+  EXPECT_EQ(TextOf(form.listaboots), "aurora");
+  EXPECT_EQ(form.ballId(), "12");
+  ASSERT_TRUE(Pick(form.listaboots, "blue comet"));
+  ASSERT_TRUE(Click(form.Button1));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 2; }, kWorkWait));
+  EXPECT_EQ(boxes.texts()[1], kImportCompletionMessage);
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_NE(FileOf(PerIdFile::Texture, "12"), firstImport);
+  EXPECT_NE(FileOf(PerIdFile::Texture, "12"), ownTexture);
+  EXPECT_EQ(FileOf(PerIdFile::Texture, "12"), ReadFile(data / TemplateArchive()));
+
+  // Restore puts the game's own four files of ID 12 back, byte for byte.
+  ASSERT_TRUE(Click(form.Button2));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 3; }, kWorkWait));
+  EXPECT_EQ(boxes.texts()[2], kRestoreCompletionMessage);
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_EQ(FileOf(PerIdFile::Texture, "12"), ownTexture);
+  for (PerIdFile file : kPerIdFiles)
+    EXPECT_EQ(FileOf(file, "12"), ReadFile(data / BackupPath(file, "12")));
+}
+
+TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
+  auto& form = form1();
+  ASSERT_TRUE(Pick(form.ComboBox1, "7"));
+  Focus(form.listaboots);
+  Type("no such ball");
+  const auto before = FolderSnapshot(data_.path());
+  MessageBoxWatcher boxes;
+  ASSERT_TRUE(Click(form.Button1));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
+  const SeenBox failure = boxes.seen()[0];
+  EXPECT_NE(failure.text.find("no such ball.bmp'"), std::string::npos) << failure.text;
+  EXPECT_NE(failure.text.find("no game file was changed"), std::string::npos) << failure.text;
+  EXPECT_NE(failure.text, kImportCompletionMessage);
+  EXPECT_EQ(failure.title, "Kestrova 2005");
+  EXPECT_FALSE(failure.icon);
+  EXPECT_EQ(failure.buttons, std::vector<std::string>{"OK"});
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_TRUE(IsWindowEnabled(form.Button1));
+  EXPECT_EQ(FolderSnapshot(data_.path()), before);
+}
+
+TEST_F(WorkTest, ClosingDuringTheWorkWaitsForItsEnd) {
+  auto& form = form1();
+  ASSERT_TRUE(Pick(form.ComboBox1, "3"));
+  const HWND window = form.hwnd();
+  MessageBoxWatcher boxes;
+  ASSERT_TRUE(Click(form.Button2));
+  ASSERT_TRUE(form.isBusy());
+  // The close box while the restore runs: the window stays until the work has ended.
+  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_EQ(TextOf(form.status), forms::kClosingText);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
+  EXPECT_EQ(boxes.texts()[0], kRestoreCompletionMessage);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "then it closes";
+  EXPECT_TRUE(QuitSeen()) << "and the program ends";
+  for (PerIdFile file : kPerIdFiles)
+    EXPECT_EQ(FileOf(file, "3"), ReadFile(data_.path() / BackupPath(file, "3")));
+}
+
+}  // namespace
+}  // namespace kestrova::testing::win32
