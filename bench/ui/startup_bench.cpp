@@ -2,9 +2,12 @@
 // Widgets program that shows one empty window (both from startup_probe). Each is started in turn
 // in a data folder (the demo's, laid out afresh), timed from the start of the process until it
 // reports its first frame painted; its peak resident memory comes from the kernel when it has
-// ended. Under each program's figures are the medians of the ends of its start-up's phases, as
-// the probe measures them from the start of its main().
-// usage: startup_bench [RUNS]   (QT_QPA_PLATFORM chooses the platform; offscreen when unset)
+// ended. Under each program's figures are the medians of the ends of its start-up's phases as the
+// probe measures them from the start of its main(), each as "<ms>/<ms of the window thread's
+// processor time>". Given other probes (other builds'), their window programs run in the same
+// turns, so that builds are compared under the same load.
+// usage: startup_bench [RUNS [OTHER_PROBE...]]   (QT_QPA_PLATFORM chooses the platform; offscreen
+//                                                 when unset)
 
 #include <spawn.h>
 #include <stdlib.h>
@@ -29,23 +32,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct Phase {
+  std::string name;
+  double milliseconds = 0;
+  double processorMilliseconds = 0;
+};
+
 struct Run {
   double milliseconds = 0;
   long peakKilobytes = 0;
-  std::vector<std::pair<std::string, double>> phases;
+  std::vector<Phase> phases;
 };
 
-// The phases the probe writes after its "shown" line, "<name> <ms>" a line (names may hold spaces).
-std::vector<std::pair<std::string, double>> ParsePhases(const std::string& output) {
-  std::vector<std::pair<std::string, double>> phases;
+// The phases that the probe writes after its "shown" line, "<name> <ms> <processor ms>" a line.
+std::vector<Phase> ParsePhases(const std::string& output) {
+  std::vector<Phase> phases;
   std::istringstream lines(output);
   std::string line;
   std::getline(lines, line);  // "shown"
   while (std::getline(lines, line)) {
-    const size_t space = line.rfind(' ');
-    if (space == std::string::npos)
-      continue;
-    phases.emplace_back(line.substr(0, space), std::atof(line.c_str() + space + 1));
+    std::istringstream fields(line);
+    Phase phase;
+    if (fields >> phase.name >> phase.milliseconds >> phase.processorMilliseconds)
+      phases.push_back(phase);
   }
   return phases;
 }
@@ -117,49 +126,58 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const std::string probe = KESTROVA_STARTUP_PROBE;
   struct Program {
-    const char* name;
+    std::string name;
     std::vector<std::string> argv;
-    std::vector<double> milliseconds;
-    std::vector<double> peaks;
-    std::vector<std::string> phaseOrder;
-    std::map<std::string, std::vector<double>> phases;
-  } programs[] = {{"minimal Qt window", {probe, "--minimal", "--phases"}, {}, {}, {}, {}},
-                  {"kestrova", {probe, "--phases"}, {}, {}, {}, {}}};
+    std::vector<double> milliseconds = {};
+    std::vector<double> peaks = {};
+    std::vector<std::string> phaseOrder = {};
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> phases = {};
+  };
+  const std::string probe = KESTROVA_STARTUP_PROBE;
+  std::vector<Program> programs = {{"minimal Qt window", {probe, "--minimal", "--phases"}},
+                                   {"kestrova", {probe, "--phases"}}};
+  for (int i = 2; i < argc; ++i)
+    programs.push_back(
+        {"kestrova " + fs::path(argv[i]).filename().string(), {argv[i], "--phases"}});
 
   for (int i = 0; i < runs + 1; ++i) {
     for (Program& program : programs) {
       Run run;
       if (!StartOnce(program.argv, folder, &run)) {
-        std::fprintf(stderr, "startup_bench: %s did not start\n", program.name);
+        std::fprintf(stderr, "startup_bench: %s did not start\n", program.argv[0].c_str());
         return 1;
       }
       if (i == 0)
         continue;  // the first round only warms the caches
       program.milliseconds.push_back(run.milliseconds);
       program.peaks.push_back(static_cast<double>(run.peakKilobytes));
-      for (const auto& [phase, milliseconds] : run.phases) {
-        if (!program.phases.count(phase))
-          program.phaseOrder.push_back(phase);
-        program.phases[phase].push_back(milliseconds);
+      for (const Phase& phase : run.phases) {
+        if (!program.phases.count(phase.name))
+          program.phaseOrder.push_back(phase.name);
+        program.phases[phase.name].first.push_back(phase.milliseconds);
+        program.phases[phase.name].second.push_back(phase.processorMilliseconds);
       }
     }
   }
   std::printf("platform %s, %d runs each\n", ::getenv("QT_QPA_PLATFORM"), runs);
   for (const Program& program : programs) {
-    std::printf("%-18s  first window %7.1f ms median, %7.1f ms least   peak memory %8.0f KiB\n",
-                program.name, Median(program.milliseconds), Minimum(program.milliseconds),
+    std::printf("%-22s first window %7.1f ms median, %7.1f ms least   peak memory %8.0f KiB\n",
+                program.name.c_str(), Median(program.milliseconds), Minimum(program.milliseconds),
                 Median(program.peaks));
-    std::printf("%-18s  phases from main(), medians:", "");
-    for (const std::string& phase : program.phaseOrder)
-      std::printf(" %s %.1f", phase.c_str(), Median(program.phases.at(phase)));
+    std::printf("%-22s phases, medians:", "");
+    for (const std::string& phase : program.phaseOrder) {
+      const auto& [milliseconds, processor] = program.phases.at(phase);
+      std::printf(" %s %.1f/%.1f", phase.c_str(), Median(milliseconds), Median(processor));
+    }
     std::printf("\n");
   }
-  std::printf("ratio               first window %7.2f median, %7.2f least   peak memory %8.2f\n",
-              Median(programs[1].milliseconds) / Median(programs[0].milliseconds),
-              Minimum(programs[1].milliseconds) / Minimum(programs[0].milliseconds),
-              Median(programs[1].peaks) / Median(programs[0].peaks));
+  for (size_t i = 1; i < programs.size(); ++i)
+    std::printf("ratio %-16s first window %7.2f median, %7.2f least   peak memory %8.2f\n",
+                programs[i].name.substr(std::string("kestrova").size()).c_str(),
+                Median(programs[i].milliseconds) / Median(programs[0].milliseconds),
+                Minimum(programs[i].milliseconds) / Minimum(programs[0].milliseconds),
+                Median(programs[i].peaks) / Median(programs[0].peaks));
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   return 0;

@@ -1,14 +1,17 @@
 // What the window program does up to its first shown window, then it ends: writes "shown" on a
 // line of its standard output once the main window's first frame has been painted and handed to
 // the window system, and quits. With "--minimal" it is the least Qt Widgets program that shows
-// one empty window, for comparison. With "--phases" it then writes, one a line, how many
-// milliseconds after the start of main() each phase of its start-up ended ("<phase> <ms>").
+// one empty window, for comparison. With "--phases" it then writes, one a line, when each phase
+// of its start-up ended: "<phase> <ms since main() began> <ms of the window thread's processor
+// time>".
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
+
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -22,46 +25,70 @@
 
 namespace {
 
-// The ends of the start-up's phases, in milliseconds since main() began.
+// The ends of the start-up's phases: milliseconds since main() began, and the processor time
+// that the window thread had used by then (from its start, before main()). Where the first
+// grows faster than the second, the thread waited.
 class Phases {
  public:
   Phases() { clock_.start(); }
-  void Mark(const char* name) { marks_.emplace_back(name, clock_.nsecsElapsed() / 1e6); }
+  void Mark(const char* name) {
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    ends_.push_back({name, clock_.nsecsElapsed() / 1e6, used.tv_sec * 1e3 + used.tv_nsec / 1e6});
+  }
   void Print() const {
-    for (const auto& [name, milliseconds] : marks_)
-      std::printf("%s %.2f\n", name, milliseconds);
+    for (const End& end : ends_)
+      std::printf("%s %.2f %.2f\n", end.name, end.milliseconds, end.processorMilliseconds);
     std::fflush(stdout);
   }
 
  private:
+  struct End {
+    const char* name;
+    double milliseconds;
+    double processorMilliseconds;
+  };
   QElapsedTimer clock_;
-  std::vector<std::pair<const char*, double>> marks_;
+  std::vector<End> ends_;
 };
 
-// Watches a window for its first paint. The window's own paint event comes first and its
-// controls' follow in the same frame, which then goes to the window system; the report waits
-// for the event loop's next turn, after all of that, and ends the loop.
+// Watches a window for its first frame. The window's own paint event comes first, its controls'
+// follow, and the frame goes to the window system before the application delivers any other
+// event: the first event after the paint events ends the frame (whatever the window does next,
+// such as taking the focus or rebuilding a list at its activation, is not in it).
 class FirstFrame : public QObject {
  public:
   explicit FirstFrame(Phases* phases) : phases_(phases) {}
 
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !seen_) {
-      seen_ = true;
-      phases_->Mark("first paint");
-      QTimer::singleShot(0, qApp, [this] {
-        phases_->Mark("frame");
-        std::fputs("shown\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::quit();
-      });
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (state_) {
+      case State::Waiting:
+        if (watched != qApp && event->type() == QEvent::Paint) {
+          state_ = State::Painting;
+          phases_->Mark("painting");
+          qApp->installEventFilter(this);  // sees every event from now on
+        }
+        break;
+      case State::Painting:
+        if (event->type() != QEvent::Paint) {
+          state_ = State::Done;
+          phases_->Mark("frame");
+          std::fputs("shown\n", stdout);
+          std::fflush(stdout);
+          qApp->removeEventFilter(this);
+          QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        break;
+      case State::Done:
+        break;
     }
     return false;
   }
 
  private:
+  enum class State { Waiting, Painting, Done };
   Phases* phases_;
-  bool seen_ = false;
+  State state_ = State::Waiting;
 };
 
 bool HasArgument(int argc, char** argv, const char* wanted) {
