@@ -7,8 +7,10 @@
 #include "program.h"
 
 int main(int argc, char** argv) {
+  kestrova::ui::FontConfigurationLoad fonts;  // while the application connects to the display
   QApplication application(argc, argv);
   kestrova::ui::SetUpApplication();
+  fonts.Wait();
   const auto form1 = kestrova::ui::CreateProgramWindows();
   form1->show();
   kestrova::ui::FinishUnfinishedWork(form1.get());

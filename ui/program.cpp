@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLibrary>
 #include <QString>
+
+#include <system_error>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -26,6 +29,32 @@ QIcon ProgramIcon() {
 }
 
 }  // namespace
+
+FontConfigurationLoad::FontConfigurationLoad() {
+  // Qt's font database calls FcInit() itself when it is first used; that call then finds the
+  // configuration read. The library is Qt's own, loaded with it; where it is missing, so is the
+  // wait. It is looked up here: the thread must touch nothing of Qt's, lest Qt take it for the
+  // program's main thread.
+  using Init = int (*)();
+  const auto init =
+      reinterpret_cast<Init>(QLibrary::resolve(QStringLiteral("fontconfig"), 1, "FcInit"));
+  if (!init)
+    return;
+  try {
+    thread_ = std::thread(init);
+  } catch (const std::system_error&) {
+    // No thread: the configuration is read when the first window needs it, as without this.
+  }
+}
+
+FontConfigurationLoad::~FontConfigurationLoad() {
+  Wait();
+}
+
+void FontConfigurationLoad::Wait() {
+  if (thread_.joinable())
+    thread_.join();
+}
 
 void SetUpApplication() {
   // The title goes into the message boxes; it is not set as the display name, which Qt would

@@ -1,15 +1,36 @@
 #pragma once
 
-// The program as its entry sets it up: the application's name and icon, the main window on the
-// current folder with its hidden About window.
+// The program as its entry sets it up: the system's font configuration read ahead, the
+// application's name and icon, the main window on the current folder with its hidden About window.
 
 #include <memory>
+#include <thread>
 
 class QWidget;
 
 namespace kestrova::ui {
 
 class TForm1;
+
+/// Reads the system's font configuration on a thread of its own. Where Qt's font database rests
+/// on fontconfig (X11 and Wayland), the first text that a window measures waits until
+/// fontconfig has read its configuration files; made before the QApplication, this reads them
+/// while the application connects to the display. Where there is no fontconfig it does nothing.
+class FontConfigurationLoad {
+ public:
+  FontConfigurationLoad();
+  /// Waits for the reading to end.
+  ~FontConfigurationLoad();
+  FontConfigurationLoad(const FontConfigurationLoad&) = delete;
+  FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
+
+  /// Returns once the reading has ended. Call it before the first window is created: fontconfig
+  /// does not wait for a reading under way but starts one of its own.
+  void Wait();
+
+ private:
+  std::thread thread_;
+};
 
 /// Gives the application its name and the program's icon. Call once a QApplication exists.
 void SetUpApplication();

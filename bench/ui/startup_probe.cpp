@@ -107,6 +107,10 @@ int main(int argc, char** argv) {
   const bool printPhases = HasArgument(argc, argv, "--phases");
   int status = 0;
   {
+    // The minimal program has no text to measure, and so no use for the font configuration.
+    std::unique_ptr<kestrova::ui::FontConfigurationLoad> fonts;
+    if (!minimal)
+      fonts = std::make_unique<kestrova::ui::FontConfigurationLoad>();
     QApplication application(argc, argv);
     phases.Mark("application");
     FirstFrame firstFrame(&phases);
@@ -121,6 +125,8 @@ int main(int argc, char** argv) {
       // The steps of the program's main(), one by one.
       kestrova::ui::SetUpApplication();
       phases.Mark("set-up");
+      fonts->Wait();
+      phases.Mark("fonts");
       const auto form1 = kestrova::ui::CreateProgramWindows();
       phases.Mark("windows");
       form1->installEventFilter(&firstFrame);
