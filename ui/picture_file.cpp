@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <system_error>
+
 #include "controls.h"
 #include "texts.h"
 
@@ -25,6 +27,16 @@ LoadedPicture LoadPictureFile(const QString& path) {
   if (image.isNull())
     return {{}, FromUtf8(forms::kInvalidBitmapError)};
   return {std::move(image), {}};
+}
+
+std::future<QImage> DecodeAhead(const QString& path) {
+  // A QImage may be made on any thread (a QPixmap only on the window thread).
+  const auto decode = [path] { return QImage(path); };
+  try {
+    return std::async(std::launch::async, decode);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, decode);
+  }
 }
 
 }  // namespace kestrova::ui

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include <future>
+
 namespace kestrova::ui {
 
 struct LoadedPicture {
@@ -17,5 +19,10 @@ struct LoadedPicture {
 /// be opened gives 'Cannot open file "<path>". <reason>'; one whose content is not a picture
 /// gives "Bitmap image is not valid". Neither error ends with a full stop.
 LoadedPicture LoadPictureFile(const QString& path);
+
+/// Starts decoding the picture in `path` (a file or a resource) on a thread of its own, so that
+/// the window thread can go on meanwhile; get() gives the image, null when there is none. Where
+/// no thread can be started, get() decodes it then.
+std::future<QImage> DecodeAhead(const QString& path);
 
 }  // namespace kestrova::ui
