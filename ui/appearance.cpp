@@ -1,5 +1,6 @@
 #include "appearance.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStringList>
@@ -13,22 +14,39 @@ namespace {
 const QString kFormFamily = QString::fromLatin1(
     forms::kFormFontFamily.data(), static_cast<qsizetype>(forms::kFormFontFamily.size()));
 
-void RegisterFallbacks() {
-  static const bool registered = [] {
-    QFont::insertSubstitutions(kFormFamily,
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
-                                QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
-    return true;
+// Sans families of about the dialog font's width, in the order in which they stand in for it.
+const QStringList& Fallbacks() {
+  static const QStringList fallbacks{QStringLiteral("Liberation Sans"),
+                                     QStringLiteral("Arimo"),
+                                     QStringLiteral("Microsoft Sans Serif"),
+                                     QStringLiteral("Tahoma"),
+                                     QStringLiteral("Arial"),
+                                     QStringLiteral("DejaVu Sans")};
+  return fallbacks;
+}
+
+// The dialog font's family when it is installed, else the first installed stand-in. A font
+// asked for by a family that is missing makes the font database look through all the system's
+// fonts for a fallback (fontconfig sorts them all) before it tries the stand-ins; asked for by
+// one that is there, it finds it at once.
+QString InstalledFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    if (installed.contains(kFormFamily, Qt::CaseInsensitive))
+      return kFormFamily;
+    for (const QString& fallback : Fallbacks()) {
+      if (installed.contains(fallback, Qt::CaseInsensitive))
+        return fallback;
+    }
+    return kFormFamily;  // none of them: the database's own fallback
   }();
-  (void)registered;
+  return family;
 }
 
 }  // namespace
 
 QFont FormFont() {
-  RegisterFallbacks();
-  QFont font(kFormFamily);
+  QFont font(InstalledFamily());
   font.setPixelSize(forms::kFormFontPixels);
   font.setStyleHint(QFont::SansSerif);
   return font;

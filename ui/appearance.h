@@ -8,9 +8,10 @@
 
 namespace kestrova::ui {
 
-/// "MS Sans Serif" at 11 pixels. Where that family is missing the font database falls back to a
-/// sans family of about its width (Liberation Sans, Arimo, Microsoft Sans Serif, Tahoma, Arial,
-/// then DejaVu Sans, which is wider), so the fixed layouts keep their proportions and captions.
+/// "MS Sans Serif" at 11 pixels. Where that family is missing it is the first installed of the
+/// sans families of about its width (Liberation Sans, Arimo, Microsoft Sans Serif, Tahoma, Arial,
+/// then DejaVu Sans, which is wider), so the fixed layouts keep their proportions and captions;
+/// where none is, the font database's own fallback. Call once a QGuiApplication exists.
 QFont FormFont();
 
 /// The system's colour of button faces (the palette's Button role): the About window's background.
