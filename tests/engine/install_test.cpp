@@ -16,6 +16,7 @@
 #include "locked_file.h"
 #include "script_tool.h"
 #include "small_disk.h"
+#include "status.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -139,11 +140,12 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
     EXPECT_FALSE(fs::exists(data_ / WorkPicture()));
     EXPECT_FALSE(fs::exists(data_ / WorkIndex()));
 
-    // Only the template, the four files and the game archive changed; no work file or temporary
-    // is left.
+    // Only the template, the four files, the game archive and the install record changed; no
+    // work file or temporary is left.
     const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
     std::set<std::string> expected(targets.begin(), targets.end());
-    expected.insert({"velmora.fsh", std::string(demo::kGameArchive)});
+    expected.insert(
+        {"velmora.fsh", std::string(demo::kGameArchive), InstallRecordFile().generic_string()});
     EXPECT_EQ(changed, expected) << ListNames(changed);
 
     // The archive tool has taken in the four files.
@@ -201,7 +203,8 @@ TEST_F(CaseSensitiveNamesTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplica
                          "BallTexObj.TexObj55__Texture56__7.FSH", "ball____model58__7.o",
                          "ballhud____model311279296875__7.o", "ball____model8428955078125__7.o",
                          "velmora.fsh", std::string(demo::kGameArchive),
-                         "QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh"}))
+                         "QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh",
+                         "QUBRIN/kestrova-installs.txt"}))
       << ListNames(changed);
   EXPECT_TRUE(Read("BallTexObj.TexObj55__Texture56__7.FSH") == Read("velmora.fsh"));
   EXPECT_TRUE(Read("QUBRIN/backup/balltexobj.texobj55__texture56__7.fsh") == texture7);
@@ -513,9 +516,10 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
 
   const Outcome again = Import("aurora", "7");
   ASSERT_TRUE(again.ok) << again.message;
-  const Snapshot after = testing::TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
-  const Snapshot expected =
-      testing::TakeSnapshot(reference.path(), testing::Listing::FilesAndFolders);
+  const Snapshot after = testing::WithoutRecordTimes(
+      testing::TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders));
+  const Snapshot expected = testing::WithoutRecordTimes(
+      testing::TakeSnapshot(reference.path(), testing::Listing::FilesAndFolders));
   EXPECT_TRUE(after == expected) << testing::DescribeDifferences(expected, after);
 }
 

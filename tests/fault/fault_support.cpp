@@ -65,6 +65,10 @@ PreparedScenario Prepare(const fs::path& root, Scenario scenario, std::string_vi
 
 }  // namespace
 
+Snapshot TakeSnapshot(const fs::path& folder) {
+  return testing::WithoutRecordTimes(testing::TakeSnapshot(folder));
+}
+
 std::vector<std::string> DemoBalls(const fs::path& dataFolder) {
   std::vector<std::string> balls;
   for (const auto& entry : fs::directory_iterator(ResolvePath(dataFolder, BallFolder()))) {

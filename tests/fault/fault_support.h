@@ -22,7 +22,6 @@
 
 namespace kestrova::fault {
 
-// Snapshots here are of regular files only (the default), as the invariants compare them.
 using testing::CliCommand;
 using testing::CopyFolder;
 using testing::DescribeDifferences;
@@ -30,7 +29,6 @@ using testing::FindOnPath;
 using testing::LayOutDemo;
 using testing::RunCliOrFail;
 using testing::Snapshot;
-using testing::TakeSnapshot;
 
 /// Files that the program keeps in the data folder under names of its own: the lock that one run
 /// holds at a time (it stays between runs), the journal of a set of four files being replaced,
@@ -42,6 +40,10 @@ inline constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
 /// What a run says when another import or restore holds the data folder.
 inline constexpr std::string_view kBusySentence =
     "Another import or restore is running in this data folder; no game file was changed.";
+
+/// The regular files under `folder` (testing::TakeSnapshot), the install record's times left
+/// out: the invariants compare a run with runs made earlier.
+Snapshot TakeSnapshot(const std::filesystem::path& folder);
 
 /// True for the names of the program's temporary files as they land on disk: ".kestrova-",
 /// 16 hexadecimal digits, ".tmp".

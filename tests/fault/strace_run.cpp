@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <sstream>
 
+#include "layout.h"
+#include "status.h"
+
 namespace kestrova::fault {
 
 namespace fs = std::filesystem;
@@ -33,6 +36,18 @@ bool IsRuntimePipeWrite(std::string_view call) {
   return call.starts_with("write(") && !call.starts_with("write(1<") &&
          !call.starts_with("write(2<") && call.find("<pipe:") != std::string_view::npos &&
          call.find("<pipe:") < call.find(',');
+}
+
+// True when `call` works on the install record or on the temporary that replaces it, the only
+// temporary in the ball folder itself (the backups' are in its backup folder).
+bool OnInstallRecord(std::string_view call, const fs::path& dataFolder) {
+  for (const fs::path& folder : {fs::weakly_canonical(dataFolder), dataFolder}) {
+    const std::string ball = (folder / BallFolder()).string() + "/";
+    for (const std::string& name : {ball + ".kestrova-", (folder / InstallRecordFile()).string()})
+      if (call.find(name) != std::string_view::npos)
+        return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -90,6 +105,10 @@ bool MustFail(std::string_view syscall, std::string_view call, const fs::path& d
   // Deleting a leftover, keeping a file's permission bits and linking a file aside (a copy does
   // the same) may fail without harm.
   if (syscall.starts_with("unlink") || syscall == "fchmod" || syscall == "link")
+    return false;
+  // The install record is the program's own note of what it installed: a run whose record
+  // cannot be written ends as it would have, with a note of that.
+  if (OnInstallRecord(call, dataFolder))
     return false;
   if (syscall == "openat")
     return OpensForWriting(call);

@@ -42,7 +42,7 @@ bool WorksIn(std::string_view call, const std::filesystem::path& dataFolder);
 /// True when a fault on `call` (a line of the trace) must make the run fail: the call works on
 /// a file of `dataFolder` and is not one whose failure is harmless (deleting a file that is
 /// only a leftover, opening for reading, keeping a file's permission bits, linking a file aside,
-/// flushing a folder after a rename).
+/// flushing a folder after a rename, writing the install record).
 bool MustFail(std::string_view syscall, std::string_view call,
               const std::filesystem::path& dataFolder);
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <system_error>
 
+#include "status.h"
 #include "test_support.h"
 
 namespace kestrova::testing {
@@ -52,6 +54,15 @@ Snapshot TakeSnapshot(const fs::path& folder, Listing listing,
       snapshot[name] = ReadFile(it->path());
   }
   EXPECT_FALSE(error) << "cannot list " << folder << ": " << error.message();
+  return snapshot;
+}
+
+Snapshot WithoutRecordTimes(Snapshot snapshot) {
+  const auto record = snapshot.find(Generic(InstallRecordFile()));
+  if (record != snapshot.end()) {
+    static const std::regex time("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z");
+    record->second = std::regex_replace(record->second, time, "<time>");
+  }
   return snapshot;
 }
 

@@ -30,6 +30,11 @@ enum class Listing {
 Snapshot TakeSnapshot(const std::filesystem::path& folder, Listing listing = Listing::Files,
                       const std::vector<std::filesystem::path>& leftOut = {});
 
+/// `snapshot` with the times in the install record (InstallRecordFile(), as the snapshot names
+/// it) written as "<time>": two runs of the same work that end in different seconds leave equal
+/// snapshots, while the rest of the record (its entries and fingerprints) is still compared.
+Snapshot WithoutRecordTimes(Snapshot snapshot);
+
 /// The names whose content differs between the two, and those that only one of them has.
 std::set<std::string> ChangedNames(const Snapshot& before, const Snapshot& after);
 
