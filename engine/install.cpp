@@ -346,17 +346,18 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   for (size_t i = 0; i < kPerIdFiles.size(); ++i)
     sources[i] =
         kPerIdFiles[i] == PerIdFile::Texture ? archive : game.At(ModelSourcePath(kPerIdFiles[i]));
-  if (Outcome installed = install_detail::InstallPerIdFiles(game, id, sources, /*backUp=*/true);
-      !installed.ok) {
+  const Outcome installed = install_detail::InstallPerIdFiles(
+      game, id, sources, /*backUp=*/true, install_detail::ImportUpdate(game, ballName));
+  if (!installed.ok) {
     keptArchive.PutBack(archive);
     return installed;
   }
   keptArchive.Discard();
-  const std::string recordNote = install_detail::RecordImport(game, id, ballName);
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), recordNote);
+      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage),
+      installed.details);
 }
 
 Outcome Restore(const GameFolder& game, std::string_view id, const InstallOptions& options) {
@@ -378,15 +379,16 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
   RemoveStaleTemporaries(game.path());
 
   Announce(options, InstallStep::InstallingFiles);
-  if (const Outcome installed =
-          install_detail::InstallPerIdFiles(game, id, backups, /*backUp=*/false);
-      !installed.ok)
+  const Outcome installed = install_detail::InstallPerIdFiles(
+      game, id, backups, /*backUp=*/false,
+      install_detail::RecordUpdate{install_detail::RecordEntry::Kind::Original, {}});
+  if (!installed.ok)
     return installed;
-  const std::string recordNote = install_detail::RecordRestore(game, id);
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage), recordNote);
+      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage),
+      installed.details);
 }
 
 // Runs `work` holding the data folder's lock; a second run at the same time is refused at once.

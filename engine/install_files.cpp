@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files.h"
+#include "install_record.h"
 #include "journal.h"
 #include "text.h"
 
@@ -160,7 +161,8 @@ Outcome CheckTargets(const GameFolder& game, std::string_view id) {
 }
 
 Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
-                          const std::array<fs::path, 4>& sources, bool backUp) {
+                          const std::array<fs::path, 4>& sources, bool backUp,
+                          const RecordUpdate& record) {
   if (const Outcome checked = CheckTargets(game, id); !checked.ok)
     return checked;
   const std::array<fs::path, 4> targets = TargetsOf(game, id);
@@ -173,7 +175,7 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
 
   StagedFiles fresh;
   StagedFiles kept;  // the targets' current content, named by the journal
-  Journal journal{std::string(id), {}};
+  Journal journal{std::string(id), record, {}};
   for (size_t i = 0; i < targets.size(); ++i) {
     fs::path staged;
     if (const Outcome copied = StageCopy(sources[i], targets[i], &staged); !copied.ok)
@@ -181,6 +183,15 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
     fresh[i] = staged;
     journal.files[i].target = targets[i];
     journal.files[i].staged = std::move(staged);
+  }
+  // What the install record will hold, read from the staged copies while nothing has changed.
+  std::array<FileFingerprint, 4> fingerprints;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    std::string error;
+    const std::optional<FileFingerprint> fingerprint = FingerprintOf(*fresh[i], &error);
+    if (!fingerprint)
+      return Unchanged("Could not read " + game.Shown(*fresh[i]) + ": " + error);
+    fingerprints[i] = *fingerprint;
   }
   for (size_t i = 0; i < targets.size(); ++i) {
     if (!FileExists(targets[i]))
@@ -213,6 +224,7 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
     return Unchanged(sentence);
   }
   // The set is whole and new. A journal that cannot be removed is finished by the next run.
+  const std::string note = ApplyRecordUpdate(game, id, record, fingerprints);
   if (RemoveJournal(game).ok) {
     for (const SetFile& file : journal.files) {
       if (file.kept)
@@ -220,6 +232,7 @@ Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
     }
   }
   Outcome installed = Outcome::Success();
+  installed.details = note;
   installed.gameFilesChanged = true;
   return installed;
 }

@@ -56,12 +56,18 @@ Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id);
 /// A failure unless every target of `id` either does not exist or is a file that can be replaced.
 Outcome CheckTargets(const GameFolder& game, std::string_view id);
 
+struct RecordUpdate;
+
 /// Puts the four files of `id` in place, in the order of kPerIdFiles, from `sources` (whole
 /// paths). With `backUp`, each existing target whose backup does not exist yet is first copied
 /// to the backup folder. The four copies are staged beside their targets and renamed in only
-/// when all four are written; should a rename fail, the files already renamed are put back. On
-/// failure the sentence says whether the game's files are as they were.
+/// when all four are written; should a rename fail, the files already renamed are put back. Once
+/// they are in place, `record` goes into the install record (with the staged copies'
+/// fingerprints), before the journal is removed; a note on a record that could not be written is
+/// in the success's details. On failure the sentence says whether the game's files are as they
+/// were.
 Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
-                          const std::array<std::filesystem::path, 4>& sources, bool backUp);
+                          const std::array<std::filesystem::path, 4>& sources, bool backUp,
+                          const RecordUpdate& record);
 
 }  // namespace kestrova::install_detail

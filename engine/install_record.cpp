@@ -200,11 +200,8 @@ std::string Record(const GameFolder& game, std::string_view id, std::optional<Re
   const std::optional<size_t> index = IndexOf(id);
   if (!index)
     return "'" + std::string(id) + "' is not a ball ID";
+  // Other IDs' entries stay as they are: Status tells from the files whether they still hold.
   InstallRecord record = ReadRecord(game);
-  for (size_t other = 0; other < record.entries.size(); ++other) {
-    if (record.entries[other] && !FilesMatch(game, std::to_string(other), *record.entries[other]))
-      record.entries[other].reset();
-  }
   record.entries[*index] = std::move(entry);
   const fs::path file = game.At(InstallRecordFile());
   RemoveStaleTemporaries(file.parent_path());  // those of a write that was killed
@@ -312,15 +309,28 @@ bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& 
   return true;
 }
 
-std::string RecordImport(const GameFolder& game, std::string_view id, std::string_view ballName) {
-  // The ball as the list shows it: its bitmap's name lower-cased, less ".bmp".
+RecordUpdate ImportUpdate(const GameFolder& game, std::string_view ballName) {
   std::string shown = AsciiLower(Utf8FromPath(game.At(BallBitmapPath(ballName)).filename()));
   shown.resize(shown.size() >= 4 ? shown.size() - 4 : 0);
-  const std::string consequence = ", so the status of ball ID " + std::string(id) +
-                                  " does not show '" + shown + "' until it is imported again";
+  return {RecordEntry::Kind::Installed, std::move(shown)};
+}
+
+std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
+                              const RecordUpdate& update,
+                              const std::optional<std::array<FileFingerprint, 4>>& files) {
+  const std::string consequence = update.kind == RecordEntry::Kind::Installed
+                                      ? ", so the status of ball ID " + std::string(id) +
+                                            " does not show '" + update.ballName +
+                                            "' until it is imported again"
+                                      : std::string();
   std::string problem;
-  const std::optional<RecordEntry> entry =
-      EntryNow(game, id, RecordEntry::Kind::Installed, shown, &problem);
+  std::optional<RecordEntry> entry;
+  if (files) {
+    entry = RecordEntry{update.kind, update.ballName,
+                        chrono::floor<chrono::seconds>(chrono::system_clock::now()), *files};
+  } else {
+    entry = EntryNow(game, id, update.kind, update.ballName, &problem);
+  }
   // A file that cannot be read leaves the ID without an entry: the old one claims other files.
   const std::string failed = Record(game, id, entry);
   if (!entry)
@@ -328,14 +338,12 @@ std::string RecordImport(const GameFolder& game, std::string_view id, std::strin
   return failed.empty() ? std::string() : Note(game, failed, consequence);
 }
 
-std::string RecordRestore(const GameFolder& game, std::string_view id) {
-  std::string problem;
-  const std::optional<RecordEntry> entry =
-      EntryNow(game, id, RecordEntry::Kind::Original, {}, &problem);
-  const std::string failed = Record(game, id, entry);
-  if (!entry)
-    return Note(game, problem, "");
-  return failed.empty() ? std::string() : Note(game, failed, "");
+std::string EscapedName(std::string_view name) {
+  return Escaped(name);
+}
+
+std::optional<std::string> UnescapedName(std::string_view text) {
+  return Unescaped(text);
 }
 
 Outcome WithRecordNote(Outcome outcome, const std::string& note) {

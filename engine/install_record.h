@@ -71,17 +71,28 @@ InstallRecord ReadRecord(const GameFolder& game);
 /// only files that may match are read. A file that is missing or cannot be read matches nothing.
 bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& entry);
 
-/// Records that ball ID `id` now holds the files that importing `ballName` installed: the ball's
-/// name as the ball list shows it, the time and the fingerprints of the ID's four files as they
-/// are now. Called once the four files are in place. The entries of other IDs whose files no
-/// longer match them (another program changed them, or a run was killed before it could record
-/// what it had installed) are left out, so that the record claims no files that are not there.
-/// Empty when it was written, else a sentence for the user naming the record and what failed;
-/// the import's outcome is not changed by it.
-std::string RecordImport(const GameFolder& game, std::string_view id, std::string_view ballName);
+/// What a run records for its ID once the four files are in place: an import the ball's name
+/// as the ball list shows it, a restore that the game's own files are back.
+struct RecordUpdate {
+  RecordEntry::Kind kind = RecordEntry::Kind::Installed;
+  std::string ballName;
+};
 
-/// Records that ball ID `id` holds the game's own files again, as RecordImport does.
-std::string RecordRestore(const GameFolder& game, std::string_view id);
+/// The update of an import of `ballName`: the name of its bitmap lower-cased, less ".bmp".
+RecordUpdate ImportUpdate(const GameFolder& game, std::string_view ballName);
+
+/// Records `update` for ball ID `id`, with the time and `files`, the fingerprints of the four
+/// files now in place (taken from the ID's files when not given). Called by the run that put
+/// them in place, before its journal goes, and by the next run when it finishes a set that a
+/// killed run left. Empty when it was written, else a sentence for the user naming the record and
+/// what failed; the run's outcome is not changed by it.
+std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
+                              const RecordUpdate& update,
+                              const std::optional<std::array<FileFingerprint, 4>>& files);
+
+/// A ball name as a line of the record or the journal holds it ("\\", "\n", "\r"), and back.
+std::string EscapedName(std::string_view name);
+std::optional<std::string> UnescapedName(std::string_view text);
 
 /// `outcome` with `note` (a sentence from RecordImport or RecordRestore, or empty) added to its
 /// details; its success, message and changed files stay as they are.

@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeader = "kestrova-journal 1";
+constexpr std::string_view kHeader = "kestrova-journal 2";
+constexpr std::string_view kRecordInstalled = "record installed ";
+constexpr std::string_view kRecordOriginal = "record original";
 constexpr size_t kMostBytes = 4096;  // four lines of file names and a few words
 
 fs::path JournalPath(const GameFolder& game) {
@@ -27,6 +29,9 @@ std::string NameOf(const fs::path& file) {
 
 std::string Serialise(const Journal& journal) {
   std::string text = std::string(kHeader) + "\nid " + journal.id + "\n";
+  text += journal.record.kind == RecordEntry::Kind::Installed
+              ? std::string(kRecordInstalled) + EscapedName(journal.record.ballName) + "\n"
+              : std::string(kRecordOriginal) + "\n";
   for (const SetFile& file : journal.files)
     text += "file " + NameOf(file.target) + " " + NameOf(file.staged) + " " +
             (file.kept ? NameOf(*file.kept) : std::string("-")) + "\n";
@@ -56,19 +61,30 @@ std::optional<Journal> Parse(const GameFolder& game, const std::string& text, st
     *wrong = std::move(why);
     return std::nullopt;
   };
-  if (lines.size() != 7 || lines[0] != kHeader || lines[6] != "end")
+  if (lines.size() != 8 || lines[0] != kHeader || lines[7] != "end")
     return fail("it is not a whole journal");
   const std::vector<std::string> idLine = Words(lines[1]);
   if (idLine.size() != 2 || idLine[0] != "id" || !IsBallId(idLine[1]))
     return fail("its ball ID is missing");
   Journal journal;
   journal.id = idLine[1];
+  if (lines[2] == kRecordOriginal) {
+    journal.record.kind = RecordEntry::Kind::Original;
+  } else if (lines[2].starts_with(kRecordInstalled)) {
+    const std::optional<std::string> name =
+        UnescapedName(std::string_view(lines[2]).substr(kRecordInstalled.size()));
+    if (!name)
+      return fail("its record line is damaged");
+    journal.record = {RecordEntry::Kind::Installed, *name};
+  } else {
+    return fail("its record line is missing");
+  }
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
-    const std::vector<std::string> words = Words(lines[2 + i]);
+    const std::vector<std::string> words = Words(lines[3 + i]);
     const std::string expected = NameOf(TargetPath(kPerIdFiles[i], journal.id));
     if (words.size() != 4 || words[0] != "file" || !EqualsIgnoringAsciiCase(words[1], expected) ||
         !IsTemporaryName(words[2]) || (words[3] != "-" && !IsTemporaryName(words[3])))
-      return fail("line " + std::to_string(3 + i) + " names files that are not the ball ID's");
+      return fail("line " + std::to_string(4 + i) + " names files that are not the ball ID's");
     SetFile& file = journal.files[i];
     file.target = game.path() / PathFromUtf8(words[1]);
     file.staged = game.path() / PathFromUtf8(words[2]);
@@ -154,6 +170,9 @@ Outcome RepairUnfinishedSet(const GameFolder& game, Repair* repair) {
   for (const SetFile& file : journal->files)
     allRenamedIn = allRenamedIn && !FileExists(file.staged);
   if (allRenamedIn) {
+    // The run that was killed may not have recorded what it installed; a record that cannot be
+    // written is no reason to stop this run.
+    ApplyRecordUpdate(game, journal->id, journal->record, std::nullopt);
     if (const Outcome removed = RemoveJournal(game); !removed.ok)
       return Unchanged(removed.message);
     DeleteAll(KeptFiles(*journal));

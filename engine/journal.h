@@ -8,11 +8,14 @@
 // file is already in place, before it does anything else. Not part of the engine's interface.
 //
 // The format, one line each, file names relative to the data folder:
-//   kestrova-journal 1
+//   kestrova-journal 2
 //   id 7
+//   record installed <the ball's name, escaped as the install record has it> | record original
 //   file <target> <staged new content> <kept old content, or - when the target did not exist>
 //   (four file lines, in the order of kPerIdFiles)
 //   end
+// The record line is what the install record gets once the set is whole: the run that finishes
+// the set writes it before the journal goes.
 
 #include <array>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "install_files.h"
+#include "install_record.h"
 #include "outcome.h"
 
 namespace kestrova::install_detail {
@@ -33,6 +37,7 @@ struct SetFile {
 
 struct Journal {
   std::string id;
+  RecordUpdate record;
   std::array<SetFile, 4> files;
 };
 

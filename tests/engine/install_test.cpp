@@ -567,7 +567,7 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
 // new contents not yet renamed in, and the old contents kept aside. `renamed` files were
 // renamed in already.
 void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journalEnd = "end\n") {
-  std::string journal = "kestrova-journal 1\nid 7\n";
+  std::string journal = "kestrova-journal 2\nid 7\nrecord installed aurora\n";
   for (int i = 0; i < 4; ++i) {
     const std::string target = TargetNames("7")[static_cast<size_t>(i)];
     const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "0.tmp";
@@ -604,6 +604,10 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
       else
         EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
     }
+    // A finished set is recorded as the killed run would have recorded it.
+    const BallStatus status = Status(data, "7");
+    EXPECT_EQ(status.state, c.endsNew ? BallState::Installed : BallState::Original);
+    EXPECT_EQ(status.ballName, c.endsNew ? "aurora" : "");
     for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
       const std::string name = Utf8FromPath(entry.path().filename());
       EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;

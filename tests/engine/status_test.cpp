@@ -292,13 +292,15 @@ TEST_F(StatusTest, ADamagedRecordIsRebuiltByTheNextImport) {
 
 // What a run killed after its renames (or another program) left: files that the record's
 // entry no longer matches. The next import or restore leaves that entry out.
-TEST_F(StatusTest, TheRecordKeepsNoEntryThatTheFilesNoLongerMatch) {
+// An import reads no other ID's files: their entries stay as they were, and the status tells
+// from the files that one no longer holds.
+TEST_F(StatusTest, AnotherIdsEntryStaysAndItsFilesDecide) {
   Import("aurora", "7");
   Import("aurora", "9");
   ChangeByHand(TargetsOf("7")[2]);
   Import("blue comet", "8");
   const std::string text = ReadFile(Record());
-  EXPECT_EQ(text.find("\n7 "), std::string::npos) << text;
+  EXPECT_NE(text.find("\n7 installed "), std::string::npos) << text;
   EXPECT_NE(text.find("\n9 installed "), std::string::npos) << text;
   EXPECT_EQ(Status(data_.path(), "7").state, BallState::Changed);  // its backups are there
   EXPECT_EQ(Status(data_.path(), "9").ballName, "aurora");
