@@ -30,7 +30,7 @@ namespace kestrova::ui {
 TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
     : QWidget(parent, Qt::Tool), rules_(std::move(dataFolder)), job_(new InstallJob(this)) {
   // The background is decoded while the controls are made.
-  std::future<QImage> decoded = DecodeAhead(QStringLiteral(":/background.png"));
+  std::future<QList<QImage>> decoded = DecodeAhead({QStringLiteral(":/background.png")});
   const forms::Form& form = forms::MainForm();
   setObjectName(FromUtf8(form.name));
   // A tool window is not counted among the windows whose closing ends the program; this one is
@@ -56,7 +56,7 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
   Button4 = Control<QPushButton>(this, "Button4");
   listaboots = Control<QComboBox>(this, "listaboots");
 
-  const QPixmap background = QPixmap::fromImage(decoded.get());
+  const QPixmap background = QPixmap::fromImage(decoded.get().front());
   tlo->setPixmap(background);
   if (!background.isNull()) {
     rightEdge_ = background.copy(background.width() - 1, 0, 1, background.height());

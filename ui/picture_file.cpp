@@ -29,9 +29,14 @@ LoadedPicture LoadPictureFile(const QString& path) {
   return {std::move(image), {}};
 }
 
-std::future<QImage> DecodeAhead(const QString& path) {
+std::future<QList<QImage>> DecodeAhead(const QStringList& paths) {
   // A QImage may be made on any thread (a QPixmap only on the window thread).
-  const auto decode = [path] { return QImage(path); };
+  const auto decode = [paths] {
+    QList<QImage> images;
+    for (const QString& path : paths)
+      images.push_back(QImage(path));
+    return images;
+  };
   try {
     return std::async(std::launch::async, decode);
   } catch (const std::system_error&) {

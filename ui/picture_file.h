@@ -4,7 +4,9 @@
 // the user why there is none.
 
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <future>
 
@@ -20,9 +22,9 @@ struct LoadedPicture {
 /// gives "Bitmap image is not valid". Neither error ends with a full stop.
 LoadedPicture LoadPictureFile(const QString& path);
 
-/// Starts decoding the picture in `path` (a file or a resource) on a thread of its own, so that
-/// the window thread can go on meanwhile; get() gives the image, null when there is none. Where
-/// no thread can be started, get() decodes it then.
-std::future<QImage> DecodeAhead(const QString& path);
+/// Starts decoding the pictures in `paths` (files or resources) on a thread of its own, so that
+/// the window thread can go on meanwhile; get() gives the images in the same order, a null one
+/// for a path that holds none. Where no thread can be started, get() decodes them then.
+std::future<QList<QImage>> DecodeAhead(const QStringList& paths);
 
 }  // namespace kestrova::ui

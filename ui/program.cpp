@@ -1,11 +1,15 @@
 #include "program.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImage>
 #include <QLibrary>
+#include <QList>
+#include <QPixmap>
 #include <QString>
+#include <QStringList>
 
+#include <future>
 #include <system_error>
 
 #include "Unit1.h"
@@ -13,17 +17,25 @@
 #include "controls.h"
 #include "main_window.h"
 #include "messages.h"
+#include "picture_file.h"
 #include "texts.h"
 
 namespace kestrova::ui {
 
 namespace {
 
-QIcon ProgramIcon() {
+// The icon's pictures, 16, 32 and 48 pixels square.
+const QStringList& IconFiles() {
+  static const QStringList files{QStringLiteral(":/icon-16.png"), QStringLiteral(":/icon-32.png"),
+                                 QStringLiteral(":/icon-48.png")};
+  return files;
+}
+
+QIcon IconOf(const QList<QImage>& pictures) {
   QIcon icon;
-  for (const char* file : {":/icon-16.png", ":/icon-32.png", ":/icon-48.png"}) {
-    if (QFile::exists(QLatin1String(file)))
-      icon.addFile(QLatin1String(file));
+  for (const QImage& picture : pictures) {
+    if (!picture.isNull())
+      icon.addPixmap(QPixmap::fromImage(picture));
   }
   return icon;
 }
@@ -60,14 +72,16 @@ void SetUpApplication() {
   // The title goes into the message boxes; it is not set as the display name, which Qt would
   // append to every window's caption.
   QApplication::setApplicationName(FromUtf8(forms::kApplicationTitle));
-  QApplication::setWindowIcon(ProgramIcon());
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {
+  // The icon is decoded while the windows are made.
+  std::future<QList<QImage>> icon = DecodeAhead(IconFiles());
   auto form1 = std::make_unique<TForm1>();
   // A child of the main window, so that it stays in front of it and goes with it.
   auto* form2 = new TForm2(form1.get());
   form1->setAboutWindow(form2);
+  QApplication::setWindowIcon(IconOf(icon.get()));
   return form1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program as its entry sets it up: the system's font configuration read ahead, the
-// application's name and icon, the main window on the current folder with its hidden About window.
+// application's name, the main window on the current folder with its hidden About window, the
+// program's icon.
 
 #include <memory>
 #include <thread>
@@ -32,11 +33,11 @@ class FontConfigurationLoad {
   std::thread thread_;
 };
 
-/// Gives the application its name and the program's icon. Call once a QApplication exists.
+/// Gives the application its name. Call once a QApplication exists.
 void SetUpApplication();
 
 /// The main window on the current folder, with `BallId` "5" and the About window created hidden
-/// beside it (destroyed with it). Not shown yet.
+/// beside it (destroyed with it); the application has the program's icon by then. Not shown yet.
 std::unique_ptr<TForm1> CreateProgramWindows();
 
 /// Puts back what an import or restore that was killed left half done in the data folder, before
