@@ -31,7 +31,7 @@ constexpr std::string_view kUsage =
     "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
     "       kestrova-cli [--data-dir DIR] status [ID]\n"
     "       kestrova-cli [--data-dir DIR] add [--replace] [--screenshot PICTURE] FILE [NAME]\n"
-    "       kestrova-cli --help\n"
+    "       kestrova-cli --help | --version\n"
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default;\n"
     "       add copies the bitmap FILE into the ball folder as NAME.bmp, NAME being FILE's\n"
     "       name less its extension unless it is given)\n";
@@ -193,6 +193,12 @@ int Run(const std::vector<std::string>& all) {
     if (!operands.empty())
       return Usage(command + " takes no arguments");
     Write(stdout, kUsage);
+    return kSuccess;
+  }
+  if (command == "--version") {
+    if (!operands.empty())
+      return Usage(command + " takes no arguments");
+    Write(stdout, "kestrova-cli " KESTROVA_VERSION "\n");
     return kSuccess;
   }
   if (command == "import") {

@@ -56,6 +56,8 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
       // Help needs no data folder.
       {{"--data-dir", Utf8FromPath(missing), "--help"}, 0, usage, ""},
       {{"--help", "list"}, 2, "", "kestrova-cli: --help takes no arguments\n" + usage},
+      {{"--version"}, 0, "kestrova-cli " KESTROVA_VERSION "\n", ""},
+      {{"--version", "list"}, 2, "", "kestrova-cli: --version takes no arguments\n" + usage},
       {{"--data-dir", Utf8FromPath(missing), "list"}, 2, "", notThere},
       {{"--data-dir", Utf8FromPath(missing), "import", "Red Star", "7"}, 2, "", notThere},
       {{"--data-dir", Utf8FromPath(missing), "restore", "7"}, 2, "", notThere},
