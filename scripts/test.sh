@@ -2,9 +2,10 @@
 # Builds and runs every test: the whole project (preset ci), the engine and tools under
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan), and the Windows build under Wine
 # (scripts/test-windows.sh). The three builds run one after the other, each on every core; their
-# three test runs then run side by side, each run's output in a file of its own, shown whole as
-# the run ends. Ends with one line that adds up every run (each run's own count is printed
-# after its output), and fails when any test failed or any run did not finish.
+# three test runs and the release checks (scripts/check-packages.sh) then run side by side, each
+# run's output in a file of its own, shown whole as the run ends. Ends with one line that adds up
+# every run (each run's own count is printed after its output), and fails when any test failed or
+# any run did not finish.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -44,6 +45,10 @@ done
 nice -n 10 scripts/test-windows.sh --no-build >"$work/windows.log" 2>&1 </dev/null &
 lanes+=($!)
 name_of[$!]=windows
+# The release checks: the desktop entry, the metainfo, the Debian package and the Windows zip.
+scripts/check-packages.sh >"$work/packages.log" 2>&1 </dev/null &
+lanes+=($!)
+name_of[$!]=packages
 
 passed=0 failed=0 skipped=0 status=0 summary=""
 running=("${lanes[@]}")
@@ -60,6 +65,8 @@ while [ ${#running[@]} -gt 0 ]; do
   if [ "$name" = windows ]; then
     counts="$(sed -nE 's/^windows: ([0-9]+) passed, ([0-9]+) failed, ([0-9]+) skipped$/\1 \2 \3/p' \
       "$log" | tail -n 1)"
+  elif [ "$name" = packages ]; then
+    counts="$(sed -nE 's/^package checks: ([0-9]+) passed$/\1 0 0/p' "$log" | tail -n 1)"
   else
     counts="$(ctest_counts "$log" || true)"
   fi
