@@ -7,11 +7,12 @@
 #include "program.h"
 
 int main(int argc, char** argv) {
-  kestrova::ui::FontConfigurationLoad fonts;  // while the application connects to the display
+  kestrova::ui::FontPreload fonts;  // while the application connects to the display
   QApplication application(argc, argv);
+  fonts.FillDatabase();  // while the windows are made
   kestrova::ui::SetUpApplication();
-  fonts.Wait();
   const auto form1 = kestrova::ui::CreateProgramWindows();
+  fonts.Wait();
   form1->show();
   kestrova::ui::FinishUnfinishedWork(form1.get());
   return application.exec();

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
 #include <QLibrary>
@@ -42,7 +43,7 @@ QIcon IconOf(const QList<QImage>& pictures) {
 
 }  // namespace
 
-FontConfigurationLoad::FontConfigurationLoad() {
+FontPreload::FontPreload() {
   // Qt's font database calls FcInit() itself when it is first used; that call then finds the
   // configuration read. The library is Qt's own, loaded with it; where it is missing, so is the
   // wait. It is looked up here: the thread must touch nothing of Qt's, lest Qt take it for the
@@ -53,19 +54,32 @@ FontConfigurationLoad::FontConfigurationLoad() {
   if (!init)
     return;
   try {
-    thread_ = std::thread(init);
+    configuration_ = std::thread(init);
   } catch (const std::system_error&) {
     // No thread: the configuration is read when the first window needs it, as without this.
   }
 }
 
-FontConfigurationLoad::~FontConfigurationLoad() {
+FontPreload::~FontPreload() {
   Wait();
 }
 
-void FontConfigurationLoad::Wait() {
-  if (thread_.joinable())
-    thread_.join();
+void FontPreload::FillDatabase() {
+  if (configuration_.joinable())
+    configuration_.join();
+  try {
+    // QFontDatabase may be used from any thread; the first call fills it.
+    database_ = std::thread([] { (void)QFontDatabase::families(); });
+  } catch (const std::system_error&) {
+    // No thread: the database is filled when the first window needs it.
+  }
+}
+
+void FontPreload::Wait() {
+  for (std::thread* thread : {&configuration_, &database_}) {
+    if (thread->joinable())
+      thread->join();
+  }
 }
 
 void SetUpApplication() {

@@ -1,8 +1,7 @@
 #pragma once
 
-// The program as its entry sets it up: the system's font configuration read ahead, the
-// application's name, the main window on the current folder with its hidden About window, the
-// program's icon.
+// The program as its entry sets it up: the fonts made ready ahead, the application's name, the
+// main window on the current folder with its hidden About window, the program's icon.
 
 #include <memory>
 #include <thread>
@@ -13,24 +12,31 @@ namespace kestrova::ui {
 
 class TForm1;
 
-/// Reads the system's font configuration on a thread of its own. Where Qt's font database rests
-/// on fontconfig (X11 and Wayland), the first text that a window measures waits until
-/// fontconfig has read its configuration files; made before the QApplication, this reads them
-/// while the application connects to the display. Where there is no fontconfig it does nothing.
-class FontConfigurationLoad {
+/// Makes the fonts ready for the first window on threads of its own. Where Qt's font database
+/// rests on fontconfig (X11 and Wayland), the first text that a window measures waits until
+/// fontconfig has read its configuration files and Qt has listed the system's fonts; this does
+/// both while the program does other things. Where there is no fontconfig it does nothing but
+/// the listing.
+class FontPreload {
  public:
-  FontConfigurationLoad();
-  /// Waits for the reading to end.
-  ~FontConfigurationLoad();
-  FontConfigurationLoad(const FontConfigurationLoad&) = delete;
-  FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
+  /// Starts reading fontconfig's configuration. Made before the QApplication, it reads while the
+  /// application connects to the display.
+  FontPreload();
+  /// Waits for what is still under way.
+  ~FontPreload();
+  FontPreload(const FontPreload&) = delete;
+  FontPreload& operator=(const FontPreload&) = delete;
 
-  /// Returns once the reading has ended. Call it before the first window is created: fontconfig
-  /// does not wait for a reading under way but starts one of its own.
+  /// Once the QApplication exists: waits for the configuration (fontconfig does not wait for a
+  /// reading under way but starts one of its own), then starts filling Qt's font database. The
+  /// first font that the window thread needs waits for the database, which Qt fills once.
+  void FillDatabase();
+  /// Returns once the database is filled. Call it before the QApplication goes.
   void Wait();
 
  private:
-  std::thread thread_;
+  std::thread configuration_;
+  std::thread database_;
 };
 
 /// Gives the application its name. Call once a QApplication exists.

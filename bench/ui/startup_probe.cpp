@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     // The minimal program has no text to measure, and so no use for the font configuration.
-    std::unique_ptr<kestrova::ui::FontConfigurationLoad> fonts;
+    std::unique_ptr<kestrova::ui::FontPreload> fonts;
     if (!minimal)
-      fonts = std::make_unique<kestrova::ui::FontConfigurationLoad>();
+      fonts = std::make_unique<kestrova::ui::FontPreload>();
     QApplication application(argc, argv);
     phases.Mark("application");
     FirstFrame firstFrame(&phases);
@@ -123,12 +123,13 @@ int main(int argc, char** argv) {
       status = application.exec();
     } else {
       // The steps of the program's main(), one by one.
+      fonts->FillDatabase();
+      phases.Mark("fonts");
       kestrova::ui::SetUpApplication();
       phases.Mark("set-up");
-      fonts->Wait();
-      phases.Mark("fonts");
       const auto form1 = kestrova::ui::CreateProgramWindows();
       phases.Mark("windows");
+      fonts->Wait();
       form1->installEventFilter(&firstFrame);
       form1->show();
       phases.Mark("shown");
