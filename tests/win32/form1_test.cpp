@@ -355,6 +355,12 @@ TEST_F(Form1Test, ImportWithAnEmptyBallTextIsRefused) {
   EXPECT_EQ(box.buttons, std::vector<std::string>{"OK"});
   EXPECT_TRUE(box.wasActive);
   EXPECT_TRUE(box.othersDisabled) << "the box is modal";
+  // In the middle of the screen, its button in the middle of the box.
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  EXPECT_NEAR((box.frame.left + box.frame.right) / 2, (area.left + area.right) / 2, 1);
+  EXPECT_NEAR((box.frame.top + box.frame.bottom) / 2, (area.top + area.bottom) / 2, 1);
+  EXPECT_NEAR((box.button.left + box.button.right) / 2, (box.frame.left + box.frame.right) / 2, 1);
   EXPECT_TRUE(IsWindowEnabled(form1().Button1));
   EXPECT_TRUE(IsWindowEnabled(form1().hwnd()));
   EXPECT_FALSE(form1().isBusy());

@@ -21,6 +21,11 @@ if ! command -v openbox >/dev/null 2>&1; then
   exec "$@"
 fi
 
+# A Wine server starts its own programs (services, device drivers) with its first program, and
+# they stay with it: a listing of the tests without a display starts them first where no server
+# runs yet, so that none of them hangs on to a display that ends with this test.
+env -u DISPLAY "$@" --gtest_list_tests >/dev/null 2>&1 </dev/null
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-display-XXXXXX")" || exit 125
 server=""
 manager=""

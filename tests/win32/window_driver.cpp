@@ -46,13 +46,81 @@ HWND EditOf(HWND list) {
 
 }  // namespace
 
-void UsePrivateDesktop() {
+namespace {
+
+constexpr wchar_t kPrivateDesktopVariable[] = L"KESTROVA_PRIVATE_DESKTOP";
+
+bool UnderWine() {
   const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  if (!ntdll || !GetProcAddress(ntdll, "wine_get_version"))
-    return;
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+HANDLE Inheritable(DWORD which) {
+  HANDLE copy = nullptr;
+  const HANDLE handle = GetStdHandle(which);
+  if (handle && handle != INVALID_HANDLE_VALUE)
+    DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
+  return copy;
+}
+
+}  // namespace
+
+std::optional<int> RerunOnPrivateDesktop(int argc, char** argv) {
+  if (!UnderWine() || GetEnvironmentVariableW(kPrivateDesktopVariable, nullptr, 0) > 0)
+    return std::nullopt;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--gtest_list_tests")
+      return std::nullopt;
+  }
   const std::wstring name = L"kestrova-tests-" + std::to_wstring(GetCurrentProcessId());
-  if (const HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr))
-    SetThreadDesktop(desktop);
+  const HDESK desktop = CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  if (!desktop)
+    return std::nullopt;
+  SetEnvironmentVariableW(kPrivateDesktopVariable, name.c_str());
+  std::wstring program(MAX_PATH, L'\0');
+  program.resize(GetModuleFileNameW(nullptr, program.data(), MAX_PATH));
+  std::wstring commandLine = GetCommandLineW();
+  std::wstring desktopName = L"WinSta0\\" + name;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.lpDesktop = desktopName.data();
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = Inheritable(STD_INPUT_HANDLE);
+  startup.hStdOutput = Inheritable(STD_OUTPUT_HANDLE);
+  startup.hStdError = Inheritable(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &started)) {
+    std::fprintf(stderr, "cannot run %s again on a desktop of its own: %s\n", Utf8(program).c_str(),
+                 kestrova::win32::SystemErrorText(GetLastError()).c_str());
+    return 1;
+  }
+  WaitForSingleObject(started.hProcess, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(started.hProcess, &code);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  CloseDesktop(desktop);
+  return static_cast<int>(code);
+}
+
+void LeavePrivateDesktop() {
+  if (GetEnvironmentVariableW(kPrivateDesktopVariable, nullptr, 0) == 0)
+    return;
+  // Wine's desktop window belongs to an explorer.exe of its own, which a close ends.
+  const HWND desktop = GetDesktopWindow();
+  DWORD keeper = 0;
+  GetWindowThreadProcessId(desktop, &keeper);
+  if (keeper == 0 || keeper == GetCurrentProcessId())
+    return;
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, keeper);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(desktop, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
+  if (process) {
+    WaitForSingleObject(process, 3000);
+    CloseHandle(process);
+  }
 }
 
 std::string NoDisplayReason() {
@@ -309,14 +377,17 @@ SeenBox Read(HWND box, DWORD programThread) {
   seen.title = TextOf(box);
   seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the static text of every message box
   seen.wasActive = GetForegroundWindow() == box;
+  GetWindowRect(box, &seen.frame);
   Found children;
   EnumChildWindows(box, CollectChildren, reinterpret_cast<LPARAM>(&children));
   for (HWND child : children.windows) {
     if (!IsWindowVisible(child))
       continue;
     const std::string type = ClassOf(child);
-    if (type == "Button")
+    if (type == "Button") {
       seen.buttons.push_back(TextOf(child));
+      GetWindowRect(child, &seen.button);
+    }
     if (type == "Static" && (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
         SendMessageW(child, STM_GETICON, 0, 0) != 0)
       seen.icon = true;

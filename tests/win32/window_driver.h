@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,10 +21,14 @@
 
 namespace kestrova::testing::win32 {
 
-/// Under Wine: puts this thread on a desktop of its own, whose display is this process's (the
-/// desktop of a Wine server shared with programs started without a display has none). Call on the
-/// test thread before any window is created; does nothing on Windows.
-void UsePrivateDesktop();
+/// Under Wine: runs this program again, from its start, on a desktop of its own (the desktop of a
+/// Wine server that was started without a display has none, and a program takes the display of
+/// the desktop that it starts on), waits for it and gives its exit code. Nothing in that run
+/// itself, for a listing of the tests, and on Windows: the program goes on as it is.
+std::optional<int> RerunOnPrivateDesktop(int argc, char** argv);
+/// At the end of the run on a private desktop: ends the program that keeps the desktop (and its
+/// connection to the display), so that it does not outlive the display.
+void LeavePrivateDesktop();
 
 /// Why no window can be shown here (KESTROVA_NO_DISPLAY says why, or no window can be created),
 /// or an empty text when windows work.
@@ -80,6 +85,8 @@ struct SeenBox {
   std::vector<std::string> buttons;  // the buttons' captions
   bool wasActive = false;            // it had become the active window
   bool othersDisabled = false;       // the program's other windows took no input meanwhile
+  RECT frame{};                      // on the screen
+  RECT button{};                     // the OK button, on the screen
 };
 
 /// While it lives, every message box of this process is recorded and closed with its OK button,
