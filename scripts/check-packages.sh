@@ -9,7 +9,15 @@ cd "$(dirname "$0")/.."
 
 version=$(sed -nE 's/^project\(Kestrova2005 VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-packages-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+cleanup() {
+  # Wine's server of the private prefix writes into it until it has stopped.
+  if [ -d "$work/prefix" ]; then
+    WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$work/prefix" wineserver -w >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work" || true
+}
+trap cleanup EXIT
 passed=0
 
 check() {
@@ -46,8 +54,10 @@ if [ -d build/windows ] && command -v wine >/dev/null 2>&1; then
   zip="build/windows/kestrova-${version}-windows-x64.zip"
   mkdir "$work/zip"
   (cd "$work/zip" && cmake -E tar xf "$OLDPWD/$zip")
-  export WINEPREFIX="${WINEPREFIX:-$work/prefix}" WINEDEBUG=-all
-  [ -d "$WINEPREFIX" ] || wineboot --init >"$work/wineboot.log" 2>&1
+  export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+  unset DISPLAY WAYLAND_DISPLAY
+  wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
   for exe in "$work"/zip/*.exe; do
     case "$(basename "$exe")" in
       kestrova-cli.exe)
