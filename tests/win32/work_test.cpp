@@ -13,7 +13,9 @@
 #include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
+#include "picture.h"
 #include "test_support.h"
+#include "text.h"
 #include "texts.h"
 #include "wide_text.h"
 #include "window_driver.h"
@@ -180,6 +182,31 @@ TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
   ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
   EXPECT_TRUE(IsWindowEnabled(form.Button1));
   EXPECT_EQ(FolderSnapshot(data_.path()), before);
+}
+
+TEST_F(WorkTest, ABallNamedBeyondAsciiIsListedPreviewedAndImported) {
+  // UTF-16 in the windows, UTF-8 in the engine: the name reaches the files unchanged.
+  auto& form = form1();
+  const std::string name = "\u017b\u00f3\u0142ta gwiazda \u661f";
+  WriteBitmap(data_.path() / "Qubrin" / kestrova::PathFromUtf8(name + ".bmp"), RGB(255, 220, 0));
+  WriteBitmap(data_.path() / "Qubrin" / "screens" / kestrova::PathFromUtf8(name + "-screen.bmp"),
+              RGB(255, 220, 0), 40, 30);
+  // The list shows it after the next activation; a message box gives one.
+  MessageBoxWatcher boxes;
+  ASSERT_TRUE(Click(form.Button1));
+  ASSERT_TRUE(PumpUntil([&] { return ItemsOf(form.listaboots).size() == 4; }));
+  EXPECT_EQ(ItemsOf(form.listaboots).back(), name) << "sorted after the ASCII names";
+  ASSERT_TRUE(Pick(form.listaboots, name));
+  EXPECT_EQ(TextOf(form.listaboots), name);
+  EXPECT_EQ(kestrova::win32::BitmapSize(kestrova::win32::PictureBitmap(form.Obrazek)).cx, 40);
+  ASSERT_TRUE(Pick(form.ComboBox1, "2"));
+  ASSERT_TRUE(Click(form.Button1));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 2; }, kWorkWait));
+  EXPECT_EQ(boxes.texts()[1], kImportCompletionMessage);
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_EQ(FileOf(PerIdFile::Texture, "2"), ReadFile(data_.path() / TemplateArchive()));
+  EXPECT_NE(FileOf(PerIdFile::Texture, "2"),
+            ReadFile(data_.path() / BackupPath(PerIdFile::Texture, "2")));
 }
 
 TEST_F(WorkTest, ClosingDuringTheWorkWaitsForItsEnd) {
