@@ -34,11 +34,13 @@ scripts/test-windows.sh --build-only
 echo "The builds took $((SECONDS - started)) s"
 
 # Each run starts at once; its output is shown when it ends, in the order the runs end. The
-# Windows run, whose waits are long beside Wine's start-up, yields the processor to the Linux
-# runs, whose tests of the engine's waits run real tools against waits of a fraction of a second.
+# sanitizer run is the longest, and its tools are the slowest against the engine's waits of a
+# fraction of a second: it has the processor first, the ci run next, and the Windows run, whose
+# waits are long beside Wine's start-up, last.
 declare -A name_of
-for preset in ci asan; do
-  ctest --preset "$preset" -j"$jobs" >"$work/$preset.log" 2>&1 </dev/null &
+for spec in "asan 0" "ci 5"; do
+  read -r preset niceness <<<"$spec"
+  nice -n "$niceness" ctest --preset "$preset" -j"$jobs" >"$work/$preset.log" 2>&1 </dev/null &
   lanes+=($!)
   name_of[$!]=$preset
 done
