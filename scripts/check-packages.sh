@@ -42,9 +42,9 @@ if grep -q '^E: ' "$work/lintian.log"; then
 fi
 check "lintian $(basename "$deb"): no errors ($(grep -c '^W: ' "$work/lintian.log" || true) warnings)"
 
-dpkg -x "$deb" "$work/root"
+dpkg -x "$deb" "$work/unpacked"
 build/ci/tools/kestrova-demo "$work/demo" >/dev/null
-cli="$work/root/usr/bin/kestrova-cli"
+cli="$work/unpacked/usr/bin/kestrova-cli"
 [ "$("$cli" --version)" = "kestrova-cli $version" ] || { echo "kestrova-cli --version: '$("$cli" --version)'" >&2; exit 1; }
 [ -n "$("$cli" --data-dir "$work/demo" list)" ] || { echo "kestrova-cli list printed nothing" >&2; exit 1; }
 check "the package's kestrova-cli --version and list from a throw-away root"

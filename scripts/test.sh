@@ -38,8 +38,8 @@ echo "The builds took $((SECONDS - started)) s"
 # fraction of a second: it has the processor first, the ci run next, and the Windows run, whose
 # waits are long beside Wine's start-up, last.
 declare -A name_of
-for spec in "asan 0" "ci 5"; do
-  read -r preset niceness <<<"$spec"
+for run in "asan 0" "ci 5"; do
+  read -r preset niceness <<<"$run"
   nice -n "$niceness" ctest --preset "$preset" -j"$jobs" >"$work/$preset.log" 2>&1 </dev/null &
   lanes+=($!)
   name_of[$!]=$preset
