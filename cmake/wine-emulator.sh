@@ -17,7 +17,28 @@
 # Wine's shared user data page (0x7ffe0000) about once in 7,000 starts: that process ends at
 # once ("failed to map the shared user data"), and the program that started it is told
 # "Internal error". Without randomisation the heap starts right after the loader, far below.
+#
+# With KESTROVA_WINE_PREFIXES set to a list of prefixes separated by colons (as
+# scripts/test-windows.sh sets it), the program runs in one of them, chosen by this script's
+# process ID, so that programs started one after another spread over their servers.
 # usage: wine-emulator.sh PROGRAM.exe [ARGUMENTS...]
+
+if [ -n "${KESTROVA_WINE_PREFIXES-}" ]; then
+  count=0
+  rest="$KESTROVA_WINE_PREFIXES:"
+  while [ -n "$rest" ]; do
+    count=$((count + 1))
+    rest="${rest#*:}"
+  done
+  pick=$(($$ % count))
+  rest="$KESTROVA_WINE_PREFIXES:"
+  while [ "$pick" -gt 0 ]; do
+    pick=$((pick - 1))
+    rest="${rest#*:}"
+  done
+  WINEPREFIX="${rest%%:*}"
+  export WINEPREFIX
+fi
 
 output="$(mktemp "${TMPDIR:-/tmp}/kestrova-wine-XXXXXX")" || exit 125
 temp=""

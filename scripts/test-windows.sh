@@ -2,9 +2,10 @@
 # The Windows side: cross-builds the `windows` preset (mingw-w64), then runs side by side under
 # Wine: its test programs through ctest (the `windows` test preset, each test one Wine process
 # through cmake/wine-emulator.sh), an import and a restore with kestrova-cli.exe, and the Windows
-# stand-ins through the Linux runner. Wine gets a private prefix in a temporary folder, laid out
-# while the programs build, a single server for the whole run (stopped at the end), a temporary
-# folder of its own for each test program, and no display, as in CI. Ends with the line
+# stand-ins through the Linux runner. Wine gets prefixes of its own, kept in the build folder and
+# made ready while the programs build (scripts/wine-prefixes.sh), a server for each of them for
+# the whole run (stopped at the end), a temporary folder of its own for each test program, and no
+# display, as in CI. Ends with the line
 # "windows: P passed, F failed, S skipped"; fails when any of them failed.
 # usage: scripts/test-windows.sh [--build-only | --no-build]
 #   --build-only  builds the Windows programs and the Linux ones that these tests use
@@ -41,8 +42,19 @@ jobs="$(nproc)"
 win=build/windows
 
 if [ "$run" -eq 1 ]; then
+  source scripts/wine-prefixes.sh
   work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-windows-XXXXXX")"
-  export WINEPREFIX="$work/prefix"
+  # One prefix, and so one Wine server, for every three cores, at most six.
+  count=$((jobs / 3))
+  [ "$count" -lt 1 ] && count=1
+  [ "$count" -gt 6 ] && count=6
+  prefixes=()
+  for i in $(seq 1 "$count"); do prefixes+=("$(wine_prefix_root "$win")/$i"); done
+  # cmake/wine-emulator.sh runs each program in one of them; the programs started here in the
+  # first.
+  KESTROVA_WINE_PREFIXES="$(IFS=:; echo "${prefixes[*]}")"
+  export KESTROVA_WINE_PREFIXES
+  export WINEPREFIX="${prefixes[0]}"
   export WINEDEBUG=-all
   # No Mono or Gecko installer dialogs, no desktop menu entries, no debugger for a crash.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
@@ -51,30 +63,27 @@ if [ "$run" -eq 1 ]; then
   unset DISPLAY WAYLAND_DISPLAY
   lanes=()
   cleanup() {
-    local lane
+    local lane prefix
     for lane in "${lanes[@]}"; do kill "$lane" 2>/dev/null || true; done
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
+    for prefix in "${prefixes[@]}"; do wine_prefix_stop "$prefix"; done
     rm -rf "$work"
   }
   trap cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
 
-  # The prefix is laid out while the programs build. TEMP and TMP name the folder that
-  # cmake/wine-emulator.sh makes for each program. Every Wine process runs without address space
-  # randomisation, as cmake/wine-emulator.sh says why; the ones started here (the prefix's
-  # services) and by the Linux runner inherit it.
-  lay_out_prefix() {
-    mkdir "$WINEPREFIX" &&
-      wineserver -p &&
-      setarch -R wineboot --init &&
-      setarch -R wine reg add 'HKCU\Environment' /v TEMP /t REG_EXPAND_SZ \
-        /d '%KESTROVA_WINE_TEMP%' /f &&
-      setarch -R wine reg add 'HKCU\Environment' /v TMP /t REG_EXPAND_SZ \
-        /d '%KESTROVA_WINE_TEMP%' /f
+  # The prefixes are made ready while the programs build, side by side.
+  start_prefixes() {
+    local prefix status=0
+    local -a starting=()
+    for prefix in "${prefixes[@]}"; do
+      wine_prefix_start "$prefix" >"$work/prefix-$(basename "$prefix").log" 2>&1 &
+      starting+=($!)
+    done
+    for prefix in "${starting[@]}"; do wait "$prefix" || status=1; done
+    return "$status"
   }
-  lay_out_prefix >"$work/prefix.log" 2>&1 &
+  start_prefixes &
   prefix=$!
   lanes+=("$prefix")
 fi
@@ -91,11 +100,11 @@ fi
 
 echo "== windows tests"
 if ! wait "$prefix"; then
-  cat "$work/prefix.log"
-  echo "Wine could not set up its prefix in $WINEPREFIX." >&2
+  cat "$work"/prefix-*.log
+  echo "Wine could not lay out its prefixes in $(wine_prefix_root "$win")." >&2
   exit 1
 fi
-echo "Wine's prefix was ready after $((SECONDS - started)) s"
+echo "Wine's ${#prefixes[@]} prefixes were ready after $((SECONDS - started)) s"
 
 # An import and a restore with kestrova-cli.exe in a demo data folder with the Windows stand-ins.
 # Prints what failed, in one sentence, and fails.

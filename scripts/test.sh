@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the whole project (preset ci), the engine and tools under
+# Builds and runs every test: the whole project (preset ci), every test but the fault suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer (asan), and the Windows build under Wine
 # (scripts/test-windows.sh). The three builds run one after the other, each on every core; their
 # three test runs and the release checks (scripts/check-packages.sh) then run side by side, each
@@ -34,19 +34,19 @@ scripts/test-windows.sh --build-only
 echo "The builds took $((SECONDS - started)) s"
 
 # Each run starts at once; its output is shown when it ends, in the order the runs end. The
-# sanitizer run is the longest, and its tools are the slowest against the engine's waits of a
-# fraction of a second: it has the processor first, the ci run next, and the Windows run, whose
-# waits are long beside Wine's start-up, last.
+# Windows run is the longest and needs the processor least (its programs mostly wait for Wine):
+# it has it first. The fault suite runs in the ci run only: it checks what lands on disk, which
+# the sanitizers do not change, and under them it would take as long again as all the rest.
 declare -A name_of
-for run in "asan 0" "ci 5"; do
+nice -n 0 scripts/test-windows.sh --no-build >"$work/windows.log" 2>&1 </dev/null &
+lanes+=($!)
+name_of[$!]=windows
+for run in "ci 5" "asan 5"; do
   read -r preset niceness <<<"$run"
   nice -n "$niceness" ctest --preset "$preset" -j"$jobs" >"$work/$preset.log" 2>&1 </dev/null &
   lanes+=($!)
   name_of[$!]=$preset
 done
-nice -n 10 scripts/test-windows.sh --no-build >"$work/windows.log" 2>&1 </dev/null &
-lanes+=($!)
-name_of[$!]=windows
 # The release checks: the desktop entry, the metainfo, the Debian package and the Windows zip.
 scripts/check-packages.sh >"$work/packages.log" 2>&1 </dev/null &
 lanes+=($!)
