@@ -89,6 +89,14 @@ void InstallMisbehaving(const fs::path& folder, const ToolCase& c) {
                              testing::ReadFile(fs::path(KESTROVA_FAULT_TOOLS) / c.script));
 }
 
+// The command name of process `pid`, as /proc has it.
+std::string CommandName(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  std::getline(in, name);
+  return name;
+}
+
 // The children of this process that have ended and not been reaped.
 std::vector<int> ZombieChildren() {
   std::vector<int> zombies;
@@ -252,10 +260,15 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
   WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 10s);
-  auto deadline = Clock::now() + 3s;
+  // The reaping thread may be slow to run on a loaded machine; a zombie that stays this long
+  // was left.
+  auto deadline = Clock::now() + 15s;
   while (!ZombieChildren().empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
-  EXPECT_TRUE(ZombieChildren().empty()) << "a tool was left as a zombie";
+  std::string zombies;
+  for (const int pid : ZombieChildren())
+    zombies += " " + std::to_string(pid) + " (" + CommandName(pid) + ")";
+  EXPECT_EQ(zombies, "") << "tools were left as zombies";
 }
 
 // The program and the FSH tool die together while the tool rewrites the template in place (a
