@@ -1,12 +1,10 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -15,19 +13,21 @@ namespace kestrova::testing {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "kestrova-test-XXXXXX").string();
-#ifdef _WIN32
-  // No mkdtemp on Windows: a name from the clock and a counter is unique enough for tests.
-  static int counter = 0;
-  path_ = fs::temp_directory_path() /
-          ("kestrova-test-" + std::to_string(::GetTickCount64()) + "-" + std::to_string(++counter));
-  fs::create_directories(path_);
-#else
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot create a temporary folder from " << pattern;
+  // A random name, made again should another process or test have taken it: create_directory
+  // tells whether this call made the folder.
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  std::error_code error;
+  const fs::path root = fs::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, "kestrova-test-%016llx",
+                  static_cast<unsigned long long>(random()));
+    if (fs::create_directory(root / name, error)) {
+      path_ = root / name;
+      return;
+    }
   }
-  path_ = pattern;
-#endif
+  ADD_FAILURE() << "cannot create a temporary folder in " << root << ": " << error.message();
 }
 
 TempFolder::~TempFolder() {
