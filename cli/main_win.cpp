@@ -3,12 +3,6 @@
 // ANSI code page, whose best-fit mapping turns 'Łatka' into 'Latka' and a full-width '７' into
 // '7', and loses whatever the code page cannot hold.
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <climits>

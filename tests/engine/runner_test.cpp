@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runner_fixture.h"
 #include "scoped_env.h"
 #include "script_tool.h"
 #include "test_support.h"
@@ -31,48 +32,9 @@ using testing::Words;
 using testing::WriteFile;
 using Status = RunResult::Status;
 
-const char* StatusName(Status status) {
-  switch (status) {
-    case Status::NotStarted:
-      return "NotStarted";
-    case Status::Exited:
-      return "Exited";
-    case Status::Crashed:
-      return "Crashed";
-    case Status::StillRunning:
-      return "StillRunning";
-  }
-  return "?";
-}
+using testing::StatusName;
 
-void MakeExecutable(const fs::path& file) {
-  fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
-}
-
-// A data folder with the test tool in it under the FSH tool's name.
-class RunnerTest : public ::testing::Test {
- protected:
-  void InstallTool(const std::string& name = "fshtoolVM.exe") {
-    fs::copy_file(KESTROVA_TEST_TOOL, data / name, fs::copy_options::overwrite_existing);
-    MakeExecutable(data / name);
-  }
-
-  struct Timed {
-    RunResult result;
-    milliseconds elapsed;
-  };
-
-  Timed Run(std::string_view steps, const Waits& waits,
-            WindowMode mode = WindowMode::Hidden) const {
-    const auto start = std::chrono::steady_clock::now();
-    RunResult result = RunAndWait(data.path(), {"fshtoolVM.exe", Words(steps), mode}, waits);
-    const auto elapsed =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
-    return {std::move(result), elapsed};
-  }
-
-  TempFolder data;
-};
+class RunnerTest : public testing::RunnerFixture {};
 
 // The line that messages show, and that a Windows program is started with: each word comes back
 // unchanged through the Windows rules for reading a command line.

@@ -11,8 +11,11 @@
 #include <thread>
 
 #include "runner.h"
+#include "runner_fixture.h"
+#include "scoped_env.h"
 #include "test_support.h"
 #include "text.h"
+#include "win32.h"
 
 namespace kestrova {
 namespace {
@@ -32,46 +35,9 @@ std::string WithoutCr(std::string text) {
   return text;
 }
 
-const char* StatusName(Status status) {
-  switch (status) {
-    case Status::NotStarted:
-      return "NotStarted";
-    case Status::Exited:
-      return "Exited";
-    case Status::Crashed:
-      return "Crashed";
-    case Status::StillRunning:
-      return "StillRunning";
-  }
-  return "?";
-}
+using testing::StatusName;
 
-// Sets PATH for the scope of one test.
-class ScopedPath {
- public:
-  explicit ScopedPath(const fs::path& folder) {
-    const DWORD size = ::GetEnvironmentVariableW(L"PATH", nullptr, 0);
-    if (size > 0) {
-      old_.emplace(size, L'\0');
-      old_->resize(::GetEnvironmentVariableW(L"PATH", old_->data(), size));
-    }
-    ::SetEnvironmentVariableW(L"PATH", folder.c_str());
-  }
-  ~ScopedPath() { ::SetEnvironmentVariableW(L"PATH", old_ ? old_->c_str() : nullptr); }
-  ScopedPath(const ScopedPath&) = delete;
-  ScopedPath& operator=(const ScopedPath&) = delete;
-
- private:
-  std::optional<std::wstring> old_;
-};
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-      ::CloseHandle(handle);
-  }
-};
-using UniqueHandle = std::unique_ptr<void, HandleCloser>;
+using win::UniqueHandle;
 
 // What the tool wrote into `file` once it has written it: a tool that outlasts the waits may
 // still be starting when the runner returns. Empty when nothing came within ten seconds.
@@ -94,29 +60,7 @@ UniqueHandle ToolProcess(const fs::path& file) {
                                     static_cast<DWORD>(std::stoul(pid))));
 }
 
-// A data folder with the test tool in it under the FSH tool's name.
-class WindowsRunnerTest : public ::testing::Test {
- protected:
-  void InstallTool(const std::string& name = "fshtoolVM.exe") const {
-    fs::copy_file(KESTROVA_TEST_TOOL, data / name, fs::copy_options::overwrite_existing);
-  }
-
-  struct Timed {
-    RunResult result;
-    milliseconds elapsed;
-  };
-
-  Timed Run(std::string_view steps, const Waits& waits,
-            WindowMode mode = WindowMode::Hidden) const {
-    const auto start = std::chrono::steady_clock::now();
-    RunResult result = RunAndWait(data.path(), {"fshtoolVM.exe", Words(steps), mode}, waits);
-    const auto elapsed =
-        std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
-    return {std::move(result), elapsed};
-  }
-
-  TempFolder data;
-};
+class WindowsRunnerTest : public testing::RunnerFixture {};
 
 // The waits are long beside the tool's own start under Wine (which starts a console host for
 // it), so that a loaded machine cannot move a run across one of them.
@@ -192,7 +136,7 @@ TEST_F(WindowsRunnerTest, ReportsHowTheToolEnded) {
 
 TEST_F(WindowsRunnerTest, AProgramThatCannotBeStartedIsNamed) {
   TempFolder emptyPath;
-  const ScopedPath path(emptyPath.path());
+  const testing::ScopedEnv path("PATH", Utf8FromPath(emptyPath.path()));
   WriteFile(data / "fifaFS.exe", "not a program");
   struct Case {
     Command command;
@@ -268,7 +212,7 @@ TEST_F(WindowsRunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
   InstallTool("FSHTOOLvm.EXE");
   TempFolder bin;
   WriteFile(bin / "fshtoolVM.exe", "not a program");
-  const ScopedPath path(bin.path());
+  const testing::ScopedEnv path("PATH", Utf8FromPath(bin.path()));
 
   EXPECT_TRUE(fs::equivalent(*FindProgram(data.path(), "fshtoolVM.exe"), data / "FSHTOOLvm.EXE"));
   const RunResult local = Run("exit 7", {0ms, 10000ms, 10000ms}).result;

@@ -27,9 +27,6 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <process.h>
 #include <windows.h>
 #define getpid _getpid
