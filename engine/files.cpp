@@ -69,26 +69,28 @@ bool FolderExists(const fs::path& path) {
   return fs::is_directory(path, error);
 }
 
-Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source) {
-  fs::path staged;
-  Outcome outcome = StageCopy(source, target, &staged);
-  if (!outcome.ok)
-    return outcome;
-  outcome = CommitStaged(staged, target);
+namespace {
+
+// Renames the staged copy `staged` over `target`, or removes it when that fails.
+Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target) {
+  Outcome outcome = CommitStaged(staged, target);
   if (!outcome.ok)
     RemoveFile(staged);
   return outcome;
 }
 
+}  // namespace
+
+Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source) {
+  fs::path staged;
+  const Outcome outcome = StageCopy(source, target, &staged);
+  return outcome.ok ? CommitOrDiscard(staged, target) : outcome;
+}
+
 Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
   fs::path staged;
-  Outcome outcome = StageContent(content, target, &staged);
-  if (!outcome.ok)
-    return outcome;
-  outcome = CommitStaged(staged, target);
-  if (!outcome.ok)
-    RemoveFile(staged);
-  return outcome;
+  const Outcome outcome = StageContent(content, target, &staged);
+  return outcome.ok ? CommitOrDiscard(staged, target) : outcome;
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes) {
