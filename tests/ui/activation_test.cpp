@@ -56,7 +56,10 @@ struct Program {
       return false;
     QElapsedTimer waiting;
     waiting.start();
-    while (form1.windowHandle()->frameGeometry().size() != QSize(496, 367) ||
+    // Framed, and at its designed size with the frame: until the window manager has framed it,
+    // the window is that size without one.
+    while (form1.windowHandle()->frameMargins().isNull() ||
+           form1.windowHandle()->frameGeometry().size() != QSize(496, 367) ||
            !form1.isActiveWindow()) {
       if (waiting.elapsed() > kWindowManagerWait)
         return false;
