@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth openbox
+  xvfb xauth openbox xdotool
   fonts-liberation
   strace
   g++-mingw-w64-x86-64-posix googletest wine wine64

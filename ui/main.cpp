@@ -1,5 +1,6 @@
-// kestrova: the window program. It works on the game's data folder, which is the current folder;
-// it takes no command line.
+// kestrova: the window program. It works on the game's data folder, which it makes the current
+// folder before any window is made: the one that `--data-dir DIR` names, or else the current
+// folder, or, when that holds no game data, the one that the user chooses.
 
 #include <QApplication>
 
@@ -11,6 +12,10 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   fonts.FillDatabase();  // while the windows are made
   kestrova::ui::SetUpApplication();
+  if (const std::optional<int> end = kestrova::ui::EnterDataFolder(argc, argv)) {
+    fonts.Wait();
+    return *end;
+  }
   const auto form1 = kestrova::ui::CreateProgramWindows();
   fonts.Wait();
   form1->show();

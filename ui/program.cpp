@@ -1,6 +1,8 @@
 #include "program.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImage>
@@ -11,7 +13,9 @@
 #include <QStringList>
 
 #include <future>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,6 +23,7 @@
 #include "main_window.h"
 #include "messages.h"
 #include "picture_file.h"
+#include "start_folder.h"
 #include "texts.h"
 
 namespace kestrova::ui {
@@ -39,6 +44,23 @@ QIcon IconOf(const QList<QImage>& pictures) {
       icon.addPixmap(QPixmap::fromImage(picture));
   }
   return icon;
+}
+
+// The folder chooser, in the current folder: on Linux Qt's own dialog, or the desktop's where a
+// platform theme gives one.
+forms::ChosenFolder ChooseDataFolder() {
+  if (QApplication::windowIcon().isNull()) {
+    QIcon icon;
+    for (const QString& file : IconFiles())
+      icon.addFile(file);
+    QApplication::setWindowIcon(icon);
+  }
+  const QString folder = QFileDialog::getExistingDirectory(
+      nullptr, FromUtf8(forms::ChooserTitle()), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+  forms::ChosenFolder chosen;
+  if (!folder.isEmpty())
+    chosen.folder = std::filesystem::path(folder.toStdU16String());
+  return chosen;
 }
 
 }  // namespace
@@ -86,6 +108,29 @@ void SetUpApplication() {
   // The title goes into the message boxes; it is not set as the display name, which Qt would
   // append to every window's caption.
   QApplication::setApplicationName(FromUtf8(forms::kApplicationTitle));
+}
+
+std::optional<int> EnterDataFolder(int argc, char** argv) {
+  // The arguments as the system gave them: Qt has taken its own out of argv.
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i)
+    arguments.emplace_back(argv[i]);
+  const forms::StartOutcome start = forms::StartInDataFolder(arguments, ChooseDataFolder);
+  if (start.openWindows)
+    return std::nullopt;
+  if (start.isUsage) {
+    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
+  } else if (!start.text.empty()) {
+    std::string lines = start.text + "\n";
+    if (start.exitCode == forms::kStartUsageError && !start.chosen)
+      lines += forms::StartUsage();
+    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
+    // A folder from the chooser: the program was most likely started from the menu, with no
+    // terminal to show the sentence.
+    if (start.chosen)
+      ShowErrorBox(nullptr, FromUtf8(start.text));
+  }
+  return start.exitCode;
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {

@@ -1,9 +1,11 @@
 #pragma once
 
 // The program as its entry sets it up: the fonts made ready ahead, the application's name, the
-// main window on the current folder with its hidden About window, the program's icon.
+// data folder made the current folder (from the command line or a folder chooser), the main
+// window on it with its hidden About window, the program's icon.
 
 #include <memory>
+#include <optional>
 #include <thread>
 
 class QWidget;
@@ -41,6 +43,15 @@ class FontPreload {
 
 /// Gives the application its name. Call once a QApplication exists.
 void SetUpApplication();
+
+/// The start before the windows are made (forms::StartInDataFolder): reads the arguments that
+/// Qt left of `argv` (`argc` of them, the program's name first) and makes the data folder the
+/// current folder, asking for it with a folder chooser when there are none and the current
+/// folder holds no game data. Gives the code to end the program with, once the usage is on
+/// standard output, or a sentence on standard error (and, for a chosen folder, in a message
+/// box), or the chooser was cancelled; nothing when the windows are to be made. Call once the
+/// application has its name.
+std::optional<int> EnterDataFolder(int argc, char** argv);
 
 /// The main window on the current folder, with `BallId` "5" and the About window created hidden
 /// beside it (destroyed with it); the application has the program's icon by then. Not shown yet.

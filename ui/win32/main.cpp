@@ -1,5 +1,6 @@
-// kestrova.exe: the window program. It works on the game's data folder, which is the current
-// folder; it takes no command line.
+// kestrova.exe: the window program. It works on the game's data folder, which it makes the
+// current folder before any window is made: the one that `--data-dir DIR` names, or else the
+// current folder, or, when that holds no game data, the one that the user picks.
 
 #include <windows.h>
 
@@ -13,6 +14,8 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     kestrova::win32::SetUpProgram();
+    if (const std::optional<int> end = kestrova::win32::EnterDataFolder(GetCommandLineW()))
+      return *end;
     const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows();
     if (!windows.form1->hwnd())
       return 1;

@@ -2,13 +2,144 @@
 
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "Unit1.h"
 #include "Unit2.h"
 #include "main_window.h"
 #include "message_box.h"
+#include "start_folder.h"
+#include "wide_text.h"
 
 namespace kestrova::win32 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A COM object, released at the end of its scope.
+template <typename Interface>
+class Com {
+ public:
+  Com() = default;
+  ~Com() {
+    if (object_)
+      object_->Release();
+  }
+  Com(const Com&) = delete;
+  Com& operator=(const Com&) = delete;
+
+  Interface* operator->() const { return object_; }
+  Interface** put() { return &object_; }
+  Interface* get() const { return object_; }
+
+ private:
+  Interface* object_ = nullptr;
+};
+
+// `wide` in UTF-8, or nothing when it is not UTF-16 text (a lone surrogate): such an argument
+// could name no folder that the program would then find.
+std::optional<std::string> StrictUtf8(std::wstring_view wide) {
+  if (wide.empty())
+    return std::string();
+  const int length = static_cast<int>(wide.size());
+  const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, nullptr,
+                                       0, nullptr, nullptr);
+  if (size <= 0)
+    return std::nullopt;
+  std::string text(static_cast<size_t>(size), '\0');
+  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, text.data(), size,
+                          nullptr, nullptr) != size)
+    return std::nullopt;
+  return text;
+}
+
+std::wstring CurrentFolder() {
+  std::error_code error;
+  return fs::current_path(error).wstring();
+}
+
+std::string PickerFailure(HRESULT result) {
+  return "kestrova: the folder picker could not be shown: " +
+         SystemErrorText(static_cast<DWORD>(result)) + ".";
+}
+
+// The folder picker of Windows Vista and later, on the current folder; nothing when it cannot be
+// created.
+std::optional<forms::ChosenFolder> PickWithFileDialog() {
+  Com<IFileOpenDialog> dialog;
+  if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
+                              IID_PPV_ARGS(dialog.put()))))
+    return std::nullopt;
+  FILEOPENDIALOGOPTIONS options = 0;
+  dialog->GetOptions(&options);
+  dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
+  dialog->SetTitle(Wide(forms::ChooserTitle()).c_str());
+  Com<IShellItem> here;
+  if (SUCCEEDED(
+          SHCreateItemFromParsingName(CurrentFolder().c_str(), nullptr, IID_PPV_ARGS(here.put()))))
+    dialog->SetFolder(here.get());
+
+  forms::ChosenFolder chosen;
+  const HRESULT shown = dialog->Show(nullptr);
+  if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
+    return chosen;
+  Com<IShellItem> item;
+  HRESULT result = FAILED(shown) ? shown : dialog->GetResult(item.put());
+  PWSTR path = nullptr;
+  if (SUCCEEDED(result))
+    result = item->GetDisplayName(SIGDN_FILESYSPATH, &path);
+  if (FAILED(result)) {
+    chosen.failure = PickerFailure(result);
+    return chosen;
+  }
+  chosen.folder = fs::path(path);
+  CoTaskMemFree(path);
+  return chosen;
+}
+
+int CALLBACK OpenOnCurrentFolder(HWND window, UINT message, LPARAM, LPARAM folder) {
+  if (message == BFFM_INITIALIZED)
+    SendMessageW(window, BFFM_SETSELECTIONW, TRUE, folder);
+  return 0;
+}
+
+// The older folder browser, where the picker cannot be created.
+forms::ChosenFolder PickWithFolderBrowser() {
+  const std::wstring title = Wide(forms::ChooserTitle());
+  const std::wstring current = CurrentFolder();
+  BROWSEINFOW browse{};
+  browse.lpszTitle = title.c_str();
+  browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  browse.lpfn = OpenOnCurrentFolder;
+  browse.lParam = reinterpret_cast<LPARAM>(current.c_str());
+  forms::ChosenFolder chosen;
+  PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&browse);
+  if (!list)
+    return chosen;
+  wchar_t path[MAX_PATH] = {};
+  if (SHGetPathFromIDListW(list, path))
+    chosen.folder = fs::path(path);
+  else
+    chosen.failure = "kestrova: the folder chosen is not a folder of the file system.";
+  CoTaskMemFree(list);
+  return chosen;
+}
+
+forms::ChosenFolder ChooseDataFolder() {
+  if (std::optional<forms::ChosenFolder> chosen = PickWithFileDialog())
+    return *chosen;
+  return PickWithFolderBrowser();
+}
+
+}  // namespace
 
 void SetUpProgram() {
   INITCOMMONCONTROLSEX controls{};
@@ -16,6 +147,42 @@ void SetUpProgram() {
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+}
+
+std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
+  forms::StartOutcome start;
+  int count = 0;
+  wchar_t** words = CommandLineToArgvW(commandLine, &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; words && i < count; ++i) {
+    std::optional<std::string> argument = StrictUtf8(words[i]);
+    if (!argument) {
+      start.exitCode = forms::kStartUsageError;
+      start.text = forms::NotUnicodeArgument(static_cast<size_t>(i));
+      break;
+    }
+    arguments.push_back(std::move(*argument));
+  }
+  if (words)
+    LocalFree(words);
+  if (start.text.empty())
+    start = forms::StartInDataFolder(arguments, ChooseDataFolder);
+  if (start.openWindows)
+    return std::nullopt;
+
+  // The program has no console of its own: the box is what the user sees, the standard streams
+  // are for whoever started it from a console or a script.
+  if (start.isUsage) {
+    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
+    ShowMessage(nullptr, start.text);
+  } else if (!start.text.empty()) {
+    std::string lines = start.text + "\n";
+    if (start.exitCode == forms::kStartUsageError && !start.chosen)
+      lines += forms::StartUsage();
+    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
+    ShowErrorBox(nullptr, start.text);
+  }
+  return start.exitCode;
 }
 
 ProgramWindows::ProgramWindows() = default;

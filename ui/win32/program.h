@@ -1,12 +1,14 @@
 #pragma once
 
-// The program as its entry sets it up: the common controls, the main window on the data folder
-// with its hidden About window, and the message loop that gives both windows a dialog's keyboard.
+// The program as its entry sets it up: the common controls, the data folder made the current
+// folder (from the command line or a folder chooser), the main window on it with its hidden
+// About window, and the message loop that gives both windows a dialog's keyboard.
 
 #include <windows.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace kestrova::win32 {
 
@@ -16,6 +18,15 @@ class TForm2;
 /// Loads the common controls (version 6, as the manifest asks) and COM for the pictures. Call
 /// once on the window thread before any window is created.
 void SetUpProgram();
+
+/// The start before the windows are made (forms::StartInDataFolder): reads the program's command
+/// line (`commandLine`, as GetCommandLineW gives it, the program's name first) and makes the
+/// data folder the current folder, asking for it with the folder picker when there are no
+/// arguments and the current folder holds no game data. Gives the code to end the program with,
+/// once the usage or a sentence has been shown in a message box (and written to the standard
+/// output or error, if the program has them), or the picker was cancelled; nothing when the
+/// windows are to be made. Call after SetUpProgram.
+std::optional<int> EnterDataFolder(const wchar_t* commandLine);
 
 struct ProgramWindows {
   ProgramWindows();

@@ -1,0 +1,246 @@
+// kestrova started as a user starts it: a process of its own on the test's X display (see
+// run_on_x_display.sh), its windows found, clicked and typed into with xdotool. `--data-dir DIR`
+// works on DIR, a command line that the program does not take ends with its sentence and 2, and
+// in a folder without game data the folder chooser comes first: cancelled, the program ends
+// with 0; a folder chosen in it is the one the program works on.
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "demo_folder.h"
+#include "forms.h"
+#include "layout.h"
+#include "start_folder.h"
+#include "test_support.h"
+#include "text.h"
+#include "texts.h"
+
+using kestrova::testing::TempFolder;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWait = 30000;
+
+QString Native(const fs::path& path) {
+  return QString::fromStdU16String(path.u16string());
+}
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// What xdotool printed, or nothing when it failed (it fails when a search finds no window).
+std::optional<QString> Xdotool(const QStringList& arguments) {
+  QProcess xdotool;
+  xdotool.start(QStringLiteral("xdotool"), arguments);
+  if (!xdotool.waitForFinished(kWait) || xdotool.exitStatus() != QProcess::NormalExit ||
+      xdotool.exitCode() != 0)
+    return std::nullopt;
+  return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+// The shown window of `program` whose whole title is `title`, once there is one; empty when
+// none comes.
+QString WaitForWindow(const QProcess& program, const QString& title) {
+  // xdotool's patterns are POSIX ones, in which a backslash before some characters is an
+  // operator of its own: every character but letters, digits and blanks matches as any.
+  QString name = "^";
+  for (const QChar c : title)
+    name += c.isLetterOrNumber() || c == ' ' ? c : QChar('.');
+  name += "$";
+  QElapsedTimer waiting;
+  waiting.start();
+  while (waiting.elapsed() < kWait && program.state() == QProcess::Running) {
+    const std::optional<QString> found =
+        Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
+                 "--name", name});
+    if (found && !found->isEmpty())
+      return found->split('\n').first();
+    QTest::qWait(100);
+  }
+  return {};
+}
+
+// Clicks the middle of the main window's control `name` in `window`.
+bool ClickControl(const QString& window, const char* name) {
+  const kestrova::forms::Rect bounds = kestrova::forms::MainForm().find(name)->bounds;
+  return Xdotool({"mousemove", "--window", window, QString::number(bounds.x + bounds.width / 2),
+                  QString::number(bounds.y + bounds.height / 2), "click", "1"})
+      .has_value();
+}
+
+// A data folder with the stand-in tools and two balls.
+void LayOutDemo(const fs::path& folder) {
+  kestrova::demo::DemoOptions options;
+  options.fshTool = KESTROVA_FSH_STANDIN;
+  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+  options.ballCount = 2;
+  std::string error;
+  QVERIFY2(kestrova::demo::LayOutDemoFolder(folder, options, &error), error.c_str());
+}
+
+// kestrova as a process, killed at the end of its scope should it still run.
+struct Program {
+  TempFolder runtime;
+  QProcess process;
+
+  Program(const QStringList& arguments, const fs::path& folder) {
+    process.setProgram(QStringLiteral(KESTROVA_WINDOW_PROGRAM));
+    process.setArguments(arguments);
+    process.setWorkingDirectory(Native(folder));
+    // A runtime folder of its own, as Qt wants it, so that Qt has nothing to say about it on
+    // standard error.
+    fs::permissions(runtime.path(), fs::perms::owner_all);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Native(runtime.path()));
+    process.setProcessEnvironment(environment);
+    process.start();
+    process.waitForStarted(kWait);
+  }
+  ~Program() {
+    if (process.state() != QProcess::NotRunning) {
+      process.kill();
+      process.waitForFinished(kWait);
+    }
+  }
+  bool ended() { return process.waitForFinished(kWait); }
+};
+
+const fs::path kTexture5 = kestrova::TargetPath(kestrova::PerIdFile::Texture, "5");
+
+// Imports the ball 'aurora' into ID 5 through the main window `window` of `program` in `data`
+// as a user does (the ball typed into the ball list, Import clicked), waits for the completion
+// message and closes it, then closes the window: the program ends with 0.
+void ImportAndClose(Program& program, const QString& window, const fs::path& data) {
+  const std::string before = kestrova::testing::ReadFile(data / kTexture5);
+  QVERIFY(Xdotool({"windowactivate", "--sync", window}));
+  QVERIFY(ClickControl(window, "listaboots"));
+  QVERIFY(Xdotool({"type", "--delay", "20", "aurora"}));
+  QVERIFY(ClickControl(window, "Button1"));
+  const QString box =
+      WaitForWindow(program.process, FromUtf8(std::string(kestrova::forms::kApplicationTitle)));
+  QVERIFY2(!box.isEmpty(), "no completion message came");
+  const std::string after = kestrova::testing::ReadFile(data / kTexture5);
+  QVERIFY2(after != before, "the import changed no texture in the data folder");
+  QCOMPARE(after, kestrova::testing::ReadFile(data / "velmora.fsh"));
+  QVERIFY(Xdotool({"windowactivate", "--sync", box, "key", "Return"}));
+  QTest::qWait(200);
+  QVERIFY(Xdotool({"windowactivate", "--sync", window, "key", "alt+F4"}));
+  QVERIFY2(program.ended(), "the program did not end when its window was closed");
+  QCOMPARE(program.process.exitCode(), 0);
+}
+
+const QString& MainTitle() {
+  static const QString title = FromUtf8(kestrova::forms::MainWindowCaption());
+  return title;
+}
+
+const QString& ChooserTitle() {
+  static const QString title = FromUtf8(std::string(kestrova::forms::ChooserTitle()));
+  return title;
+}
+
+}  // namespace
+
+class StartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+      QSKIP(
+          "xdotool is not installed: the program's windows cannot be driven "
+          "(scripts/install-deps.sh installs it)");
+  }
+
+  void aCommandLineThatIsNotTakenEndsWithItsSentence_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("error");
+    static TempFolder root;
+    const fs::path missing = root / "FIFA 2005";
+    const QString usage = FromUtf8(std::string(kestrova::forms::StartUsage()));
+    QTest::newRow("unknown argument")
+        << QStringList{"--bogus"} << 2 << QString()
+        << "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).\n" + usage;
+    QTest::newRow("no folder") << QStringList{"--data-dir"} << 2 << QString()
+                               << "kestrova: --data-dir needs a folder.\n" + usage;
+    QTest::newRow("a missing folder")
+        << QStringList{"--data-dir", Native(missing)} << 2 << QString()
+        << FromUtf8("kestrova: the data folder " + kestrova::Quoted(missing) +
+                    " does not exist.\n") +
+               usage;
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+  }
+  void aCommandLineThatIsNotTakenEndsWithItsSentence() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    TempFolder data;
+    LayOutDemo(data.path());
+    if (QTest::currentTestFailed())
+      return;
+    Program program(arguments, data.path());
+    QVERIFY2(program.ended(), "the program did not end by itself");
+    QCOMPARE(program.process.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(program.process.readAllStandardOutput()), output);
+    QCOMPARE(QString::fromUtf8(program.process.readAllStandardError()), error);
+  }
+
+  void theDataFolderGivenIsTheOneItWorksOn() {
+    // Started elsewhere, in a folder without game data, with a relative folder.
+    TempFolder root;
+    LayOutDemo(root / "FIFA 2005");
+    if (QTest::currentTestFailed())
+      return;
+    Program program({"--data-dir", "FIFA 2005"}, root.path());
+    const QString window = WaitForWindow(program.process, MainTitle());
+    QVERIFY2(!window.isEmpty(), "the main window did not come");
+    ImportAndClose(program, window, root / "FIFA 2005");
+  }
+
+  void theChooserComesInAFolderWithoutGameData_data() {
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("a folder chosen") << true;
+  }
+  void theChooserComesInAFolderWithoutGameData() {
+    QFETCH(bool, choose);
+    TempFolder home;
+    kestrova::testing::WriteFile(home / "notes.txt", "not a game file\n");
+    TempFolder data;
+    LayOutDemo(data.path());
+    if (QTest::currentTestFailed())
+      return;
+    Program program({}, home.path());
+    const QString chooser = WaitForWindow(program.process, ChooserTitle());
+    QVERIFY2(!chooser.isEmpty(), "the folder chooser did not come");
+    QVERIFY(Xdotool({"windowactivate", "--sync", chooser}));
+    if (!choose) {
+      QVERIFY(Xdotool({"key", "Escape"}));
+      QVERIFY2(program.ended(), "the program did not end when the chooser was cancelled");
+      QCOMPARE(program.process.exitCode(), 0);
+      QCOMPARE(program.process.readAllStandardOutput(), QByteArray());
+      return;
+    }
+    // The chooser's folder field has the focus.
+    QVERIFY(Xdotool({"type", "--delay", "20", Native(data.path())}));
+    QVERIFY(Xdotool({"key", "Return"}));
+    const QString window = WaitForWindow(program.process, MainTitle());
+    QVERIFY2(!window.isEmpty(), "the main window did not come after a folder was chosen");
+    ImportAndClose(program, window, data.path());
+  }
+};
+
+QTEST_GUILESS_MAIN(StartTest)
+#include "start_test.moc"

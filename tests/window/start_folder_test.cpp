@@ -1,0 +1,167 @@
+// The window program's start: its command line, the rule by which a folder holds no game data
+// (then the program asks for the data folder), the sentences for a data folder that cannot be
+// entered, and the start-ups that end before any window is made. The start-ups that enter a
+// folder change the current folder, so they are tested with the programs themselves
+// (tests/ui/start_test.cpp, tests/win32/start_test.cpp).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scoped_env.h"
+#include "start_folder.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova::forms {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using Action = StartArguments::Action;
+
+TEST(StartFolderTest, TheCommandLineIsReadAsTheProgramTakesIt) {
+  const std::string unknown = "' (it takes --data-dir DIR or --help).";
+  const struct {
+    std::vector<std::string> arguments;
+    Action action;
+    std::optional<std::string> folder;
+    std::string problem;
+  } cases[] = {
+      {{}, Action::Open, std::nullopt, ""},
+      {{"--data-dir", "/games/fifa 2005"}, Action::Open, "/games/fifa 2005", ""},
+      {{"--data-dir=/games/fifa 2005"}, Action::Open, "/games/fifa 2005", ""},
+      {{"--data-dir", "Łatka"}, Action::Open, "Łatka", ""},
+      // What follows --data-dir is its folder, whatever it looks like.
+      {{"--data-dir", "--help"}, Action::Open, "--help", ""},
+      {{"--help"}, Action::ShowUsage, std::nullopt, ""},
+      {{"--data-dir", "x", "--help", "--bogus"}, Action::ShowUsage, std::nullopt, ""},
+      {{"--bogus"}, Action::Refuse, std::nullopt, "kestrova: unknown argument '--bogus" + unknown},
+      {{"/games/fifa"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: unknown argument '/games/fifa" + unknown},
+      {{"--data-dir", "x", "-h"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: unknown argument '-h" + unknown},
+      {{"--data-dir"}, Action::Refuse, std::nullopt, "kestrova: --data-dir needs a folder."},
+      {{"--data-dir", ""}, Action::Refuse, std::nullopt, "kestrova: --data-dir needs a folder."},
+      {{"--data-dir="}, Action::Refuse, std::nullopt, "kestrova: --data-dir needs a folder."},
+      {{"--data-dir", "a", "--data-dir=b"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: --data-dir is given twice."},
+      {{"--bogus", "--help"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: unknown argument '--bogus" + unknown},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& argument : c.arguments)
+      line += " [" + argument + "]";
+    SCOPED_TRACE("kestrova" + line);
+    const StartArguments start = ReadStartArguments(c.arguments);
+    EXPECT_EQ(start.action, c.action);
+    EXPECT_EQ(start.dataFolder, c.folder ? std::optional(PathFromUtf8(*c.folder)) : std::nullopt);
+    EXPECT_EQ(start.problem, c.problem);
+  }
+}
+
+TEST(StartFolderTest, AFolderWithAnyOfTheGamesFilesHoldsGameData) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;    // written with a line of text
+    std::vector<std::string> folders;  // made
+    bool holdsNone;
+  } cases[] = {
+      {"an empty folder", {}, {}, true},
+      {"a home folder", {"notes.txt", ".profile", "velmora.bmp"}, {"Documents", "velmora"}, true},
+      {"the ball folder", {}, {"Qubrin"}, false},
+      {"the ball folder in other case", {}, {"QUBRIN"}, false},
+      {"the template", {"Velmora.FSH"}, {}, false},
+      {"the FSH tool", {"fshtoolvm.exe"}, {}, false},
+      {"the archive tool", {"FIFAFS.EXE"}, {}, false},
+      // A name is enough: the main window's status line then names what is wrong.
+      {"a folder named as the template", {}, {"velmora.fsh"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    for (const std::string& name : c.files)
+      testing::WriteFile(folder / name, "some text\n");
+    for (const std::string& name : c.folders)
+      fs::create_directories(folder / name);
+    EXPECT_EQ(HoldsNoGameData(folder.path()), c.holdsNone);
+  }
+}
+
+TEST(StartFolderTest, ToolsOnThePathMakeNoFolderADataFolder) {
+  TempFolder tools;
+  testing::WriteFile(tools / "fshtoolVM.exe", "a program\n");
+  testing::WriteFile(tools / "fifaFS.exe", "a program\n");
+  const testing::ScopedEnv path("PATH", Utf8FromPath(tools.path()));
+  TempFolder home;
+  EXPECT_TRUE(HoldsNoGameData(home.path()));
+}
+
+TEST(StartFolderTest, AFolderThatCannotBeTheDataFolderIsNamed) {
+  TempFolder root;
+  testing::WriteFile(root / "notes.txt", "not a folder\n");
+  fs::create_directories(root / "Games" / "FIFA 2005");
+  const struct {
+    fs::path folder;
+    std::optional<std::string> problem;
+  } cases[] = {
+      {root / "Games" / "FIFA 2005", std::nullopt},
+      {root / "Games" / "FIFA 2004",
+       "kestrova: the data folder " + Quoted(root / "Games" / "FIFA 2004") + " does not exist."},
+      {root / "notes.txt",
+       "kestrova: the data folder " + Quoted(root / "notes.txt") + " is not a folder."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string());
+    EXPECT_EQ(DataFolderProblem(c.folder), c.problem);
+  }
+}
+
+TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
+  TempFolder root;
+  const fs::path missing = root / "FIFA 2005";
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string text;
+  } cases[] = {
+      {{"--help"}, 0, std::string(StartUsage())},
+      {{"--bogus"},
+       kStartUsageError,
+       "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help)."},
+      {{"--data-dir"}, kStartUsageError, "kestrova: --data-dir needs a folder."},
+      {{"--data-dir", Utf8FromPath(missing)},
+       kStartUsageError,
+       "kestrova: the data folder " + Quoted(missing) + " does not exist."},
+  };
+  const fs::path before = fs::current_path();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    bool asked = false;
+    const StartOutcome start = StartInDataFolder(c.arguments, [&] {
+      asked = true;
+      return ChosenFolder{};
+    });
+    EXPECT_FALSE(start.openWindows);
+    EXPECT_EQ(start.exitCode, c.exitCode);
+    EXPECT_EQ(start.text, c.text);
+    EXPECT_EQ(start.isUsage, c.exitCode == 0);
+    EXPECT_FALSE(asked) << "the folder chooser was shown";
+    EXPECT_EQ(fs::current_path(), before);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::forms

@@ -1,0 +1,171 @@
+#include "start_folder.h"
+
+#include <system_error>
+
+#include "data_folder.h"
+#include "layout.h"
+#include "runner.h"
+#include "text.h"
+
+namespace kestrova::forms {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDataDir = "--data-dir";
+
+StartArguments Refused(std::string problem) {
+  StartArguments refused;
+  refused.action = StartArguments::Action::Refuse;
+  refused.problem = std::move(problem);
+  return refused;
+}
+
+bool InFolder(const fs::path& folder, const fs::path& relative) {
+  std::error_code error;
+  return fs::exists(ResolvePath(folder, relative), error);
+}
+
+// The system's reason without the full stop or line break that some systems end it with.
+std::string Reason(const std::error_code& error) {
+  std::string reason = error.message();
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n' ||
+                             reason.back() == '\r' || reason.back() == ' '))
+    reason.pop_back();
+  return reason;
+}
+
+StartOutcome Ended(int exitCode, std::string text = {}) {
+  StartOutcome outcome;
+  outcome.exitCode = exitCode;
+  outcome.text = std::move(text);
+  return outcome;
+}
+
+// Makes `folder` the current folder; the sentence naming it when it cannot be.
+std::optional<std::string> Enter(const fs::path& folder) {
+  if (std::optional<std::string> problem = DataFolderProblem(folder))
+    return problem;
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error)
+    return "kestrova: the data folder " + Quoted(folder) + " cannot be entered: " + Reason(error) +
+           ".";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view StartUsage() {
+  return "usage: kestrova [--data-dir DIR]\n"
+         "       kestrova --help\n"
+         "       (DIR is the game's data folder, the one with fshtoolVM.exe, fifaFS.exe,\n"
+         "       velmora.fsh and Qubrin; without --data-dir the program works on the current\n"
+         "       folder, and asks for the data folder first when the current folder holds none\n"
+         "       of them)\n";
+}
+
+StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
+  StartArguments start;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    std::optional<std::string> folder;
+    if (argument == "--help") {
+      start = {};
+      start.action = StartArguments::Action::ShowUsage;
+      return start;
+    }
+    if (argument == kDataDir) {
+      if (i + 1 < arguments.size())
+        folder = arguments[++i];
+      else
+        folder = "";
+    } else if (argument.starts_with(std::string(kDataDir) + "=")) {
+      folder = argument.substr(kDataDir.size() + 1);
+    } else {
+      return Refused("kestrova: unknown argument '" + argument +
+                     "' (it takes --data-dir DIR or --help).");
+    }
+    if (folder->empty())
+      return Refused("kestrova: --data-dir needs a folder.");
+    if (start.dataFolder)
+      return Refused("kestrova: --data-dir is given twice.");
+    start.dataFolder = PathFromUtf8(*folder);
+  }
+  return start;
+}
+
+std::string NotUnicodeArgument(size_t position) {
+  return "kestrova: argument " + std::to_string(position) +
+         " is not Unicode text, so it cannot name a folder.";
+}
+
+bool HoldsNoGameData(const fs::path& folder) {
+  // The tools by their names alone: FindProgram would also look on PATH.
+  for (const fs::path& known :
+       {BallFolder(), TemplateArchive(), ModelFolder(), PathFromUtf8(ImportujCommand().program),
+        PathFromUtf8(ArchiveToolName())}) {
+    if (InFolder(folder, known))
+      return false;
+  }
+  return true;
+}
+
+std::optional<std::string> DataFolderProblem(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::is_directory(status))
+    return std::nullopt;
+  std::string problem = "kestrova: the data folder " + Quoted(folder);
+  if (status.type() == fs::file_type::not_found)
+    return problem + " does not exist.";
+  if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+    return problem + " cannot be reached: " + Reason(error) + ".";
+  return problem + " is not a folder.";
+}
+
+StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
+                               const std::function<ChosenFolder()>& choose) {
+  const StartArguments start = ReadStartArguments(arguments);
+  switch (start.action) {
+    case StartArguments::Action::ShowUsage: {
+      StartOutcome usage = Ended(0, std::string(StartUsage()));
+      usage.isUsage = true;
+      return usage;
+    }
+    case StartArguments::Action::Refuse:
+      return Ended(kStartUsageError, start.problem);
+    case StartArguments::Action::Open:
+      break;
+  }
+
+  std::optional<fs::path> folder = start.dataFolder;
+  const bool chosen = !folder && HoldsNoGameData(".");
+  if (chosen) {
+    ChosenFolder choice = choose();
+    if (!choice.failure.empty())
+      return Ended(1, std::move(choice.failure));
+    if (!choice.folder)
+      return Ended(0);
+    folder = std::move(choice.folder);
+  }
+
+  StartOutcome outcome;
+  outcome.chosen = chosen;
+  if (folder) {
+    if (std::optional<std::string> problem = Enter(*folder)) {
+      outcome.exitCode = kStartUsageError;
+      outcome.text = std::move(*problem);
+      return outcome;
+    }
+  }
+  outcome.openWindows = true;
+  return outcome;
+}
+
+std::string_view ChooserTitle() {
+  return "Kestrova 2005: choose the game's data folder";
+}
+
+}  // namespace kestrova::forms

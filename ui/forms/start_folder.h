@@ -1,0 +1,92 @@
+#pragma once
+
+// Where the window program starts: its command line (`--data-dir DIR`, `--help`), the rule by
+// which the current folder holds no game data (then the user is asked for the data folder), and
+// the start-up that makes the data folder the current folder before any window is made. The
+// front ends give the folder chooser and show what the start-up ends with.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova::forms {
+
+/// The exit code of a command line that the program does not take.
+inline constexpr int kStartUsageError = 2;
+
+/// The window program's usage, as --help prints it: several lines, each ending in a line break.
+std::string_view StartUsage();
+
+/// What the command line asks for.
+struct StartArguments {
+  enum class Action {
+    Open,       // open the windows: on `dataFolder` when given, else as the current folder says
+    ShowUsage,  // --help: print the usage and end
+    Refuse,     // a command line that the program does not take: `problem` says why
+  };
+  Action action = Action::Open;
+  std::optional<std::filesystem::path> dataFolder;  // --data-dir's folder, as given
+  std::string problem;                              // Refuse: one sentence naming the argument
+};
+
+/// Reads the program's own arguments (UTF-8, without the program's name): nothing, or
+/// `--data-dir DIR` (also written `--data-dir=DIR`) once, or `--help` (which wins over what
+/// follows it). The first argument that is none of these, a --data-dir without a folder or one
+/// given twice is refused.
+StartArguments ReadStartArguments(const std::vector<std::string>& arguments);
+
+/// The sentence for an argument that is not Unicode text (Windows gives the command line in
+/// UTF-16, which can hold a lone surrogate): `position` counts from 1.
+std::string NotUnicodeArgument(size_t position);
+
+/// True when `folder` holds none of the things by which a game data folder is known: the ball
+/// folder "Qubrin", the template "velmora.fsh", the model folder "Qubrin/model", the FSH tool
+/// "fshtoolVM.exe" and the archive tool "fifaFS.exe". Names are found without regard to case,
+/// and only in `folder` itself (a tool on PATH makes no folder a data folder). A folder with
+/// any one of them is a data folder, however much else it lacks.
+bool HoldsNoGameData(const std::filesystem::path& folder);
+
+/// One sentence naming `folder` when it cannot be the data folder: it does not exist, is not a
+/// folder or cannot be reached. Nothing when it is an existing folder (links followed).
+std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder);
+
+/// What the folder chooser gave: the folder, nothing when the user cancelled it, or one
+/// sentence when it could not be shown.
+struct ChosenFolder {
+  std::optional<std::filesystem::path> folder;
+  std::string failure;
+};
+
+/// How the start-up ends.
+struct StartOutcome {
+  bool openWindows = false;  // the current folder is the data folder: make the windows
+  int exitCode = 0;          // otherwise: end the program with this code...
+  std::string text;          // ...after showing this (empty: show nothing)
+  bool isUsage = false;      // `text` is the usage that --help asked for, not a failure
+  bool chosen = false;       // the folder came from the chooser
+};
+
+/// The program's start before any window is made. It reads `arguments` (ReadStartArguments) and
+/// makes the data folder the current folder: the one --data-dir names; without arguments the
+/// current folder as it is, unless it holds no game data (HoldsNoGameData), when `choose` is
+/// called and the folder chosen is entered as a --data-dir one. It ends the program with 0
+/// after --help or a cancelled chooser, with kStartUsageError and a sentence for a command line
+/// that it does not take or a folder that cannot be entered, and with 1 and the chooser's
+/// sentence when the chooser could not be shown. Nothing is stored between runs.
+StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
+                               const std::function<ChosenFolder()>& choose);
+
+/// The title of the folder chooser.
+std::string_view ChooserTitle();
+
+enum class StandardStream { Output, Error };
+
+/// Writes `text` (UTF-8, lines ending in "\n") to the program's standard output or error, if it
+/// has one. A Windows window program has one only when its starter gave it one (a pipe, a file)
+/// or runs it from a console, to which it then writes. True when the text was written.
+bool WriteToStandardStream(StandardStream stream, std::string_view text);
+
+}  // namespace kestrova::forms
