@@ -69,12 +69,11 @@ win="${2:-build/windows}"
 
 version=$(sed -nE 's/^project\(Kestrova2005 VERSION ([0-9.]+).*/\1/p' CMakeLists.txt)
 work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-packages-XXXXXX")"
+source scripts/wine-prefixes.sh
+# The zip's programs run in a prefix of their own, kept with the Windows build's.
+prefix="$(wine_prefix_root "$win")/packages"
 cleanup() {
-  # Wine's server of the private prefix writes into it until it has stopped.
-  if [ -d "$work/prefix" ]; then
-    WINEPREFIX="$work/prefix" wineserver -k >/dev/null 2>&1 || true
-    WINEPREFIX="$work/prefix" wineserver -w >/dev/null 2>&1 || true
-  fi
+  if [ -n "${WINEPREFIX-}" ]; then wine_prefix_stop "$WINEPREFIX"; fi
   rm -rf "$work" || true
 }
 trap cleanup EXIT
@@ -121,11 +120,14 @@ if [ -d "$win" ] && command -v wine >/dev/null 2>&1; then
   zip="$win/kestrova-${version}-windows-x64.zip"
   mkdir "$work/zip"
   (cd "$work/zip" && cmake -E tar xf "$OLDPWD/$zip")
-  export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+  export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+  # The prefix's TEMP names this variable's folder.
+  export KESTROVA_WINE_TEMP='C:\windows\temp'
   unset DISPLAY WAYLAND_DISPLAY
   # Every Wine start runs without address space randomisation: cmake/wine-emulator.sh says why.
-  setarch -R wineboot --init >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; exit 1; }
+  wine_prefix_ready "$prefix" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
+  export WINEPREFIX="$prefix"
   for exe in "$work"/zip/*.exe; do
     # The version that Explorer's properties show, from the program's version resource.
     strings -el "$exe" | grep -A1 -x FileVersion | grep -qx "$version" ||

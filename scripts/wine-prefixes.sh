@@ -14,29 +14,31 @@ wine_prefix_root() {
   echo "$PWD/$1/wine"
 }
 
-# Makes `prefix` a laid-out prefix unless it is one, and starts its server, which stays until
-# wine_prefix_stop. Prints what Wine printed and fails when it cannot. The mark of a whole prefix
-# is written once its server has ended and so saved the registry.
-wine_prefix_start() {
+# Makes `prefix` a laid-out prefix unless it is one; no server of it runs afterwards. Prints what
+# Wine printed and fails when it cannot. The mark of a whole prefix is written once its server
+# has ended by itself, which saves the registry.
+wine_prefix_ready() {
   local prefix=$1 version ready
   version="$(wine --version 2>&1)"
   ready="$prefix/.kestrova-prefix"
   if [ -f "$ready" ] && [ "$(cat "$ready")" = "$version" ]; then
     rm -rf "$prefix/drive_c/kestrova-temp"
-    WINEPREFIX="$prefix" wineserver -p
     return
   fi
   rm -rf "$prefix"
   mkdir -p "$prefix" &&
-    WINEPREFIX="$prefix" wineserver -p &&
     WINEPREFIX="$prefix" setarch -R wineboot --init &&
     WINEPREFIX="$prefix" setarch -R wine reg add 'HKCU\Environment' /v TEMP /t REG_EXPAND_SZ \
       /d '%KESTROVA_WINE_TEMP%' /f &&
     WINEPREFIX="$prefix" setarch -R wine reg add 'HKCU\Environment' /v TMP /t REG_EXPAND_SZ \
       /d '%KESTROVA_WINE_TEMP%' /f &&
-    wine_prefix_stop "$prefix" &&
-    echo "$version" >"$ready" &&
-    WINEPREFIX="$prefix" wineserver -p
+    WINEPREFIX="$prefix" wineserver -w &&
+    echo "$version" >"$ready"
+}
+
+# wine_prefix_ready, then starts the prefix's server, which stays until wine_prefix_stop.
+wine_prefix_start() {
+  wine_prefix_ready "$1" && WINEPREFIX="$1" wineserver -p
 }
 
 # Stops the server of `prefix` and waits for it; the prefix stays.
