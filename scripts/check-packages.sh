@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # kestrova.exe of the unpacked zip in WORK on a copy of the demo folder there, on the display
-# that tests/win32/on_private_display.sh gives (which runs this script again with --window-check
+# that tests/support/on_private_display.sh gives (which runs this script again with --window-check
 # WORK): its main window must come, and the program must end with 0 once the window is closed as
 # a user closes it. That script first runs it without a display to list tests; then it does
 # nothing, lest a Wine server come up without a display, on whose desktop no window could show.
@@ -145,7 +145,7 @@ if [ -d "$win" ] && command -v wine >/dev/null 2>&1; then
         cp -r "$work/demo" "$work/windows-demo"
         # The server of the runs before has no display; it ends a few seconds after them.
         wineserver -w
-        tests/win32/on_private_display.sh scripts/check-packages.sh --window-check "$work" || exit 1
+        tests/support/on_private_display.sh --wine scripts/check-packages.sh --window-check "$work" || exit 1
         ;;
     esac
   done

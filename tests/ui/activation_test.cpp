@@ -1,6 +1,7 @@
-// The main window on a real X display with a window manager (see run_on_x_display.sh): the ball
-// list is rebuilt when the activation comes back from a message box or from the About window,
-// the frame has the designed outer size, and a window dropped near an edge snaps to it.
+// The main window on a real X display with a window manager (see
+// tests/support/on_private_display.sh): the ball list is rebuilt when the activation comes back
+// from a message box or from the About window, the frame has the designed outer size, and a window
+// dropped near an edge snaps to it.
 
 #include <QComboBox>
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // kestrova started as a user starts it: a process of its own on the test's X display (see
-// run_on_x_display.sh), its windows found, clicked and typed into with xdotool. `--data-dir DIR`
-// works on DIR, a command line that the program does not take ends with its sentence and 2, and
-// in a folder without game data the folder chooser comes first: cancelled, the program ends
-// with 0; a folder chosen in it is the one the program works on.
+// tests/support/on_private_display.sh), its windows found, clicked and typed into with xdotool.
+// `--data-dir DIR` works on DIR, a command line that the program does not take ends with its
+// sentence and 2, and in a folder without game data the folder chooser comes first: cancelled, the
+// program ends with 0; a folder chosen in it is the one the program works on.
 
 #include <QElapsedTimer>
 #include <QProcess>
