@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <memory>
+#include <new>
 #include <system_error>
+
+// On x86 processors that have the SHA extensions the rounds run on them, several times as fast
+// as the portable rounds, which every other processor takes.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define KESTROVA_SHA256_X86 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace kestrova {
 
@@ -47,7 +55,114 @@ constexpr std::uint32_t SmallSigma1(std::uint32_t x) {
   return Rotr(x, 17) ^ Rotr(x, 19) ^ (x >> 10);
 }
 
+// The 64 rounds over each of `count` 64-byte blocks at `blocks`, added to `state`.
+void CompressPortable(std::array<std::uint32_t, 8>& state, const std::uint8_t* blocks,
+                      size_t count) {
+  for (; count > 0; --count, blocks += 64) {
+    const std::uint8_t* block = blocks;
+    std::array<std::uint32_t, 64> w;
+    for (size_t t = 0; t < 16; ++t)
+      w[t] = (std::uint32_t{block[4 * t]} << 24) | (std::uint32_t{block[4 * t + 1]} << 16) |
+             (std::uint32_t{block[4 * t + 2]} << 8) | std::uint32_t{block[4 * t + 3]};
+    for (size_t t = 16; t < 64; ++t)
+      w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
+
+    std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+    std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+    for (size_t t = 0; t < 64; ++t) {
+      const std::uint32_t t1 = h + BigSigma1(e) + Ch(e, f, g) + kRoundConstants[t] + w[t];
+      const std::uint32_t t2 = BigSigma0(a) + Maj(a, b, c);
+      h = g;
+      g = f;
+      f = e;
+      e = d + t1;
+      d = c;
+      c = b;
+      b = a;
+      a = t1 + t2;
+    }
+    state[0] += a;
+    state[1] += b;
+    state[2] += c;
+    state[3] += d;
+    state[4] += e;
+    state[5] += f;
+    state[6] += g;
+    state[7] += h;
+  }
+}
+
+#ifdef KESTROVA_SHA256_X86
+
+// True when the processor has the SHA extensions and the SSSE3 and SSE4.1 instructions that go
+// with them.
+bool HasShaExtensions() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (__get_cpuid_max(0, nullptr) < 7 || !__get_cpuid(1, &a, &b, &c, &d))
+    return false;
+  const bool ssse3 = (c & (1u << 9)) != 0;
+  const bool sse41 = (c & (1u << 19)) != 0;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d))
+    return false;
+  const bool sha = (b & (1u << 29)) != 0;
+  return ssse3 && sse41 && sha;
+}
+
+// The rounds on the SHA extensions. The state lives in two registers as the instructions want
+// it, ABEF and CDGH; each sha256rnds2 does two rounds, each group of four rounds takes the next
+// four words of the message schedule, which sha256msg1 and sha256msg2 extend four at a time.
+__attribute__((target("sha,sse4.1,ssse3"))) void CompressWithShaExtensions(
+    std::array<std::uint32_t, 8>& state, const std::uint8_t* blocks, size_t count) {
+  const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+  __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+  __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+
+  for (; count > 0; --count, blocks += 64) {
+    const __m128i abefBefore = abef;
+    const __m128i cdghBefore = cdgh;
+    __m128i words[4];
+#pragma GCC unroll 16
+    for (int group = 0; group < 16; ++group) {
+      __m128i& current = words[group % 4];
+      if (group < 4)
+        current = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * group)), byteSwap);
+      __m128i message = _mm_add_epi32(
+          current, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRoundConstants[4 * group])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+      if (group >= 3 && group <= 14) {
+        __m128i& next = words[(group + 1) % 4];
+        next = _mm_add_epi32(next, _mm_alignr_epi8(current, words[(group + 3) % 4], 4));
+        next = _mm_sha256msg2_epu32(next, current);
+      }
+      message = _mm_shuffle_epi32(message, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+      if (group >= 1 && group <= 12) {
+        __m128i& previous = words[(group + 3) % 4];
+        previous = _mm_sha256msg1_epu32(previous, current);
+      }
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+  hgfe = _mm_alignr_epi8(dchg, feba, 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), dcba);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), hgfe);
+}
+
+#endif
+
 constexpr std::string_view kHexDigits = "0123456789abcdef";
+
+constexpr std::align_val_t kPageAlignment{4096};
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9')
@@ -63,36 +178,15 @@ int HexValue(char c) {
 
 Sha256::Sha256() : state_(kInitialState) {}
 
-void Sha256::Compress(const std::uint8_t* block) {
-  std::array<std::uint32_t, 64> w;
-  for (size_t t = 0; t < 16; ++t)
-    w[t] = (std::uint32_t{block[4 * t]} << 24) | (std::uint32_t{block[4 * t + 1]} << 16) |
-           (std::uint32_t{block[4 * t + 2]} << 8) | std::uint32_t{block[4 * t + 3]};
-  for (size_t t = 16; t < 64; ++t)
-    w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
-
-  std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-  std::uint32_t e = state_[4], f = state_[5], g = state_[6], h = state_[7];
-  for (size_t t = 0; t < 64; ++t) {
-    const std::uint32_t t1 = h + BigSigma1(e) + Ch(e, f, g) + kRoundConstants[t] + w[t];
-    const std::uint32_t t2 = BigSigma0(a) + Maj(a, b, c);
-    h = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
+void Sha256::Compress(const std::uint8_t* blocks, size_t count) {
+#ifdef KESTROVA_SHA256_X86
+  static const bool shaExtensions = HasShaExtensions();
+  if (shaExtensions) {
+    CompressWithShaExtensions(state_, blocks, count);
+    return;
   }
-  state_[0] += a;
-  state_[1] += b;
-  state_[2] += c;
-  state_[3] += d;
-  state_[4] += e;
-  state_[5] += f;
-  state_[6] += g;
-  state_[7] += h;
+#endif
+  CompressPortable(state_, blocks, count);
 }
 
 void Sha256::Update(std::string_view bytes) {
@@ -107,11 +201,14 @@ void Sha256::Update(std::string_view bytes) {
     left -= taken;
     if (filled_ < block_.size())
       return;
-    Compress(block_.data());
+    Compress(block_.data(), 1);
     filled_ = 0;
   }
-  for (; left >= block_.size(); data += block_.size(), left -= block_.size())
-    Compress(data);
+  const size_t whole = left / block_.size();
+  if (whole > 0)
+    Compress(data, whole);
+  data += whole * block_.size();
+  left -= whole * block_.size();
   std::copy(data, data + left, block_.begin());
   filled_ = left;
 }
@@ -122,13 +219,13 @@ Sha256Digest Sha256::Finish() {
   block_[filled_++] = 0x80;
   if (filled_ > 56) {
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_), block_.end(), 0);
-    Compress(block_.data());
+    Compress(block_.data(), 1);
     filled_ = 0;
   }
   std::fill(block_.begin() + static_cast<std::ptrdiff_t>(filled_), block_.begin() + 56, 0);
   for (size_t i = 0; i < 8; ++i)
     block_[56 + i] = static_cast<std::uint8_t>(bits >> (56 - 8 * i));
-  Compress(block_.data());
+  Compress(block_.data(), 1);
   filled_ = 0;
 
   Sha256Digest digest;
@@ -169,6 +266,12 @@ std::optional<Sha256Digest> DigestFromHex(std::string_view hex) {
   return digest;
 }
 
+PageBuffer::PageBuffer(size_t size) : data_(new (kPageAlignment) char[size]) {}
+
+PageBuffer::~PageBuffer() {
+  ::operator delete[](data_, kPageAlignment);
+}
+
 std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
                                              std::string* error) {
   const auto fail = [error] {
@@ -180,8 +283,9 @@ std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
   std::ifstream in(file, std::ios::binary);
   if (!in)
     return fail();
-  static constexpr size_t kChunk = 64 * 1024;
-  thread_local const std::unique_ptr<char[]> buffer(new char[kChunk]);  // kept: files come in sets
+  // Large enough for a texture in one read; kept for the thread, as files come in sets.
+  static constexpr size_t kChunk = 256 * 1024;
+  thread_local const PageBuffer buffer(kChunk);
   Sha256 hash;
   FileFingerprint fingerprint;
   for (;;) {

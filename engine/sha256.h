@@ -27,7 +27,8 @@ class Sha256 {
   Sha256Digest Finish();
 
  private:
-  void Compress(const std::uint8_t* block);
+  // Adds `count` whole 64-byte blocks at `blocks` to the state.
+  void Compress(const std::uint8_t* blocks, size_t count);
 
   std::array<std::uint32_t, 8> state_;
   std::array<std::uint8_t, 64> block_{};
@@ -50,6 +51,22 @@ struct FileFingerprint {
   Sha256Digest digest{};
 
   bool operator==(const FileFingerprint&) const = default;
+};
+
+/// A buffer of `size` bytes to read files into, whose start is aligned to a page: some processors
+/// copy from the system's file cache several times more slowly into a buffer that begins a few
+/// bytes past a page boundary, as large allocations do.
+class PageBuffer {
+ public:
+  explicit PageBuffer(size_t size);
+  ~PageBuffer();
+  PageBuffer(const PageBuffer&) = delete;
+  PageBuffer& operator=(const PageBuffer&) = delete;
+
+  char* get() const { return data_; }
+
+ private:
+  char* data_;
 };
 
 /// The fingerprint of `file`, read whole; nothing when it cannot be opened or read. `*error`,

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <exception>
 #include <fstream>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "install_files.h"
 #include "install_record.h"
 #include "layout.h"
+#include "sha256.h"
 
 namespace kestrova {
 
@@ -33,12 +33,33 @@ std::optional<std::uintmax_t> SizeOf(const fs::path& file) {
   return size;
 }
 
+// A file of an ID or its backup as the status finds it: the path that GameFolder::At gives, and
+// the size when it is a regular file.
+struct Found {
+  fs::path path;
+  std::optional<std::uintmax_t> size;
+};
+
+// `relative` in the data folder. The exact name comes first: when it is a file, it is the one
+// that the lookup without regard to case would find, and the lookup of each name on the way is
+// saved.
+Found Find(const GameFolder& game, const fs::path& relative) {
+  Found found{game.path() / relative, std::nullopt};
+  found.size = SizeOf(found.path);
+  if (!found.size) {
+    found.path = game.At(relative);
+    found.size = SizeOf(found.path);
+  }
+  return found;
+}
+
 // True when the files `a` and `b` hold the same bytes; false also when one cannot be read. The
-// buffers are kept for the thread, as a status of every ID compares sixty pairs of files.
+// buffers, large enough for a texture in one read, are kept for the thread, as a status of every
+// ID compares sixty pairs of files.
 bool SameBytes(const fs::path& a, const fs::path& b) {
-  static constexpr size_t kChunk = 64 * 1024;
-  thread_local const std::unique_ptr<char[]> left(new char[kChunk]);
-  thread_local const std::unique_ptr<char[]> right(new char[kChunk]);
+  static constexpr size_t kChunk = 256 * 1024;
+  thread_local const PageBuffer left(kChunk);
+  thread_local const PageBuffer right(kChunk);
   std::ifstream first(a, std::ios::binary);
   std::ifstream second(b, std::ios::binary);
   if (!first || !second)
@@ -59,18 +80,17 @@ BallStatus StatusIn(const GameFolder& game, std::string_view id) {
   if (!IsBallId(id))
     return {};
   // Sizes first, so that only files that may be equal to their backups are read.
-  const fs::path backupFolder = game.At(BackupFolder());
   std::array<fs::path, 4> files;
   std::array<fs::path, 4> backups;
   bool anyBackup = false;
   bool sameSizes = true;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
-    files[i] = game.At(TargetPath(kPerIdFiles[i], id));
-    backups[i] = ResolvePath(backupFolder, BackupPath(kPerIdFiles[i], id).filename());
-    const std::optional<std::uintmax_t> size = SizeOf(files[i]);
-    const std::optional<std::uintmax_t> backupSize = SizeOf(backups[i]);
-    anyBackup = anyBackup || backupSize.has_value();
-    sameSizes = sameSizes && size && size == backupSize;
+    Found file = Find(game, TargetPath(kPerIdFiles[i], id));
+    Found backup = Find(game, BackupPath(kPerIdFiles[i], id));
+    anyBackup = anyBackup || backup.size.has_value();
+    sameSizes = sameSizes && file.size && file.size == backup.size;
+    files[i] = std::move(file.path);
+    backups[i] = std::move(backup.path);
   }
   bool original = sameSizes;
   for (size_t i = 0; i < files.size() && original; ++i)
