@@ -64,7 +64,8 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
   }
 
   // The status line: the running step of an import or restore, or what the window has to say
-  // about the data folder, in the panel over the three hints that the background gives there.
+  // about the data folder or the chosen ID, in the panel over the three hints that the background
+  // gives there.
   const forms::StatusLine& line = forms::MainStatusLine();
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("status"));
@@ -148,6 +149,7 @@ void TForm1::FormActivate() {
   listaboots->setCurrentIndex(-1);
   edit->setText(FromUtf8(list.text));
   edit->setCursorPosition(cursor);
+  ShowState();
 }
 
 void TForm1::listabootsChange() {

@@ -57,12 +57,14 @@ class TForm1 : public QWidget {
 
  public slots:
   /// Each time the window becomes the program's active window: the ball list's items are
-  /// rebuilt from the ball folder; its text stays as it was.
+  /// rebuilt from the ball folder; its text stays as it was. The status line reads the chosen
+  /// ID's files again.
   void FormActivate();
   /// The ball list's text changed: the preview shows that ball's picture.
   void listabootsChange();
-  /// The ID selector's text changed: `BallId` follows when the text names an ID; the Restore
-  /// button always reads "Restore ID " and the selector's text.
+  /// The ID selector's text changed: `BallId` follows when the text names an ID, and the status
+  /// line tells what it holds; the Restore button always reads "Restore ID " and the selector's
+  /// text.
   void ComboBox1Change();
   /// Import: the ball of the list's text into `BallId`.
   void Button1Click();

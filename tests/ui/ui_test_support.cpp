@@ -1,6 +1,6 @@
 #include "ui_test_support.h"
 
-#include "layout.h"
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,8 +10,9 @@
 #include <QWidget>
 
 #include <fstream>
-#include <sstream>
 
+#include "demo_data_folder.h"
+#include "layout.h"
 #include "test_support.h"
 
 namespace kestrova::testing {
@@ -77,14 +78,13 @@ void WriteText(const fs::path& path, const std::string& content) {
     qFatal("cannot write %s", path.string().c_str());
 }
 
-std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    // The empty lock file stays in the folder between runs by design.
-    if (entry.is_regular_file() && entry.path().filename() != LockFile())
-      files[fs::relative(entry.path(), folder).generic_string()] = ReadFile(entry.path());
-  }
-  return files;
+bool DemoLaidOut(const fs::path& folder) {
+  LayOutDemo(folder);
+  return !::testing::UnitTest::GetInstance()->ad_hoc_test_result().Failed();
+}
+
+Snapshot FolderSnapshot(const fs::path& folder) {
+  return TakeSnapshot(folder, Listing::Files, {LockFile()});
 }
 
 bool Activate(QWidget* window) {

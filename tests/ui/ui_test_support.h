@@ -1,7 +1,8 @@
 #pragma once
 
 // What the window tests share: message boxes read and closed the way a user would, pictures
-// written into a data folder, and the state of a data folder's files.
+// written into a data folder, and the other suites' demo data folder and folder snapshots, fit
+// for a QtTest.
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -14,8 +15,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
+
+#include "folder_snapshot.h"
 
 class QWidget;
 
@@ -58,9 +60,14 @@ void WriteBitmap(const std::filesystem::path& path, QColor colour, QSize size = 
 /// Writes `content` to `path`, creating its folders.
 void WriteText(const std::filesystem::path& path, const std::string& content);
 
-/// Every file under `folder` with its content, by relative path: compares a folder before and
-/// after.
-std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder);
+/// Lays out a whole game data folder in `folder` (LayOutDemo: the demo folder's first three
+/// balls, the stand-ins as the outside tools). True when it is there; otherwise the reason has
+/// been printed (the shared helpers report through GoogleTest, which a QtTest does not count).
+bool DemoLaidOut(const std::filesystem::path& folder);
+
+/// What `folder` holds, to compare it before and after: TakeSnapshot of its files, the lock file
+/// that stays between runs by design left out.
+Snapshot FolderSnapshot(const std::filesystem::path& folder);
 
 /// Makes `window` the active window and waits until the window system says so. Under the
 /// "offscreen" platform a closed dialog does not hand the activation back to the window below

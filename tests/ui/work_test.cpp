@@ -1,15 +1,16 @@
 // Import and restore through the main window's buttons, on a demo data folder with the stand-in
-// tools as the outside programs: the files that land on disk, the messages, and the window's
-// state while the work runs off the window thread. Under the "offscreen" platform.
+// tools as the outside programs: the files that land on disk, the messages, the window's state
+// while the work runs off the window thread, and the status line that tells what the chosen ID
+// holds. Under the "offscreen" platform.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Unit1.h"
-#include "demo_folder.h"
 #include "install.h"
 #include "install_job.h"
 #include "layout.h"
@@ -33,6 +34,15 @@ const QString kImportDone = QString::fromUtf8(kestrova::kImportCompletionMessage
                                               kestrova::kImportCompletionMessage.size());
 const QString kRestoreDone = QString::fromUtf8(kestrova::kRestoreCompletionMessage.data(),
                                                kestrova::kRestoreCompletionMessage.size());
+
+// The status line after an import of `ball` into `id` today (the date as the local calendar has
+// it).
+QRegularExpression Installed(const QString& id, const QString& ball) {
+  return QRegularExpression(
+      QRegularExpression::anchoredPattern(QStringLiteral("ID %1: %2, installed [0-9]{1,2} "
+                                                         "[A-Z][a-z]{2} 20[0-9]{2}")
+                                              .arg(id, QRegularExpression::escape(ball))));
+}
 
 // What the window showed while the work ran: the step texts and whether the controls that
 // start or change work were all disabled, with the busy cursor, at every step.
@@ -71,6 +81,7 @@ class WorkTest : public QObject {
 
  private:
   void pick(const QString& ball, const QString& id);
+  QLabel* status() const { return form_->findChild<QLabel*>("status"); }
 
   std::unique_ptr<TempFolder> data_;
   std::unique_ptr<TForm1> form_;
@@ -78,18 +89,14 @@ class WorkTest : public QObject {
 
 void WorkTest::init() {
   data_ = std::make_unique<TempFolder>();
-  kestrova::demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 3;
-  std::string error;
-  QVERIFY2(kestrova::demo::LayOutDemoFolder(data_->path(), options, &error), error.c_str());
+  QVERIFY(kestrova::testing::DemoLaidOut(data_->path()));
   form_ = std::make_unique<TForm1>(data_->path());
   form_->show();
   QVERIFY(Activate(form_.get()));
   QCOMPARE(form_->listaboots->count(), 3);
-  // A whole data folder: the status line has nothing to say.
-  QVERIFY(!form_->findChild<QLabel*>("status")->isVisible());
+  // A whole data folder: the status line tells what the chosen ID holds.
+  QVERIFY(status()->isVisible());
+  QCOMPARE(status()->text(), QStringLiteral("ID 5: the game's own ball"));
 }
 
 void WorkTest::cleanup() {
@@ -113,10 +120,14 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QVERIFY(!ownTexture.empty());
 
   pick("aurora", "12");
+  QCOMPARE(status()->text(), QStringLiteral("ID 12: the game's own ball"));
   WorkWatch watch(*form_);
   bool lockedWhileTheMessageIsUp = false;
-  MessageBoxCloser closer(
-      [&](QMessageBox*) { lockedWhileTheMessageIsUp = WorkWatch::Locked(*form_); });
+  QStringList statusWhileTheMessageIsUp;
+  MessageBoxCloser closer([&](QMessageBox*) {
+    lockedWhileTheMessageIsUp = WorkWatch::Locked(*form_);
+    statusWhileTheMessageIsUp << (status()->isVisible() ? status()->text() : QString());
+  });
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kWorkWait);
   QCOMPARE(closer.seen()[0].text, kImportDone);
@@ -133,11 +144,19 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QVERIFY(form_->ComboBox1->isEnabled() && form_->listaboots->isEnabled());
   QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
   // The stand-in archive tool is a native program: no DOS window opened, and the status line
-  // says so beside the message that speaks of one.
-  auto* status = form_->findChild<QLabel*>("status");
-  QVERIFY(status->isVisible());
-  QCOMPARE(status->text(), QStringLiteral("The archive tool ran in the background: there is no DOS "
-                                          "window to wait for."));
+  // says so beside the message that speaks of one; once it is closed, the line tells the ball.
+  const QString inTheBackground =
+      QStringLiteral("The archive tool ran in the background: there is no DOS window to wait for.");
+  QCOMPARE(statusWhileTheMessageIsUp, QStringList{inTheBackground});
+  QVERIFY(status()->isVisible());
+  QVERIFY2(Installed("12", "aurora").match(status()->text()).hasMatch(),
+           qPrintable(status()->text()));
+  // Another ID is as it was; back on ID 12 the line tells the ball again.
+  form_->ComboBox1->setCurrentIndex(form_->ComboBox1->findText("11"));
+  QCOMPARE(status()->text(), QStringLiteral("ID 11: the game's own ball"));
+  form_->ComboBox1->setCurrentIndex(form_->ComboBox1->findText("12"));
+  QVERIFY2(Installed("12", "aurora").match(status()->text()).hasMatch(),
+           qPrintable(status()->text()));
 
   // The ID-12 files are the rebuilt template and the ID-5 models; the game's own texture was
   // kept in the backup folder.
@@ -161,12 +180,15 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QTRY_VERIFY(!form_->isBusy());
   QVERIFY(texture() != firstImport);
   QVERIFY(texture() != ownTexture);
+  QVERIFY2(Installed("12", "blue comet").match(status()->text()).hasMatch(),
+           qPrintable(status()->text()));
 
   // Restore puts the game's own files of ID 12 back.
   QTest::mouseClick(form_->Button2, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 3, kWorkWait);
   QCOMPARE(closer.seen()[2].text, kRestoreDone);
   QTRY_VERIFY(!form_->isBusy());
+  QCOMPARE(status()->text(), QStringLiteral("ID 12: the game's own ball"));
   QCOMPARE(texture(), ownTexture);
   for (auto file : kestrova::kPerIdFiles)
     QCOMPARE(ReadFile(data / kestrova::TargetPath(file, "12")),
@@ -188,6 +210,7 @@ void WorkTest::aFailedImportShowsTheEnginesSentenceAndChangesNothing() {
   QCOMPARE(failure.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
   QTRY_VERIFY(!form_->isBusy());
   QVERIFY(form_->Button1->isEnabled());
+  QCOMPARE(status()->text(), QStringLiteral("ID 7: the game's own ball"));
   QCOMPARE(FolderSnapshot(data), before);
 }
 

@@ -134,13 +134,13 @@ TEST_F(Form1Test, StartsWithId5AndFillsTheListAtFirstActivation) {
   EXPECT_EQ(boxes.count(), 0u) << "a whole start-up shows no message";
 }
 
-TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacks) {
+TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacksOrWhatTheIdHolds) {
   const struct {
     const char* name;
     bool whole;
     std::string status;
   } cases[] = {
-      {"a demo data folder", true, ""},
+      {"a demo data folder", true, "ID 5: the game's own ball"},
       {"a ball folder alone", false,
        "This folder is not a game data folder ready for import: '" +
            (fs::path("Qubrin") / "model").string() +
@@ -161,8 +161,11 @@ TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacks) {
     }
     MessageBoxWatcher boxes;
     Open(data.path());
-    EXPECT_EQ(IsWindowVisible(form1().status) != FALSE, !c.status.empty());
+    EXPECT_TRUE(IsWindowVisible(form1().status));
     EXPECT_EQ(TextOf(form1().status), c.status);
+    // Another ID: its status, unless the folder lacks something, which stays ahead of it.
+    ASSERT_TRUE(Pick(form1().ComboBox1, "7"));
+    EXPECT_EQ(TextOf(form1().status), c.whole ? "ID 7: the game's own ball" : c.status);
     Pump(100);
     EXPECT_EQ(boxes.count(), 0u);
   }

@@ -179,13 +179,16 @@ int main(int argc, char** argv) {
   Pump(300);
   take(FrameOf(form1.hwnd()), out / "main-window.png");
 
-  // An import: the status line while it runs, then its message.
+  // An import: the status line while it runs, then its message, then what ID 12 holds.
   Click(form1.Button1);
-  if (PumpUntil([&] { return IsWindowVisible(form1.status) != FALSE; }, 5000)) {
+  if (PumpUntil([&] { return form1.isBusy() && IsWindowVisible(form1.status) != FALSE; }, 5000)) {
     UpdateWindow(form1.hwnd());
     take(FrameOf(form1.hwnd()), out / "main-window-working.png");
   }
-  PumpUntil([&] { return boxes.count() >= 1 && !form1.isBusy(); }, 60000);
+  if (PumpUntil([&] { return boxes.count() >= 1 && !form1.isBusy(); }, 60000)) {
+    Pump(300);
+    take(FrameOf(form1.hwnd()), out / "main-window-imported.png");
+  }
 
   // A damaged screenshot, then an import with no ball.
   Paste(form1.listaboots, "broken");

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 
+#include "folder_snapshot.h"
 #include "form_window.h"
 #include "layout.h"
 #include "program.h"
@@ -440,14 +440,8 @@ void MessageBoxWatcher::Watch(HDESK desktop) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::map<std::string, std::string> FolderSnapshot(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file() && entry.path().filename() != kestrova::LockFile())
-      files[fs::relative(entry.path(), folder).generic_string()] =
-          kestrova::testing::ReadFile(entry.path());
-  }
-  return files;
+Snapshot FolderSnapshot(const fs::path& folder) {
+  return TakeSnapshot(folder, Listing::Files, {kestrova::LockFile()});
 }
 
 void WriteBitmap(const fs::path& path, COLORREF colour, int width, int height) {

@@ -11,13 +11,14 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "folder_snapshot.h"
 
 namespace kestrova::testing::win32 {
 
@@ -114,9 +115,9 @@ class MessageBoxWatcher {
   std::thread thread_;
 };
 
-/// Every file under `folder` with its content, by relative path (the program's empty lock file
-/// left out): compares a folder before and after.
-std::map<std::string, std::string> FolderSnapshot(const std::filesystem::path& folder);
+/// What `folder` holds, to compare it before and after: TakeSnapshot of its files, the program's
+/// empty lock file left out.
+Snapshot FolderSnapshot(const std::filesystem::path& folder);
 
 /// Writes a `width` x `height` 24-bit Windows bitmap filled with `colour` to `path`, creating its
 /// folders.

@@ -1,11 +1,13 @@
 // Import and restore through the main window's buttons, on a demo data folder with the Windows
 // stand-ins as the outside programs: the files that land on disk, the messages, the window's
-// state while the work runs off the window thread, and closing during the work.
+// state while the work runs off the window thread, the status line that tells what the chosen ID
+// holds, and closing during the work.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -27,6 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWorkWait = 60000;
+
+// True when `status` is the status line after an import of `ball` into `id` today (the date as
+// the local calendar has it).
+bool IsInstalled(const std::string& status, const std::string& id, const std::string& ball) {
+  return std::regex_match(status, std::regex("ID " + id + ": " + ball +
+                                             ", installed [0-9]{1,2} [A-Z][a-z]{2} 20[0-9]{2}"));
+}
 
 // What the status line said while the work ran, and whether every control that starts or
 // changes work was disabled each time it changed: a hook sees every text set on it.
@@ -88,7 +97,9 @@ class WorkTest : public WindowsTest {
     Open(data_.path());
     ASSERT_EQ(ItemsOf(form1().listaboots),
               (std::vector<std::string>{"aurora", "blue comet", "carbon"}));
-    EXPECT_FALSE(IsWindowVisible(form1().status)) << "a whole data folder: nothing to say";
+    // A whole data folder: the status line tells what the chosen ID holds.
+    EXPECT_TRUE(IsWindowVisible(form1().status));
+    EXPECT_EQ(TextOf(form1().status), "ID 5: the game's own ball");
   }
 
   std::string FileOf(PerIdFile file, const std::string& id) {
@@ -106,9 +117,14 @@ TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
 
   ASSERT_TRUE(Pick(form.listaboots, "aurora"));
   ASSERT_TRUE(Pick(form.ComboBox1, "12"));
+  EXPECT_EQ(TextOf(form.status), "ID 12: the game's own ball");
   StatusWatch watch(form);
   bool lockedWhileTheMessageIsUp = false;
-  MessageBoxWatcher boxes([&](HWND) { lockedWhileTheMessageIsUp = StatusWatch::Locked(form); });
+  std::vector<std::string> statusWhileTheMessageIsUp;
+  MessageBoxWatcher boxes([&](HWND) {
+    lockedWhileTheMessageIsUp = StatusWatch::Locked(form);
+    statusWhileTheMessageIsUp.push_back(IsWindowVisible(form.status) ? TextOf(form.status) : "");
+  });
   ASSERT_TRUE(Click(form.Button1));
   EXPECT_TRUE(form.isBusy());
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
@@ -126,8 +142,11 @@ TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
   ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
   EXPECT_FALSE(StatusWatch::Locked(form));
   EXPECT_TRUE(IsWindowEnabled(form.Button1) && IsWindowEnabled(form.Button2));
-  // On Windows the archive tool has a console window of its own, as the message says.
-  EXPECT_FALSE(IsWindowVisible(form.status));
+  // On Windows the archive tool has a console window of its own, as the message says: the
+  // status line has nothing to add while it is up. Once it is closed, the line tells the ball.
+  EXPECT_EQ(statusWhileTheMessageIsUp, std::vector<std::string>{""});
+  EXPECT_TRUE(IsWindowVisible(form.status));
+  EXPECT_TRUE(IsInstalled(TextOf(form.status), "12", "aurora")) << TextOf(form.status);
   EXPECT_EQ(form.NameOf(GetFocus()), "Button1") << "the focus is back on the pressed button";
 
   // The ID-12 files are the rebuilt template and the ID-5 models; the game's own texture was
@@ -141,6 +160,12 @@ TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
   EXPECT_EQ(FileOf(PerIdFile::Texture, "11"), ReadFile(data / BackupPath(PerIdFile::Texture, "11")))
       << "no other ID is touched";
 
+  // Another ID is as it was; back on ID 12 the line tells the ball again.
+  ASSERT_TRUE(Pick(form.ComboBox1, "11"));
+  EXPECT_EQ(TextOf(form.status), "ID 11: the game's own ball");
+  ASSERT_TRUE(Pick(form.ComboBox1, "12"));
+  EXPECT_TRUE(IsInstalled(TextOf(form.status), "12", "aurora")) << TextOf(form.status);
+
   // A second import into the same ID, after the list's rebuild, with another ball.
   EXPECT_EQ(TextOf(form.listaboots), "aurora");
   EXPECT_EQ(form.ballId(), "12");
@@ -152,12 +177,14 @@ TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
   EXPECT_NE(FileOf(PerIdFile::Texture, "12"), firstImport);
   EXPECT_NE(FileOf(PerIdFile::Texture, "12"), ownTexture);
   EXPECT_EQ(FileOf(PerIdFile::Texture, "12"), ReadFile(data / TemplateArchive()));
+  EXPECT_TRUE(IsInstalled(TextOf(form.status), "12", "blue comet")) << TextOf(form.status);
 
   // Restore puts the game's own four files of ID 12 back, byte for byte.
   ASSERT_TRUE(Click(form.Button2));
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 3; }, kWorkWait));
   EXPECT_EQ(boxes.texts()[2], kRestoreCompletionMessage);
   ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_EQ(TextOf(form.status), "ID 12: the game's own ball");
   EXPECT_EQ(FileOf(PerIdFile::Texture, "12"), ownTexture);
   for (PerIdFile file : kPerIdFiles)
     EXPECT_EQ(FileOf(file, "12"), ReadFile(data / BackupPath(file, "12")));
@@ -181,6 +208,7 @@ TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
   EXPECT_EQ(failure.buttons, std::vector<std::string>{"OK"});
   ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
   EXPECT_TRUE(IsWindowEnabled(form.Button1));
+  EXPECT_EQ(TextOf(form.status), "ID 7: the game's own ball");
   EXPECT_EQ(FolderSnapshot(data_.path()), before);
 }
 

@@ -1,10 +1,12 @@
 // The main window's rules without a window: the ID selector, its Restore caption and the buttons
 // it leaves usable; what Import and Restore lead to; the state while work runs and after it;
-// closing during work; the ball list's rebuild; and the preview's error box, once per file.
+// closing during work; the status line; the ball list's rebuild; and the preview's error box,
+// once per file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,29 @@ using testing::WriteFile;
 constexpr ControlStates kAllEnabled{true, true, true, true};
 constexpr ControlStates kNoIdNamed{false, false, true, true};
 constexpr ControlStates kWorking{false, false, false, false};
+
+// A whole game data folder: the demo folder's first ball ('aurora'), the game's own files of every
+// ID with their backups, and the stand-ins as the outside tools.
+void LayOutDataFolder(const fs::path& folder) {
+  demo::DemoOptions options;
+  options.fshTool = KESTROVA_FSH_STANDIN;
+  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+  options.ballCount = 1;
+  std::string error;
+  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
+}
+
+// Runs the work that `press` started to its end and closes its message, as the window does; the
+// status line while the message was up.
+std::string RunToTheEnd(MainWindowRules& rules, const Press& press) {
+  EXPECT_TRUE(press.work.has_value());
+  if (!press.work)
+    return {};
+  rules.WorkFinished(RunWork(rules.dataFolder(), *press.work));
+  const std::string whileTheMessageIsUp = rules.status();
+  EXPECT_FALSE(rules.OutcomeClosed());
+  return whileTheMessageIsUp;
+}
 
 TEST(MainWindowRulesTest, StartsWithId5AndItsDesignedCaption) {
   TempFolder data;
@@ -178,32 +203,74 @@ TEST(MainWindowRulesTest, ClosingDuringTheWorkWaitsForItsEnd) {
   EXPECT_TRUE(rules.CloseRequested());
 }
 
-TEST(MainWindowRulesTest, TheStatusLineNamesWhatTheFolderLacksAndTheBackgroundRun) {
+TEST(MainWindowRulesTest, TheStatusLineTellsWhatTheChosenIdHolds) {
+  TempFolder data;
+  ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(data.path()));
+  MainWindowRules rules(data.path());
+  EXPECT_EQ(rules.status(), "ID 5: the game's own ball") << "at start";
+  rules.SelectorChanged("7");
+  EXPECT_EQ(rules.status(), "ID 7: the game's own ball");
+  // While the text names no ID neither button acts, and the line has no ID to speak of.
+  rules.SelectorChanged("15");
+  EXPECT_EQ(rules.status(), "");
+  rules.SelectorChanged("7");
+  EXPECT_EQ(rules.status(), "ID 7: the game's own ball");
+
+  // An import: its steps while it runs, then, once its message is closed, the ball.
+  const Press import = rules.ImportPressed("aurora");
+  EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, "7"));
+  rules.Activated("*.bmp", ".\\Qubrin\\", "aurora");
+  EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, "7")) << "no status while work runs";
+  // Outside Windows the stand-in is a native program: no DOS window opened for the message to
+  // speak of, and the status line says so while the message is up.
+  EXPECT_EQ(RunToTheEnd(rules, import),
+            ArchiveToolOpensConsole(data.path()) ? "" : kArchiveToolInBackgroundText);
+  const std::string installed = rules.status();
+  EXPECT_TRUE(std::regex_match(
+      installed, std::regex("ID 7: aurora, installed [0-9]{1,2} [A-Z][a-z]{2} 20[0-9]{2}")))
+      << installed;
+  rules.SelectorChanged("8");
+  EXPECT_EQ(rules.status(), "ID 8: the game's own ball") << "another ID is as it was";
+  rules.SelectorChanged("7");
+  EXPECT_EQ(rules.status(), installed);
+
+  // Another program changes a file of ID 7 while the window is in the background.
+  WriteFile(data / TargetPath(PerIdFile::Model58, "7"), "another program's model");
+  EXPECT_EQ(rules.status(), installed) << "nothing has looked yet";
+  rules.Activated("*.bmp", ".\\Qubrin\\", "");
+  EXPECT_EQ(rules.status(), "ID 7: changed by another program");
+
+  // An import that fails changes nothing: the line says so again once its message is closed.
+  EXPECT_EQ(RunToTheEnd(rules, rules.ImportPressed("no such ball")), "")
+      << "a failure has its own sentence";
+  EXPECT_EQ(rules.status(), "ID 7: changed by another program");
+
+  EXPECT_EQ(RunToTheEnd(rules, rules.RestorePressed()),
+            ArchiveToolOpensConsole(data.path()) ? "" : kArchiveToolInBackgroundText);
+  EXPECT_EQ(rules.status(), "ID 7: the game's own ball") << "after the restore";
+}
+
+TEST(MainWindowRulesTest, WhatTheFolderLacksKeepsTheStatusLine) {
   TempFolder empty;
   const MainWindowRules bare(empty.path());
   EXPECT_NE(bare.status().find("'Qubrin'"), std::string::npos) << bare.status();
   EXPECT_NE(bare.status().find("'fifaFS.exe'"), std::string::npos) << bare.status();
 
+  // A whole folder but for the FSH tool: the IDs have their own files, and still the sentence
+  // stays ahead of them, through a change of ID and the import that it makes fail.
   TempFolder data;
-  demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 1;
-  std::string error;
-  ASSERT_TRUE(demo::LayOutDemoFolder(data.path(), options, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(data.path()));
+  fs::remove(data / "fshtoolVM.exe");
   MainWindowRules rules(data.path());
-  EXPECT_EQ(rules.status(), "");
-  ASSERT_TRUE(rules.RestorePressed().work);
-  rules.WorkFinished(Failed("The archive tool failed.", "", true));
-  EXPECT_EQ(rules.status(), "") << "a failure has its own sentence";
-  rules.OutcomeClosed();
-  ASSERT_TRUE(rules.RestorePressed().work);
-  rules.WorkFinished(Outcome::Success());
-  rules.OutcomeClosed();
-  // Outside Windows the stand-in is a native program: no DOS window opened for the message to
-  // speak of, and the status line says so.
-  EXPECT_EQ(rules.status(),
-            ArchiveToolOpensConsole(data.path()) ? "" : kArchiveToolInBackgroundText);
+  const std::string lacking = rules.status();
+  EXPECT_EQ(lacking, MissingForImport(data.path()).value_or("")) << "at start";
+  EXPECT_NE(lacking.find("'fshtoolVM.exe'"), std::string::npos) << lacking;
+  rules.SelectorChanged("7");
+  EXPECT_EQ(rules.status(), lacking);
+  rules.Activated("*.bmp", ".\\Qubrin\\", "");
+  EXPECT_EQ(rules.status(), lacking);
+  RunToTheEnd(rules, rules.ImportPressed("aurora"));
+  EXPECT_EQ(rules.status(), lacking) << "after the failed import";
 }
 
 TEST(MainWindowRulesTest, ActivationListsTheBallsAndKeepsTheTypedText) {
@@ -211,7 +278,7 @@ TEST(MainWindowRulesTest, ActivationListsTheBallsAndKeepsTheTypedText) {
   WriteFile(data / "Qubrin" / "Red Star.BMP", "BM");
   WriteFile(data / "Qubrin" / "aurora.bmp", "BM");
   WriteFile(data / "Qubrin" / "notes.txt", "");
-  const MainWindowRules rules(data.path());
+  MainWindowRules rules(data.path());
   const BallList list = rules.Activated("*.BMP", ".\\QUBRIN\\", "my ball");
   EXPECT_EQ(list.items, (std::vector<std::string>{"aurora", "red star"}));
   EXPECT_EQ(list.text, "my ball");

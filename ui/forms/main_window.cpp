@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "data_folder.h"
 #include "forms.h"
+#include "status.h"
 #include "text.h"
 #include "texts.h"
 
@@ -31,13 +32,26 @@ MainWindowRules::MainWindowRules(fs::path dataFolder)
       ballId_(kDefaultBallId),
       selectorText_(MainForm().find("ComboBox1")->text),
       restoreCaption_(MainForm().find("Button2")->text),
-      status_(MissingForImport(dataFolder_).value_or(std::string())) {}
+      missing_(MissingForImport(dataFolder_)) {
+  ShowIdleStatus();
+}
 
 void MainWindowRules::SelectorChanged(std::string_view text) {
   selectorText_ = text;
   restoreCaption_ = "Restore ID " + selectorText_;
   if (std::optional<BallId> id = IdForSelectorText(text))
     ballId_ = *id;
+  if (!busy_)
+    ShowIdleStatus();
+}
+
+void MainWindowRules::ShowIdleStatus() {
+  if (missing_)
+    status_ = *missing_;
+  else if (IdForSelectorText(selectorText_))
+    status_ = StatusLineText(ballId_, Status(dataFolder_, ballId_));
+  else
+    status_.clear();  // no ID named: neither button acts, and there is no ID to speak of
 }
 
 ControlStates MainWindowRules::controls() const {
@@ -48,7 +62,9 @@ ControlStates MainWindowRules::controls() const {
 }
 
 BallList MainWindowRules::Activated(std::string_view pattern, std::string_view folder,
-                                    std::string_view typedText) const {
+                                    std::string_view typedText) {
+  if (!busy_)
+    ShowIdleStatus();
   return {ListBallNames(dataFolder_, AsciiLower(pattern), AsciiLower(folder)),
           std::string(typedText)};
 }
@@ -115,6 +131,8 @@ bool MainWindowRules::OutcomeClosed() {
   closePending_ = false;
   if (closeNow)
     status_.clear();
+  else
+    ShowIdleStatus();
   return closeNow;
 }
 

@@ -2,8 +2,9 @@
 
 // The main window's state and rules, apart from any toolkit: the ID selector and the Restore
 // caption, the ball list's rebuild, what Import and Restore lead to, the controls' state while
-// work runs, closing during work, the status line and the preview's error boxes. A front end
-// calls one of these for each event and shows what it returns.
+// work runs, closing during work, the status line (the running step, or what the chosen ID
+// holds) and the preview's error boxes. A front end calls one of these for each event and shows
+// what it returns.
 
 #include <cstdint>
 #include <filesystem>
@@ -65,8 +66,8 @@ std::optional<Finish> RecoverAtStartUp(const std::filesystem::path& dataFolder);
 
 class MainWindowRules {
  public:
-  /// The rules of a main window on `dataFolder`, which it checks once: status() names what an
-  /// import needs and the folder lacks. `BallId` starts as "5", the selector as "5 - Standard".
+  /// The rules of a main window on `dataFolder`, which it checks once for what an import needs
+  /// (see status()). `BallId` starts as "5", the selector as "5 - Standard".
   explicit MainWindowRules(std::filesystem::path dataFolder);
 
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -74,7 +75,8 @@ class MainWindowRules {
   const std::string& selectorText() const { return selectorText_; }
   bool busy() const { return busy_; }
 
-  /// The ID selector's text changed: `BallId` follows when the text names an ID.
+  /// The ID selector's text changed: `BallId` follows when the text names an ID, and so does
+  /// the status line when no work runs.
   void SelectorChanged(std::string_view text);
   /// Button2's caption: "Restore ID 5" at start, then "Restore ID " and the selector's whole
   /// text from its first change on.
@@ -86,8 +88,9 @@ class MainWindowRules {
 
   /// The window became the active window: the ball list's items from the ball folder (`pattern`
   /// and `folder` as the hidden edits hold them, lower-cased here) and its text kept as typed.
-  BallList Activated(std::string_view pattern, std::string_view folder,
-                     std::string_view typedText) const;
+  /// When no work runs, the status line reads the chosen ID's files again: another program may
+  /// have changed them while the window was in the background.
+  BallList Activated(std::string_view pattern, std::string_view folder, std::string_view typedText);
 
   /// Import pressed with the ball list's text `ballText`.
   Press ImportPressed(std::string_view ballText);
@@ -102,11 +105,18 @@ class MainWindowRules {
   /// The running work ended with `outcome`: the message to show. The window stays busy until
   /// the user has closed it.
   Finish WorkFinished(const Outcome& outcome);
-  /// The user closed the work's message: the controls take input again. True when the window
-  /// is to close now (the user asked for it during the work).
+  /// The user closed the work's message: the controls take input again, and the status line
+  /// shows what the ID holds now. True when the window is to close now (the user asked for it
+  /// during the work).
   bool OutcomeClosed();
 
-  /// The status line's text; empty when it has nothing to say.
+  /// The status line's text; empty when it has nothing to say. While work runs, its step (or,
+  /// once the user asked to close the window, that it waits for the end). While the work's
+  /// message is up, nothing, or after a success outside Windows kArchiveToolInBackgroundText.
+  /// Otherwise the sentence of what an import needs and the folder lacks (MissingForImport, as
+  /// the folder was at the start), or else what the ID that the selector names holds
+  /// (StatusLineText: "ID 7: red star, installed 21 Dec 2026"); nothing while the selector's
+  /// text names no ID.
   const std::string& status() const { return status_; }
 
   /// The picture that previews `ballText`.
@@ -120,6 +130,8 @@ class MainWindowRules {
 
  private:
   Press Start(WorkOrder order);
+  // The status line when no work runs, from the files as they are now.
+  void ShowIdleStatus();
 
   struct FileState {
     bool exists = false;
@@ -133,6 +145,7 @@ class MainWindowRules {
   BallId ballId_;
   std::string selectorText_;
   std::string restoreCaption_;
+  std::optional<std::string> missing_;  // what an import needs and the folder lacked at the start
   std::string status_;
   std::optional<WorkOrder> running_;
   bool busy_ = false;

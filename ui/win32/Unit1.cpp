@@ -59,7 +59,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
   SetPictureBackdrop(Obrazek, tlo);
 
   // The status line: the running step of an import or restore, or what the window has to say
-  // about the data folder, over the panel that the background gives there.
+  // about the data folder or the chosen ID, over the panel that the background gives there.
   const forms::StatusLine& line = forms::MainStatusLine();
   const RECT bounds = Scaled(line.bounds);
   status =
@@ -109,6 +109,7 @@ void TForm1::FormActivate() {
   SendMessageW(listaboots, WM_SETREDRAW, TRUE, 0);
   RedrawWindow(listaboots, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME);
   ownChange_ = false;
+  ShowState();
 }
 
 void TForm1::listabootsChange() {

@@ -55,16 +55,19 @@ class TForm1 : public FormWindow {
   HWND Button2 = nullptr;
   HWND Button4 = nullptr;
   HWND listaboots = nullptr;
-  /// The status line (named "status"): the running step, or what the folder lacks.
+  /// The status line (named "status"): the running step, what the folder lacks, or what the
+  /// chosen ID holds.
   HWND status = nullptr;
 
   /// Each time the window becomes the program's active window: the ball list's items are
   /// rebuilt from the ball folder; its text (and the place of the cursor in it) stays as it was.
+  /// The status line reads the chosen ID's files again.
   void FormActivate();
   /// The ball list's text changed: the preview shows that ball's picture.
   void listabootsChange();
-  /// The ID selector's text changed: `BallId` follows when the text names an ID; the Restore
-  /// button always reads "Restore ID " and the selector's text.
+  /// The ID selector's text changed: `BallId` follows when the text names an ID, and the status
+  /// line tells what it holds; the Restore button always reads "Restore ID " and the selector's
+  /// text.
   void ComboBox1Change();
   /// Import: the ball of the list's text into `BallId`.
   void Button1Click();
