@@ -176,12 +176,12 @@ int HexValue(char c) {
 
 }  // namespace
 
-Sha256::Sha256() : state_(kInitialState) {}
+Sha256::Sha256(Compression compression) : compression_(compression), state_(kInitialState) {}
 
 void Sha256::Compress(const std::uint8_t* blocks, size_t count) {
 #ifdef KESTROVA_SHA256_X86
   static const bool shaExtensions = HasShaExtensions();
-  if (shaExtensions) {
+  if (shaExtensions && compression_ == Compression::Fastest) {
     CompressWithShaExtensions(state_, blocks, count);
     return;
   }

@@ -19,7 +19,11 @@ using Sha256Digest = std::array<std::uint8_t, 32>;
 /// A running SHA-256 hash: Update() with the message in pieces of any size, then Finish() once.
 class Sha256 {
  public:
-  Sha256();
+  /// How the blocks are compressed: with the processor's SHA extensions where it has them, or
+  /// always with the portable code (which the tests check on every processor).
+  enum class Compression { Fastest, Portable };
+
+  explicit Sha256(Compression compression = Compression::Fastest);
 
   void Update(std::string_view bytes);
 
@@ -30,6 +34,7 @@ class Sha256 {
   // Adds `count` whole 64-byte blocks at `blocks` to the state.
   void Compress(const std::uint8_t* blocks, size_t count);
 
+  Compression compression_;
   std::array<std::uint32_t, 8> state_;
   std::array<std::uint8_t, 64> block_{};
   size_t filled_ = 0;               // bytes of block_ in use

@@ -43,11 +43,17 @@ TEST_P(Sha256Vectors, WholeAndInPiecesOfAnySize) {
   EXPECT_EQ(HexOf(Sha256Of(v.message)), v.digest);
   // Pieces smaller than, equal to and larger than a 64-byte block, so that every way in which a
   // piece can fill the block that is being gathered is taken.
-  for (const size_t piece : {1, 3, 55, 63, 64, 65, 1000}) {
-    Sha256 hash;
-    for (size_t at = 0; at < v.message.size(); at += piece)
-      hash.Update(std::string_view(v.message).substr(at, piece));
-    EXPECT_EQ(HexOf(hash.Finish()), v.digest) << "in pieces of " << piece;
+  // The portable compression too, which a processor with SHA extensions would not take.
+  for (const Sha256::Compression compression :
+       {Sha256::Compression::Fastest, Sha256::Compression::Portable}) {
+    for (const size_t piece : {1, 3, 55, 63, 64, 65, 1000}) {
+      Sha256 hash(compression);
+      for (size_t at = 0; at < v.message.size(); at += piece)
+        hash.Update(std::string_view(v.message).substr(at, piece));
+      EXPECT_EQ(HexOf(hash.Finish()), v.digest)
+          << "in pieces of " << piece
+          << (compression == Sha256::Compression::Portable ? ", portable" : "");
+    }
   }
 }
 
