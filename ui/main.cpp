@@ -16,9 +16,11 @@ int main(int argc, char** argv) {
     fonts.Wait();
     return *end;
   }
+  const std::optional<kestrova::forms::Finish> unfinished = kestrova::ui::FinishUnfinishedWork();
   const auto form1 = kestrova::ui::CreateProgramWindows();
   fonts.Wait();
   form1->show();
-  kestrova::ui::FinishUnfinishedWork(form1.get());
+  if (unfinished)
+    kestrova::ui::ShowUnfinishedWorkFailure(form1.get(), *unfinished);
   return application.exec();
 }

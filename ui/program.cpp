@@ -144,9 +144,12 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
   return form1;
 }
 
-void FinishUnfinishedWork(QWidget* window) {
-  if (const std::optional<forms::Finish> failed = forms::RecoverAtStartUp("."))
-    ShowMessage(window, FromUtf8(failed->message), FromUtf8(failed->details));
+std::optional<forms::Finish> FinishUnfinishedWork() {
+  return forms::RecoverAtStartUp(".");
+}
+
+void ShowUnfinishedWorkFailure(QWidget* window, const forms::Finish& failed) {
+  ShowMessage(window, FromUtf8(failed.message), FromUtf8(failed.details));
 }
 
 }  // namespace kestrova::ui

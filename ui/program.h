@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "main_window.h"
+
 class QWidget;
 
 namespace kestrova::ui {
@@ -57,8 +59,12 @@ std::optional<int> EnterDataFolder(int argc, char** argv);
 /// beside it (destroyed with it); the application has the program's icon by then. Not shown yet.
 std::unique_ptr<TForm1> CreateProgramWindows();
 
-/// Puts back what an import or restore that was killed left half done in the data folder, before
-/// the user can start anything; a failure is shown in a message box over `window`.
-void FinishUnfinishedWork(QWidget* window);
+/// Puts back what an import or restore that was killed left half done in the data folder. Called
+/// before the windows are made, so that they show the files as they are after it, and before the
+/// user can start anything. When that failed, the message to show once the main window is up.
+std::optional<forms::Finish> FinishUnfinishedWork();
+
+/// Shows what FinishUnfinishedWork() returned in a message box over `window`.
+void ShowUnfinishedWorkFailure(QWidget* window, const forms::Finish& failed);
 
 }  // namespace kestrova::ui

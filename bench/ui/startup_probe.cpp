@@ -127,14 +127,17 @@ int main(int argc, char** argv) {
       phases.Mark("fonts");
       kestrova::ui::SetUpApplication();
       phases.Mark("set-up");
+      const std::optional<kestrova::forms::Finish> unfinished =
+          kestrova::ui::FinishUnfinishedWork();
+      phases.Mark("recovered");
       const auto form1 = kestrova::ui::CreateProgramWindows();
       phases.Mark("windows");
       fonts->Wait();
       form1->installEventFilter(&firstFrame);
       form1->show();
       phases.Mark("shown");
-      kestrova::ui::FinishUnfinishedWork(form1.get());
-      phases.Mark("recovered");
+      if (unfinished)
+        kestrova::ui::ShowUnfinishedWorkFailure(form1.get(), *unfinished);
       status = application.exec();
     }
   }

@@ -16,11 +16,14 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     kestrova::win32::SetUpProgram();
     if (const std::optional<int> end = kestrova::win32::EnterDataFolder(GetCommandLineW()))
       return *end;
+    const std::optional<kestrova::forms::Finish> unfinished =
+        kestrova::win32::FinishUnfinishedWork();
     const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows();
     if (!windows.form1->hwnd())
       return 1;
     windows.form1->Show();
-    kestrova::win32::FinishUnfinishedWork(windows.form1->hwnd());
+    if (unfinished)
+      kestrova::win32::ShowUnfinishedWorkFailure(windows.form1->hwnd(), *unfinished);
     return kestrova::win32::RunMessageLoop();
   } catch (const std::exception& error) {
     kestrova::win32::ShowErrorBox(nullptr, std::string("The program stopped: ") + error.what());

@@ -198,9 +198,12 @@ ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder) {
   return windows;
 }
 
-void FinishUnfinishedWork(HWND window, const std::filesystem::path& dataFolder) {
-  if (const std::optional<forms::Finish> failed = forms::RecoverAtStartUp(dataFolder))
-    ShowMessage(window, failed->message, failed->details);
+std::optional<forms::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder) {
+  return forms::RecoverAtStartUp(dataFolder);
+}
+
+void ShowUnfinishedWorkFailure(HWND window, const forms::Finish& failed) {
+  ShowMessage(window, failed.message, failed.details);
 }
 
 void DispatchProgramMessage(MSG& message) {

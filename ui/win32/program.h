@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "main_window.h"
+
 namespace kestrova::win32 {
 
 class TForm1;
@@ -42,9 +44,13 @@ struct ProgramWindows {
 /// owned by it. Neither is shown yet.
 ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder = ".");
 
-/// Puts back what an import or restore that was killed left half done in `dataFolder`, before
-/// the user can start anything; a failure is shown in a message box over `window`.
-void FinishUnfinishedWork(HWND window, const std::filesystem::path& dataFolder = ".");
+/// Puts back what an import or restore that was killed left half done in `dataFolder`. Called
+/// before the windows are made, so that they show the files as they are after it, and before the
+/// user can start anything. When that failed, the message to show once the main window is up.
+std::optional<forms::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder = ".");
+
+/// Shows what FinishUnfinishedWork() returned in a message box over `window`.
+void ShowUnfinishedWorkFailure(HWND window, const forms::Finish& failed);
 
 /// Hands `message` on as the message loop does: keys for one of the program's windows go through
 /// IsDialogMessage (Tab, Shift+Tab, Enter on the focused button), everything else is translated
