@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +11,11 @@
 
 namespace kestrova {
 
-// flock() rather than fcntl() locks: an flock lock belongs to the open file, so a second open in
-// the same process (the window's worker and a test alike) is refused too, and closing some other
-// descriptor of the file does not drop it.
+// An open file description lock on the whole file (F_OFD_SETLK): it belongs to the open file, so
+// a second open in the same process (the window's worker and a test alike) is refused too, and
+// closing some other descriptor of the file does not drop it, as with flock(). Unlike an flock()
+// lock it also meets the record locks with which Wine carries out LockFileEx, so that the Windows
+// build of this program run under Wine and this one refuse each other in the same folder.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -23,9 +24,12 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     problem_ = "the lock file " + Quoted(file) + " could not be opened: " + posix::ErrorText(error);
     return;
   }
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;  // from the start, l_len 0: to any length
   int locked;
   do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    locked = ::fcntl(fd, F_OFD_SETLK, &whole);
   } while (locked != 0 && errno == EINTR);
   if (locked == 0) {
     state_ = State::Held;
@@ -34,7 +38,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   }
   const int error = errno;
   ::close(fd);
-  if (error == EWOULDBLOCK) {
+  if (error == EAGAIN || error == EACCES) {
     state_ = State::Busy;
     return;
   }

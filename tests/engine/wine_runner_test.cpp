@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "demo_data_folder.h"
 #include "demo_folder.h"
+#include "folder_snapshot.h"
 #include "install.h"
 #include "layout.h"
 #include "runner.h"
@@ -91,6 +95,38 @@ TEST_F(WineRunnerTest, ImportAndRestoreWithTheWindowsStandIns) {
   ASSERT_TRUE(restored.ok) << restored.message << "\n" << restored.details;
   EXPECT_EQ(restored.message, kRestoreCompletionMessage);
   EXPECT_EQ(ReadFile(texture), ReadFile(data / BackupPath(PerIdFile::Texture, "7")));
+}
+
+// The Windows build of the program under Wine and this one in the same data folder: while a
+// Windows program holds the folder's lock file as the Windows build's lock takes it, an import
+// here is refused at once and changes nothing; once that program has ended, it runs.
+TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
+  testing::LayOutDemo(data.path());
+  fs::copy_file(tools / "kestrova-test-tool.exe", data / "locker.exe");
+  const RunResult locker = RunAndWait(
+      data.path(),
+      {"locker.exe", Words("lock .kestrova.lock pid locked.txt sleep 4000"), WindowMode::Hidden},
+      {0ms, 100ms, 100ms});
+  ASSERT_NE(locker.status, Status::NotStarted) << locker.message;
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(data / "locked.txt") && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(fs::exists(data / "locked.txt")) << "the Windows program did not take the lock";
+  const testing::Snapshot before = testing::TakeSnapshot(data.path());
+
+  const Outcome refused = ImportBall(data.path(), "aurora", "7");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.message, kBusyMessage);
+  EXPECT_EQ(testing::TakeSnapshot(data.path()), before);
+
+  Outcome imported;
+  while (std::chrono::steady_clock::now() < until) {
+    imported = ImportBall(data.path(), "aurora", "7");
+    if (imported.message != kBusyMessage)
+      break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_TRUE(imported.ok) << imported.message;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 //   fds FILE          write the open descriptors (names in /proc/self/fd), one a line, to FILE
 //   signals FILE      write the blocked and the ignored signals (from /proc/self/status) to FILE
 //   grandchild MS     start a grandchild that runs MS ms holding the standard streams (POSIX)
+//   lock FILE         lock the whole of FILE (made if missing) until the tool ends, as the
+//                     program's folder lock does: LockFileEx on Windows, an OFD lock elsewhere
 // When the first argument is no step, the tool writes its arguments, one a line, to
 // "tool-args.txt" in its current folder and ends with 0. After the last step it ends with 0.
 
@@ -31,6 +33,7 @@
 #include <windows.h>
 #define getpid _getpid
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -92,9 +95,30 @@ void StartGrandchild(long ms) {
 #endif
 }
 
+// Ends the tool with 6 when the lock cannot be had; the lock stays until the tool ends.
+void LockWhole(const std::string& path) {
+#ifdef _WIN32
+  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED whole{};
+  if (file == INVALID_HANDLE_VALUE ||
+      !::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &whole))
+    std::exit(6);
+#else
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  if (fd < 0 || ::fcntl(fd, F_OFD_SETLK, &whole) != 0)
+    std::exit(6);
+#endif
+}
+
 bool IsStep(std::string_view word) {
   for (std::string_view step : {"exit", "sleep", "crash", "stdout", "stderr", "say", "pid", "cwd",
-                                "fds", "signals", "grandchild"}) {
+                                "fds", "signals", "grandchild", "lock"}) {
     if (word == step)
       return true;
   }
@@ -148,6 +172,8 @@ int main(int argc, char** argv) {
       WriteFileText(operand(), SignalState());
     } else if (step == "grandchild") {
       StartGrandchild(std::atol(operand().c_str()));
+    } else if (step == "lock") {
+      LockWhole(operand());
     } else {
       std::cerr << "test tool: unknown step " << step << "\n";
       return 2;
