@@ -34,12 +34,6 @@ namespace {
 
 constexpr int kWindowManagerWait = 10000;
 
-void screenshot(const QString& name) {
-  QTest::qWait(100);  // let the windows finish painting
-  QGuiApplication::primaryScreen()->grabWindow(0).save(kestrova::testing::ScreenshotFolder() + "/" +
-                                                       name);
-}
-
 // The main window and its About window on a data folder with two balls, shown and active.
 struct Program {
   TempFolder data;
@@ -96,7 +90,6 @@ class ActivationTest : public QObject {
   void messageBoxIsCentredWholeTitledWithOnlyAClose();
   void frameHasTheDesignedSizeAtTheCentre();
   void droppedNearAnEdgeSnapsToIt();
-  void writesAScreenshotOfTheFramedWindow();
 };
 
 void ActivationTest::initTestCase() {
@@ -176,7 +169,6 @@ void ActivationTest::messageBoxIsCentredWholeTitledWithOnlyAClose() {
     titleWidth = QFontMetrics(title).horizontalAdvance(box->windowTitle());
     textLeft = box->findChild<QLabel*>("qt_msgbox_label")->geometry().left();
     layoutLeft = box->layout()->contentsMargins().left();
-    screenshot(QStringLiteral("message-box-x11.png"));
   });
   program.form1.listaboots->lineEdit()->clear();
   QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
@@ -224,21 +216,6 @@ void ActivationTest::droppedNearAnEdgeSnapsToIt() {
       QPoint(area.left() + 200,
              area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height()),
       kWindowManagerWait);
-}
-
-void ActivationTest::writesAScreenshotOfTheFramedWindow() {
-  Program program;
-  QVERIFY(program.managed());
-  program.form1.listaboots->setCurrentIndex(1);
-  QVERIFY(
-      program.form1.grab().save(kestrova::testing::ScreenshotFolder() + "/main-window-x11.png"));
-
-  // The About window comes up over the main window, both framed by the window manager.
-  QTest::mouseClick(program.form1.Button4, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), program.form2, kWindowManagerWait);
-  QTest::qWait(200);  // let both windows finish painting
-  const QPixmap screen = program.form1.screen()->grabWindow(0);
-  QVERIFY(screen.save(kestrova::testing::ScreenshotFolder() + "/both-windows-x11.png"));
 }
 
 QTEST_MAIN(ActivationTest)

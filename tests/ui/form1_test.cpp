@@ -73,7 +73,6 @@ class Form1Test : public QObject {
   void theWidestCaptionFitsItsButtonInTheInstalledFont();
   void activationRebuildsTheListAndKeepsTheText();
   void aboutButtonShowsTheAboutWindowWithoutModality();
-  void writesAScreenshot();
   void closingTheMainWindowEndsTheProgram();
 };
 
@@ -458,17 +457,6 @@ void Form1Test::aboutButtonShowsTheAboutWindowWithoutModality() {
   QTest::mouseClick(form.Button4, Qt::LeftButton);
   QVERIFY(QTest::qWaitForWindowActive(about));
   QCOMPARE(form.findChildren<TForm2*>().size(), 1);
-}
-
-void Form1Test::writesAScreenshot() {
-  TempFolder data;
-  LayOutBalls(data.path());
-  TForm1 form(data.path());
-  form.show();
-  QVERIFY(Activate(&form));
-  form.listaboots->setCurrentIndex(form.listaboots->findText("red star"));
-  const QString file = kestrova::testing::ScreenshotFolder() + "/main-window.png";
-  QVERIFY(form.grab().save(file));
 }
 
 void Form1Test::closingTheMainWindowEndsTheProgram() {

@@ -64,7 +64,6 @@ class Form2Test : public QObject {
   void enterPressesTheFocusedButton();
   void aFailedHandOverGivesTheAddress_data();
   void aFailedHandOverGivesTheAddress();
-  void writesAScreenshot();
 };
 
 void Form2Test::aboutButtonShowsItAndBringsItForward() {
@@ -257,13 +256,6 @@ void Form2Test::aFailedHandOverGivesTheAddress() {
   QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
   QCOMPARE(box.icon, QMessageBox::NoIcon);
   QVERIFY(about.isVisible());
-}
-
-void Form2Test::writesAScreenshot() {
-  TForm2 about;
-  about.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&about));
-  QVERIFY(about.grab().save(kestrova::testing::ScreenshotFolder() + "/about-window.png"));
 }
 
 QTEST_MAIN(Form2Test)

@@ -92,8 +92,4 @@ bool Activate(QWidget* window) {
   return QTest::qWaitForWindowActive(window);
 }
 
-QString ScreenshotFolder() {
-  return QStringLiteral(KESTROVA_UI_SCREENSHOT_FOLDER);
-}
-
 }  // namespace kestrova::testing

@@ -74,7 +74,4 @@ Snapshot FolderSnapshot(const std::filesystem::path& folder);
 /// it, so tests there activate the main window themselves, as the window manager would.
 bool Activate(QWidget* window);
 
-/// The folder into which tests write their screenshots: the test's build folder.
-QString ScreenshotFolder();
-
 }  // namespace kestrova::testing

@@ -55,7 +55,6 @@ struct WorkWatch {
     auto* job = form.findChild<kestrova::ui::InstallJob*>();
     QObject::connect(job, &kestrova::ui::InstallJob::stepStarted, &form, [this, &form, status] {
       steps << status->text();
-      form.grab().save(kestrova::testing::ScreenshotFolder() + "/main-window-working.png");
       lockedAtEveryStep = lockedAtEveryStep && status->isVisible() && Locked(form) &&
                           form.cursor().shape() == Qt::BusyCursor;
     });
