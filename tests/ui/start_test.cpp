@@ -13,13 +13,13 @@
 #include <optional>
 #include <string>
 
-#include "demo_folder.h"
 #include "forms.h"
 #include "layout.h"
 #include "start_folder.h"
 #include "test_support.h"
 #include "text.h"
 #include "texts.h"
+#include "ui_test_support.h"
 
 using kestrova::testing::TempFolder;
 
@@ -77,14 +77,9 @@ bool ClickControl(const QString& window, const char* name) {
       .has_value();
 }
 
-// A data folder with the stand-in tools and two balls.
+// A data folder with the stand-in tools and the demo's balls.
 void LayOutDemo(const fs::path& folder) {
-  kestrova::demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 2;
-  std::string error;
-  QVERIFY2(kestrova::demo::LayOutDemoFolder(folder, options, &error), error.c_str());
+  QVERIFY(kestrova::testing::DemoLaidOut(folder));
 }
 
 // kestrova as a process, killed at the end of its scope should it still run.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "picture.h"
 #include "test_support.h"
 #include "wide_text.h"
@@ -150,12 +150,7 @@ TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacksOrWhatTheIdHolds) {
     SCOPED_TRACE(c.name);
     TempFolder data;
     if (c.whole) {
-      demo::DemoOptions options;
-      options.fshTool = KESTROVA_FSH_STANDIN;
-      options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-      options.ballCount = 1;
-      std::string error;
-      ASSERT_TRUE(demo::LayOutDemoFolder(data.path(), options, &error)) << error;
+      ASSERT_NO_FATAL_FAILURE(testing::LayOutDemo(data.path()));
     } else {
       WriteBitmap(data.path() / "Qubrin" / "aurora.bmp", kBlue);
     }

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "runner.h"
 #include "start_folder.h"
 #include "test_support.h"
@@ -206,15 +206,10 @@ class Program {
   HANDLE process_ = nullptr;
 };
 
-// A data folder with the Windows stand-ins and two balls, less the archive tool: the main
-// window's status line then names it, and it alone.
+// A data folder with the Windows stand-ins and the demo's balls, less the archive tool: the
+// main window's status line then names it, and it alone.
 void LayOutDataFolder(const fs::path& folder) {
-  demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 2;
-  std::string error;
-  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
+  ASSERT_NO_FATAL_FAILURE(testing::LayOutDemo(folder));
   fs::remove(folder / "fifaFS.exe");
 }
 

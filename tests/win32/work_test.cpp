@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "install.h"
 #include "layout.h"
 #include "picture.h"
@@ -88,12 +88,7 @@ class WorkTest : public WindowsTest {
     WindowsTest::SetUp();
     if (IsSkipped())
       return;
-    demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    options.ballCount = 3;
-    std::string error;
-    ASSERT_TRUE(demo::LayOutDemoFolder(data_.path(), options, &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(testing::LayOutDemo(data_.path()));
     Open(data_.path());
     ASSERT_EQ(ItemsOf(form1().listaboots),
               (std::vector<std::string>{"aurora", "blue comet", "carbon"}));

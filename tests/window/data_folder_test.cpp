@@ -7,7 +7,7 @@
 #include <string>
 
 #include "data_folder.h"
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "layout.h"
 #include "test_support.h"
 #include "text.h"
@@ -18,15 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 
-// A demo data folder with the two stand-in tools in it.
-void LayOutDemo(const fs::path& folder) {
-  demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 2;
-  std::string error;
-  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
-}
+using testing::LayOutDemo;
 
 TEST(DataFolderTest, AGameDataFolderLacksNothing) {
   TempFolder data;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data_folder.h"
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "install.h"
 #include "main_window.h"
 #include "test_support.h"
@@ -28,15 +28,10 @@ constexpr ControlStates kAllEnabled{true, true, true, true};
 constexpr ControlStates kNoIdNamed{false, false, true, true};
 constexpr ControlStates kWorking{false, false, false, false};
 
-// A whole game data folder: the demo folder's first ball ('aurora'), the game's own files of every
-// ID with their backups, and the stand-ins as the outside tools.
+// A whole game data folder: the demo folder's balls ('aurora' first), the game's own files of
+// every ID with their backups, and the stand-ins as the outside tools.
 void LayOutDataFolder(const fs::path& folder) {
-  demo::DemoOptions options;
-  options.fshTool = KESTROVA_FSH_STANDIN;
-  options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-  options.ballCount = 1;
-  std::string error;
-  ASSERT_TRUE(demo::LayOutDemoFolder(folder, options, &error)) << error;
+  testing::LayOutDemo(folder);
 }
 
 // Runs the work that `press` started to its end and closes its message, as the window does; the

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "demo_folder.h"
+#include "demo_data_folder.h"
 #include "install.h"
 #include "layout.h"
 #include "main_window.h"
@@ -73,14 +73,7 @@ std::vector<InstallStep> Steps(const std::vector<WorkReport>& reports) {
 
 class WorkerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    options.ballCount = 2;
-    std::string error;
-    ASSERT_TRUE(demo::LayOutDemoFolder(data_.path(), options, &error)) << error;
-  }
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
 
   Worker::Work Run(WorkOrder order) {
     return [folder = data_.path(), order](const InstallOptions& options) {
