@@ -17,8 +17,9 @@ namespace kestrova::ui {
 
 namespace {
 
-// How long after the first show a window without a frame may still be given one.
-constexpr int kFramingMilliseconds = 2000;
+// How long after the first show a window without a frame may still be given one. A window
+// manager frames a window within milliseconds, but on a loaded machine it has taken seconds.
+constexpr int kFramingMilliseconds = 5000;
 
 QRect WorkAreaOf(const QWidget* window) {
   const QScreen* screen = window->screen();
