@@ -413,9 +413,7 @@ TEST_F(Form1Test, AnUnloadablePreviewShowsTheErrorAndKeepsThePicture) {
       Paste(form.listaboots, "x");
       expected = "Cannot open file \"" +
                  fs::path(screens / "noball.bmp").make_preferred().string() + "\". " +
-                 SystemMessage(ERROR_FILE_NOT_FOUND);
-      if (expected.back() != '.')
-        expected += '.';
+                 kestrova::win32::SystemErrorText(ERROR_FILE_NOT_FOUND) + ".";
     }
     ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }));
     const SeenBox box = boxes.seen().front();

@@ -146,7 +146,7 @@ class Program {
       CloseHandle(started.hThread);
     } else {
       ADD_FAILURE() << "cannot start " << KESTROVA_WINDOW_PROGRAM << ": "
-                    << SystemMessage(GetLastError());
+                    << kestrova::win32::SystemErrorText(GetLastError());
     }
     for (const HANDLE handle : {out, err}) {
       if (handle != INVALID_HANDLE_VALUE)

@@ -75,9 +75,6 @@ COLORREF PixelAt(HWND window, int x, int y);
 /// The colour of pixel (x, y) of `bitmap`.
 COLORREF PixelOf(HBITMAP bitmap, int x, int y);
 
-/// The system's sentence for an error code, as FormatMessage gives it.
-std::string SystemMessage(DWORD code);
-
 /// One message box as the user saw it.
 struct SeenBox {
   std::string title;
