@@ -74,13 +74,13 @@ if [ "$run" -eq 1 ]; then
 
   # The prefixes are made ready while the programs build, side by side.
   start_prefixes() {
-    local prefix status=0
+    local prefix pid status=0
     local -a starting=()
     for prefix in "${prefixes[@]}"; do
       wine_prefix_start "$prefix" >"$work/prefix-$(basename "$prefix").log" 2>&1 &
       starting+=($!)
     done
-    for prefix in "${starting[@]}"; do wait "$prefix" || status=1; done
+    for pid in "${starting[@]}"; do wait "$pid" || status=1; done
     return "$status"
   }
   start_prefixes &
