@@ -483,7 +483,8 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
-// Should a rename fail once others are done (here an immutable target), those are put back;
+// Should a rename fail once others are done (here a target that the platform keeps from being
+// replaced: immutable on Linux, held open by another program on Windows), those are put back;
 // once the file can be written again, the next import leaves what it leaves in a folder where
 // nothing failed. The file is the second or the last of the four: one or three renames undone.
 class LockedTargetTest : public InstallTest, public ::testing::WithParamInterface<size_t> {
@@ -492,7 +493,7 @@ class LockedTargetTest : public InstallTest, public ::testing::WithParamInterfac
   void SetUp() override {
     TempFolder probe;
     WriteFile(probe / "file", "x");
-    LockedFile lock(probe / "file", FileLock::Immutable);
+    LockedFile lock(probe / "file", testing::RenameRefusingLock());
     if (!lock.locked())
       GTEST_SKIP() << lock.whyNot();
     lock.Unlock();
@@ -507,15 +508,21 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   ASSERT_TRUE(ImportOf(reference.path(), "aurora", "7").ok);
   const Snapshot before = Take(data_.path());
 
-  LockedFile lock(data_ / target, FileLock::Immutable);
+  LockedFile lock(data_ / target, testing::RenameRefusingLock());
   ASSERT_TRUE(lock.locked()) << lock.whyNot();
   const Outcome outcome = Import("aurora", "7");
   lock.Unlock();
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
-  EXPECT_EQ(outcome.message, "Could not put the new '" + target +
-                                 "' in place: Operation not permitted; no game file was changed.");
-  const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  // The reason is the system's own.
+  EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
+              outcome.message.ends_with("; no game file was changed."))
+      << outcome.message;
+  std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
+  // Windows deletes no name of a file that another program holds unshared, so the link that kept
+  // the held file's content aside stays until the next run removes it (as it does below).
+  if (testing::RenameRefusingLock() == FileLock::HeldOpen)
+    std::erase_if(changed, [](const std::string& name) { return IsTemporaryName(name); });
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 
   const Outcome again = Import("aurora", "7");

@@ -1,6 +1,6 @@
 #pragma once
 
-// A file that nothing can change or replace, not even root, for the scope of a test.
+// A file that nothing can change or replace, for the scope of a test.
 
 #include <filesystem>
 #include <string>
@@ -11,11 +11,18 @@ enum class FileLock {
   Immutable,      // the immutable attribute (what `chattr +i` sets): a rename over it is refused
   ReadOnlyMount,  // a read-only bind mount of the file on itself, in a mount namespace of the
                   // thread's own: writing it and renaming over it are refused
+  HeldOpen,       // Windows: opened and shared with no one, as the running game or a virus
+                  // scanner may hold it: replacing it and renaming over it are refused
 };
 
-/// Locks `file` as `how` says until Unlock() or the end of its scope. Both ways need root (and
-/// a file system that keeps the attribute, or mount namespaces) and Linux; where the lock cannot
-/// be had, locked() is false and whyNot() says why, for a skip.
+/// The way of this platform to keep a file from being replaced: Immutable on Linux, HeldOpen on
+/// Windows.
+FileLock RenameRefusingLock();
+
+/// Locks `file` as `how` says until Unlock() or the end of its scope. Immutable and
+/// ReadOnlyMount need Linux and root (and a file system that keeps the attribute, or mount
+/// namespaces), HeldOpen needs Windows; where the lock cannot be had, locked() is false and
+/// whyNot() says why, for a skip.
 class LockedFile {
  public:
   LockedFile(const std::filesystem::path& file, FileLock how);
@@ -32,6 +39,7 @@ class LockedFile {
  private:
   std::filesystem::path file_;
   FileLock how_;
+  void* handle_ = nullptr;  // HeldOpen: the handle that holds the file
   bool locked_ = false;
   std::string whyNot_;
 };

@@ -55,7 +55,15 @@ std::string BindReadOnly(const fs::path& file) {
 
 }  // namespace
 
+FileLock RenameRefusingLock() {
+  return FileLock::Immutable;
+}
+
 LockedFile::LockedFile(const fs::path& file, FileLock how) : file_(file), how_(how) {
+  if (how == FileLock::HeldOpen) {
+    whyNot_ = "a file held open does not stop a rename over it here";
+    return;
+  }
   if (::geteuid() != 0) {
     whyNot_ = "locking a file against root needs root";
     return;

@@ -1,14 +1,43 @@
 #include "locked_file.h"
 
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
 namespace kestrova::testing {
 
-// Windows has neither the immutable attribute nor bind mounts; the tests that need them skip.
-LockedFile::LockedFile(const std::filesystem::path& file, FileLock how) : file_(file), how_(how) {
-  whyNot_ = "a file cannot be locked against every writer on Windows";
+FileLock RenameRefusingLock() {
+  return FileLock::HeldOpen;
 }
 
-LockedFile::~LockedFile() = default;
+// Windows has neither the immutable attribute nor bind mounts; a file is held by opening it
+// without sharing it.
+LockedFile::LockedFile(const std::filesystem::path& file, FileLock how) : file_(file), how_(how) {
+  if (how != FileLock::HeldOpen) {
+    whyNot_ = "a file cannot be locked against every writer on Windows";
+    return;
+  }
+  const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    whyNot_ = "cannot open " + file.string() + " without sharing it: error " +
+              std::to_string(::GetLastError());
+    return;
+  }
+  handle_ = handle;
+  locked_ = true;
+}
 
-void LockedFile::Unlock() {}
+LockedFile::~LockedFile() {
+  Unlock();
+}
+
+void LockedFile::Unlock() {
+  if (!locked_)
+    return;
+  locked_ = false;
+  EXPECT_TRUE(::CloseHandle(handle_)) << "cannot close " << file_.string();
+  handle_ = nullptr;
+}
 
 }  // namespace kestrova::testing
