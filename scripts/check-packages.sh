@@ -72,8 +72,10 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/kestrova-packages-XXXXXX")"
 source scripts/wine-prefixes.sh
 # The zip's programs run in a prefix of their own, kept with the Windows build's.
 prefix="$(wine_prefix_root "$win")/packages"
+prefix_used=""
 cleanup() {
-  if [ -n "${WINEPREFIX-}" ]; then wine_prefix_stop "$WINEPREFIX"; fi
+  # Only the server of the prefix these checks used: never one the caller's WINEPREFIX names.
+  if [ -n "$prefix_used" ]; then wine_prefix_stop "$prefix"; fi
   rm -rf "$work" || true
 }
 trap cleanup EXIT
@@ -128,6 +130,7 @@ if [ -d "$win" ] && command -v wine >/dev/null 2>&1; then
   # Every Wine start runs without address space randomisation: cmake/wine-emulator.sh says why.
   wine_prefix_ready "$prefix" >"$work/prefix.log" 2>&1 || { cat "$work/prefix.log"; exit 1; }
   export WINEPREFIX="$prefix"
+  prefix_used=1
   for exe in "$work"/zip/*.exe; do
     # The version that Explorer's properties show, from the program's version resource.
     strings -el "$exe" | grep -A1 -x FileVersion | grep -qx "$version" ||
