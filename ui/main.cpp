@@ -1,6 +1,7 @@
 // kestrova: the window program. It works on the game's data folder, which it makes the current
 // folder before any window is made: the one that `--data-dir DIR` names, or else the current
-// folder, or, when that holds no game data, the one that the user chooses.
+// folder, or, when that holds no game data, the one that the user chooses. What the command line
+// alone decides is done before a display is opened.
 
 #include <QApplication>
 
@@ -8,6 +9,9 @@
 #include "program.h"
 
 int main(int argc, char** argv) {
+  // --help, --version and a refused command line need no display.
+  if (const std::optional<int> end = kestrova::ui::EndBeforeDisplay(argc, argv))
+    return *end;
   kestrova::ui::FontPreload fonts;  // while the application connects to the display
   QApplication application(argc, argv);
   fonts.FillDatabase();  // while the windows are made

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <future>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -63,7 +66,79 @@ forms::ChosenFolder ChooseDataFolder() {
   return chosen;
 }
 
+// Qt's own command-line options, as a QApplication takes them out of argv; those that take the
+// next argument as their value first.
+constexpr std::string_view kQtOptionsWithValue[] = {"platform",
+                                                    "platformpluginpath",
+                                                    "platformtheme",
+                                                    "plugin",
+                                                    "qwindowgeometry",
+                                                    "qwindowicon",
+                                                    "qwindowtitle",
+                                                    "session",
+                                                    "display",
+                                                    "geometry",
+                                                    "name",
+                                                    "title",
+                                                    "visual",
+                                                    "style",
+                                                    "stylesheet"};
+constexpr std::string_view kQtOptions[] = {"reverse", "widgetcount", "sync", "nograb", "dograb"};
+
+// The arguments that are the program's own: argv less its name and Qt's options.
+std::vector<std::string> OwnArguments(int argc, char** argv) {
+  std::vector<std::string> own;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    std::string_view option = argument;
+    if (option.starts_with("--"))
+      option.remove_prefix(2);  // Qt takes "--style" as "-style"
+    else if (option.starts_with("-"))
+      option.remove_prefix(1);
+    else
+      option = {};
+    const std::string_view name = option.substr(0, option.find('='));
+    const bool withValue =
+        std::ranges::find(kQtOptionsWithValue, name) != std::end(kQtOptionsWithValue);
+    if (!option.empty() && withValue && name.size() == option.size() && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    if (!option.empty() &&
+        (withValue || std::ranges::find(kQtOptions, option) != std::end(kQtOptions)))
+      continue;
+    own.emplace_back(argument);
+  }
+  return own;
+}
+
+// Shows how the start ended: the usage or the version on standard output, a sentence on standard
+// error (with the usage after a command line that the program does not take) and, for a folder
+// from the chooser, in a box. The code to end with.
+int ShowEnd(const forms::StartOutcome& start) {
+  if (start.isUsage) {
+    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
+  } else if (!start.text.empty()) {
+    std::string lines = start.text + "\n";
+    if (start.exitCode == forms::kStartUsageError && !start.chosen)
+      lines += forms::StartUsage();
+    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
+    // A folder from the chooser: the program was most likely started from the menu, with no
+    // terminal to show the sentence.
+    if (start.chosen)
+      ShowErrorBox(nullptr, FromUtf8(start.text));
+  }
+  return start.exitCode;
+}
+
 }  // namespace
+
+std::optional<int> EndBeforeDisplay(int argc, char** argv) {
+  if (const std::optional<forms::StartOutcome> end =
+          forms::EndFromArguments(OwnArguments(argc, argv)))
+    return ShowEnd(*end);
+  return std::nullopt;
+}
 
 FontPreload::FontPreload() {
   // Qt's font database calls FcInit() itself when it is first used; that call then finds the
@@ -118,19 +193,7 @@ std::optional<int> EnterDataFolder(int argc, char** argv) {
   const forms::StartOutcome start = forms::StartInDataFolder(arguments, ChooseDataFolder);
   if (start.openWindows)
     return std::nullopt;
-  if (start.isUsage) {
-    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
-  } else if (!start.text.empty()) {
-    std::string lines = start.text + "\n";
-    if (start.exitCode == forms::kStartUsageError && !start.chosen)
-      lines += forms::StartUsage();
-    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
-    // A folder from the chooser: the program was most likely started from the menu, with no
-    // terminal to show the sentence.
-    if (start.chosen)
-      ShowErrorBox(nullptr, FromUtf8(start.text));
-  }
-  return start.exitCode;
+  return ShowEnd(start);
 }
 
 std::unique_ptr<TForm1> CreateProgramWindows() {

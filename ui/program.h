@@ -43,6 +43,14 @@ class FontPreload {
   std::thread database_;
 };
 
+/// What the command line alone decides (forms::EndFromArguments), before any display is opened,
+/// so that --help, --version and a command line that the program does not take need none: the
+/// code to end the program with once the usage, the version or the sentence is on standard
+/// output or error; nothing when the program goes on to make its QApplication. Qt's own options
+/// in `argv` (`-platform NAME`, `-style NAME`, …), which the QApplication takes out, are passed
+/// over here.
+std::optional<int> EndBeforeDisplay(int argc, char** argv);
+
 /// Gives the application its name. Call once a QApplication exists.
 void SetUpApplication();
 

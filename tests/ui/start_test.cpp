@@ -1,8 +1,9 @@
 // kestrova started as a user starts it: a process of its own on the test's X display (see
 // tests/support/on_private_display.sh), its windows found, clicked and typed into with xdotool.
-// `--data-dir DIR` works on DIR, a command line that the program does not take ends with its
-// sentence and 2, and in a folder without game data the folder chooser comes first: cancelled, the
-// program ends with 0; a folder chosen in it is the one the program works on.
+// `--data-dir DIR` works on DIR; --help and --version print and end with 0, a command line that
+// the program does not take ends with its sentence and 2, with a display and without one (none is
+// opened for them); and in a folder without game data the folder chooser comes first: cancelled,
+// the program ends with 0; a folder chosen in it is the one the program works on.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -87,7 +88,9 @@ struct Program {
   TempFolder runtime;
   QProcess process;
 
-  Program(const QStringList& arguments, const fs::path& folder) {
+  enum class Display { Given, None };
+
+  Program(const QStringList& arguments, const fs::path& folder, Display display = Display::Given) {
     process.setProgram(QStringLiteral(KESTROVA_WINDOW_PROGRAM));
     process.setArguments(arguments);
     process.setWorkingDirectory(Native(folder));
@@ -96,6 +99,11 @@ struct Program {
     fs::permissions(runtime.path(), fs::perms::owner_all);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Native(runtime.path()));
+    if (display == Display::None) {
+      // As in a terminal without a graphical session: no display of any kind, no platform named.
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    }
     process.setProcessEnvironment(environment);
     process.start();
     process.waitForStarted(kWait);
@@ -158,26 +166,52 @@ class StartTest : public QObject {
 
   void aCommandLineThatIsNotTakenEndsWithItsSentence_data() {
     QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("error");
     static TempFolder root;
     const fs::path missing = root / "FIFA 2005";
     const QString usage = FromUtf8(std::string(kestrova::forms::StartUsage()));
-    QTest::newRow("unknown argument")
-        << QStringList{"--bogus"} << 2 << QString()
-        << "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).\n" + usage;
-    QTest::newRow("no folder") << QStringList{"--data-dir"} << 2 << QString()
-                               << "kestrova: --data-dir needs a folder.\n" + usage;
-    QTest::newRow("a missing folder")
-        << QStringList{"--data-dir", Native(missing)} << 2 << QString()
-        << FromUtf8("kestrova: the data folder " + kestrova::Quoted(missing) +
-                    " does not exist.\n") +
-               usage;
-    QTest::newRow("--help") << QStringList{"--help"} << 0 << usage << QString();
+    const struct {
+      const char* name;
+      QStringList arguments;
+      int exitCode;
+      QString output;
+      QString error;
+    } rows[] = {
+        {"unknown argument",
+         {"--bogus"},
+         2,
+         {},
+         "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).\n" + usage},
+        {"no folder", {"--data-dir"}, 2, {}, "kestrova: --data-dir needs a folder.\n" + usage},
+        {"a missing folder",
+         {"--data-dir", Native(missing)},
+         2,
+         {},
+         FromUtf8("kestrova: the data folder " + kestrova::Quoted(missing) + " does not exist.\n") +
+             usage},
+        {"--help", {"--help"}, 0, usage, {}},
+        {"--version", {"--version"}, 0, QStringLiteral("kestrova " KESTROVA_VERSION "\n"), {}},
+        {"Qt's own option and --version",
+         {"-platform", "offscreen", "--version"},
+         0,
+         QStringLiteral("kestrova " KESTROVA_VERSION "\n"),
+         {}},
+    };
+    // None of them needs a display, so none is opened: the same without one.
+    for (const bool display : {true, false}) {
+      for (const auto& row : rows) {
+        QTest::newRow(qPrintable(QString::fromLatin1(row.name) +
+                                 (display ? QString() : QStringLiteral(", no display"))))
+            << row.arguments << display << row.exitCode << row.output << row.error;
+      }
+    }
   }
   void aCommandLineThatIsNotTakenEndsWithItsSentence() {
     QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, error);
@@ -185,8 +219,10 @@ class StartTest : public QObject {
     LayOutDemo(data.path());
     if (QTest::currentTestFailed())
       return;
-    Program program(arguments, data.path());
+    Program program(arguments, data.path(),
+                    display ? Program::Display::Given : Program::Display::None);
     QVERIFY2(program.ended(), "the program did not end by itself");
+    QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.process.exitCode(), exitCode);
     QCOMPARE(QString::fromUtf8(program.process.readAllStandardOutput()), output);
     QCOMPARE(QString::fromUtf8(program.process.readAllStandardError()), error);

@@ -39,6 +39,13 @@ TEST(StartFolderTest, TheCommandLineIsReadAsTheProgramTakesIt) {
       {{"--data-dir", "--help"}, Action::Open, "--help", ""},
       {{"--help"}, Action::ShowUsage, std::nullopt, ""},
       {{"--data-dir", "x", "--help", "--bogus"}, Action::ShowUsage, std::nullopt, ""},
+      {{"--version"}, Action::ShowVersion, std::nullopt, ""},
+      {{"--version", "--help"}, Action::ShowVersion, std::nullopt, ""},
+      {{"--data-dir=x", "--version", "--bogus"}, Action::ShowVersion, std::nullopt, ""},
+      {{"--bogus", "--version"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: unknown argument '--bogus" + unknown},
       {{"--bogus"}, Action::Refuse, std::nullopt, "kestrova: unknown argument '--bogus" + unknown},
       {{"/games/fifa"},
        Action::Refuse,
@@ -138,6 +145,7 @@ TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
     std::string text;
   } cases[] = {
       {{"--help"}, 0, std::string(StartUsage())},
+      {{"--version"}, 0, "kestrova " KESTROVA_VERSION "\n"},
       {{"--bogus"},
        kStartUsageError,
        "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help)."},
@@ -160,6 +168,25 @@ TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
     EXPECT_EQ(start.isUsage, c.exitCode == 0);
     EXPECT_FALSE(asked) << "the folder chooser was shown";
     EXPECT_EQ(fs::current_path(), before);
+    // The same end is known from the command line alone, before any display is opened.
+    const std::optional<StartOutcome> end = EndFromArguments(c.arguments);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, c.exitCode);
+    EXPECT_EQ(end->text, c.text);
+    EXPECT_EQ(end->isUsage, c.exitCode == 0);
+    EXPECT_EQ(fs::current_path(), before);
+  }
+}
+
+TEST(StartFolderTest, ACommandLineThatMayNeedAWindowEndsNothingBeforeTheDisplay) {
+  TempFolder data;
+  const fs::path before = fs::current_path();
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{},
+                                                    {"--data-dir", Utf8FromPath(data.path())},
+                                                    {"--data-dir=" + Utf8FromPath(data.path())}}) {
+    SCOPED_TRACE(arguments.empty() ? "no arguments" : arguments.front());
+    EXPECT_FALSE(EndFromArguments(arguments).has_value());
+    EXPECT_EQ(fs::current_path(), before) << "no folder is entered before the display";
   }
 }
 

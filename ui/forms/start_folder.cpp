@@ -59,11 +59,15 @@ std::optional<std::string> Enter(const fs::path& folder) {
 
 std::string_view StartUsage() {
   return "usage: kestrova [--data-dir DIR]\n"
-         "       kestrova --help\n"
+         "       kestrova --help | --version\n"
          "       (DIR is the game's data folder, the one with fshtoolVM.exe, fifaFS.exe,\n"
          "       velmora.fsh and Qubrin; without --data-dir the program works on the current\n"
          "       folder, and asks for the data folder first when the current folder holds none\n"
          "       of them)\n";
+}
+
+std::string_view StartVersion() {
+  return "kestrova " KESTROVA_VERSION "\n";
 }
 
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
@@ -71,9 +75,10 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
   for (size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     std::optional<std::string> folder;
-    if (argument == "--help") {
+    if (argument == "--help" || argument == "--version") {
       start = {};
-      start.action = StartArguments::Action::ShowUsage;
+      start.action = argument == "--help" ? StartArguments::Action::ShowUsage
+                                          : StartArguments::Action::ShowVersion;
       return start;
     }
     if (argument == kDataDir) {
@@ -125,20 +130,34 @@ std::optional<std::string> DataFolderProblem(const fs::path& folder) {
   return problem + " is not a folder.";
 }
 
-StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
-                               const std::function<ChosenFolder()>& choose) {
+std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments) {
   const StartArguments start = ReadStartArguments(arguments);
   switch (start.action) {
-    case StartArguments::Action::ShowUsage: {
-      StartOutcome usage = Ended(0, std::string(StartUsage()));
-      usage.isUsage = true;
-      return usage;
+    case StartArguments::Action::ShowUsage:
+    case StartArguments::Action::ShowVersion: {
+      StartOutcome answer =
+          Ended(0, std::string(start.action == StartArguments::Action::ShowUsage ? StartUsage()
+                                                                                 : StartVersion()));
+      answer.isUsage = true;
+      return answer;
     }
     case StartArguments::Action::Refuse:
       return Ended(kStartUsageError, start.problem);
     case StartArguments::Action::Open:
       break;
   }
+  if (start.dataFolder) {
+    if (std::optional<std::string> problem = DataFolderProblem(*start.dataFolder))
+      return Ended(kStartUsageError, std::move(*problem));
+  }
+  return std::nullopt;
+}
+
+StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
+                               const std::function<ChosenFolder()>& choose) {
+  if (std::optional<StartOutcome> end = EndFromArguments(arguments))
+    return std::move(*end);
+  const StartArguments start = ReadStartArguments(arguments);
 
   std::optional<fs::path> folder = start.dataFolder;
   const bool chosen = !folder && HoldsNoGameData(".");

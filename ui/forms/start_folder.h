@@ -1,6 +1,7 @@
 #pragma once
 
-// Where the window program starts: its command line (`--data-dir DIR`, `--help`), the rule by
+// Where the window program starts: its command line (`--data-dir DIR`, `--help`, `--version`),
+// the rule by
 // which the current folder holds no game data (then the user is asked for the data folder), and
 // the start-up that makes the data folder the current folder before any window is made. The
 // front ends give the folder chooser and show what the start-up ends with.
@@ -20,12 +21,17 @@ inline constexpr int kStartUsageError = 2;
 /// The window program's usage, as --help prints it: several lines, each ending in a line break.
 std::string_view StartUsage();
 
+/// The window program's name and version, as --version prints it: "kestrova 1.0.0" and a line
+/// break.
+std::string_view StartVersion();
+
 /// What the command line asks for.
 struct StartArguments {
   enum class Action {
-    Open,       // open the windows: on `dataFolder` when given, else as the current folder says
-    ShowUsage,  // --help: print the usage and end
-    Refuse,     // a command line that the program does not take: `problem` says why
+    Open,         // open the windows: on `dataFolder` when given, else as the current folder says
+    ShowUsage,    // --help: print the usage and end
+    ShowVersion,  // --version: print the version and end
+    Refuse,       // a command line that the program does not take: `problem` says why
   };
   Action action = Action::Open;
   std::optional<std::filesystem::path> dataFolder;  // --data-dir's folder, as given
@@ -33,9 +39,9 @@ struct StartArguments {
 };
 
 /// Reads the program's own arguments (UTF-8, without the program's name): nothing, or
-/// `--data-dir DIR` (also written `--data-dir=DIR`) once, or `--help` (which wins over what
-/// follows it). The first argument that is none of these, a --data-dir without a folder or one
-/// given twice is refused.
+/// `--data-dir DIR` (also written `--data-dir=DIR`) once, or `--help` or `--version` (the first
+/// of them wins over what follows it). The first argument that is none of these, a --data-dir
+/// without a folder or one given twice is refused.
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments);
 
 /// The sentence for an argument that is not Unicode text (Windows gives the command line in
@@ -65,17 +71,24 @@ struct StartOutcome {
   bool openWindows = false;  // the current folder is the data folder: make the windows
   int exitCode = 0;          // otherwise: end the program with this code...
   std::string text;          // ...after showing this (empty: show nothing)
-  bool isUsage = false;      // `text` is the usage that --help asked for, not a failure
+  bool isUsage = false;      // `text` is what --help or --version asked for, not a failure
   bool chosen = false;       // the folder came from the chooser
 };
+
+/// What the command line alone decides, so that it is decided before the front end opens a
+/// display: the end after --help or --version (code 0), after a command line that the program
+/// does not take, or with a --data-dir folder that cannot be the data folder (DataFolderProblem;
+/// kStartUsageError and its sentence). Nothing when the program goes on to StartInDataFolder,
+/// which may show the folder chooser. Changes no folder.
+std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments);
 
 /// The program's start before any window is made. It reads `arguments` (ReadStartArguments) and
 /// makes the data folder the current folder: the one --data-dir names; without arguments the
 /// current folder as it is, unless it holds no game data (HoldsNoGameData), when `choose` is
 /// called and the folder chosen is entered as a --data-dir one. It ends the program with 0
-/// after --help or a cancelled chooser, with kStartUsageError and a sentence for a command line
-/// that it does not take or a folder that cannot be entered, and with 1 and the chooser's
-/// sentence when the chooser could not be shown. Nothing is stored between runs.
+/// after --help, --version or a cancelled chooser, with kStartUsageError and a sentence for a
+/// command line that it does not take or a folder that cannot be entered, and with 1 and the
+/// chooser's sentence when the chooser could not be shown. Nothing is stored between runs.
 StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
                                const std::function<ChosenFolder()>& choose);
 
