@@ -47,5 +47,10 @@ TEST(PlacementTest, AMessageBoxIsWideEnoughForItsTitle) {
   EXPECT_EQ(MessageBoxWidth(600, 90), 600);
 }
 
+TEST(PlacementTest, AMessageBoxWrapsItsTextAtItsWindowsWidthAndATenthMore) {
+  EXPECT_EQ(MessageBoxWidthLimit(496), 545);  // the main window
+  EXPECT_EQ(MessageBoxWidthLimit(414), 455);  // the About window
+}
+
 }  // namespace
 }  // namespace kestrova::forms

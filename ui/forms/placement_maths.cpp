@@ -55,4 +55,8 @@ int MessageBoxWidth(int contentWidth, int titleWidth) {
   return std::max(contentWidth, titleWidth + kTitleBarRoom);
 }
 
+int MessageBoxWidthLimit(int windowWidth) {
+  return windowWidth + windowWidth / 10;
+}
+
 }  // namespace kestrova::forms

@@ -49,4 +49,9 @@ inline constexpr int kTitleBarRoom = 96;
 /// that the title is never cut.
 int MessageBoxWidth(int contentWidth, int titleWidth);
 
+/// The widest that a message box over a window `windowWidth` pixels wide (its frame) makes its
+/// text: the window's width and a tenth more. Its text is wrapped to fit (WrapAtSpaces); a title
+/// wider than that still widens the box (MessageBoxWidth), and so does a word wider than that.
+int MessageBoxWidthLimit(int windowWidth);
+
 }  // namespace kestrova::forms
