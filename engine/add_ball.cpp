@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "ball_name.h"
 #include "bitmap_check.h"
 #include "catalogue.h"
 #include "cmdUtils.h"
@@ -66,6 +67,9 @@ std::string NameProblem(const GameFolder& game, std::string_view name) {
     return "The ball list could never show a ball named " + ShownName(name) +
            ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, so '" +
            file + "' does not fit; name it '" + WithoutDots(name) + "' instead";
+  if (const std::string problem = WindowsNameProblem(name); !problem.empty())
+    return "The ball name " + ShownBallName(name) + " " + problem +
+           ", and the game's folder may be shared with Windows; give the ball another name";
   return {};
 }
 
@@ -86,7 +90,7 @@ std::optional<fs::path> EntryIgnoringCase(const fs::path& folder, std::string_vi
   if (!names)
     return std::nullopt;
   for (const std::string& entry : *names) {
-    if (EqualsIgnoringAsciiCase(entry, name))
+    if (NamesSameFile(entry, name))
       return folder / PathFromUtf8(entry);
   }
   return std::nullopt;

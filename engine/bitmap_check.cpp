@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 namespace kestrova {
 
@@ -35,14 +36,44 @@ bool KnownBitCount(std::uint16_t bits) {
   return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
-// Compressions whose pixels are plain rows: BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS.
-bool PlainRows(std::uint32_t compression) {
-  return compression == 0 || compression == 3 || compression == 6;
+// OS/2 2.x info headers: any size from 16 to 64 but the Windows ones (40, 52, 56), whose
+// compression 3 is Huffman coding, not bit fields.
+bool Os2InfoHeader(std::uint32_t size) {
+  return size != 12 && size != 40 && size != 52 && size != 56 && size != 108 && size != 124;
 }
 
-// BI_JPEG and BI_PNG: a whole picture of another kind inside, with a bit count of 0.
-bool PictureInside(std::uint32_t compression) {
-  return compression == 4 || compression == 5;
+// The compressions whose pixels are plain rows that the FSH tool and the game can take: none
+// (BI_RGB) and, in a Windows header, bit fields (BI_RGB's rows with colour masks). What the
+// others are, as a clause, or an empty text for these two.
+std::string CompressionProblem(std::uint32_t compression, std::uint32_t infoSize) {
+  if (compression == 0 || (compression == 3 && !Os2InfoHeader(infoSize)))
+    return {};
+  std::string kind;
+  switch (compression) {
+    case 1:
+      kind = "run-length coded (RLE8)";
+      break;
+    case 2:
+      kind = "run-length coded (RLE4)";
+      break;
+    case 3:
+      kind = "Huffman coded";
+      break;
+    case 4:
+      kind = Os2InfoHeader(infoSize) ? "run-length coded (RLE24)" : "a JPEG picture inside";
+      break;
+    case 5:
+      kind = "a PNG picture inside";
+      break;
+    case 6:
+      kind = "bit fields with alpha";
+      break;
+    default:
+      kind = "of an unknown kind";
+      break;
+  }
+  return "is compressed (" + kind + ", compression " + std::to_string(compression) +
+         "), but a ball's bitmap must be uncompressed or bit fields";
 }
 
 // What a file that does not start with "BM" is, as a clause.
@@ -84,7 +115,6 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
   std::uint16_t planes = 0;
   std::uint16_t bits = 0;
   std::uint32_t compression = 0;
-  std::uint32_t imageSize = 0;
   if (infoSize == 12) {  // BITMAPCOREHEADER: unsigned 16-bit sizes
     width = U16(head, 18);
     height = U16(head, 20);
@@ -97,8 +127,6 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
     bits = U16(head, 28);
     if (infoSize >= 20)
       compression = U32(head, 30);
-    if (infoSize >= 24)
-      imageSize = U32(head, 34);
   }
   if (width <= 0)
     return Damaged("a width of " + std::to_string(width));
@@ -106,7 +134,9 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
     return Damaged("a height of 0");
   if (planes != 1)
     return Damaged(std::to_string(planes) + " colour planes where a bitmap has 1");
-  if (!(KnownBitCount(bits) || (bits == 0 && PictureInside(compression))))
+  if (std::string problem = CompressionProblem(compression, infoSize); !problem.empty())
+    return {false, std::move(problem)};
+  if (!KnownBitCount(bits))
     return Damaged(std::to_string(bits) + " bits a pixel");
   if (declaredSize > fileSize)
     return {false, "is cut short (its header gives " + std::to_string(declaredSize) +
@@ -114,14 +144,9 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
   if (pixelsAt < headersEnd)
     return Damaged("its pixels begin at byte " + std::to_string(pixelsAt) + ", inside its headers");
 
-  std::uint64_t pixelBytes = imageSize;
-  if (PlainRows(compression)) {
-    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
-    const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
-    pixelBytes = rows > kMostBytes / rowBytes ? kMostBytes : rowBytes * rows;
-  } else if (imageSize == 0) {
-    return Damaged("no size for its compressed pixels");
-  }
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
+  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+  const std::uint64_t pixelBytes = rows > kMostBytes / rowBytes ? kMostBytes : rowBytes * rows;
   const std::uint64_t pixelsEnd =
       pixelBytes > kMostBytes - pixelsAt ? kMostBytes : pixelsAt + pixelBytes;
   if (pixelsEnd > fileSize)

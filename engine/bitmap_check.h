@@ -3,8 +3,8 @@
 // Tells a Windows bitmap (BMP) from a file that is something else under a .bmp name, or one whose
 // header is damaged or cut short, before it is added to the ball folder. Only the headers are
 // looked at, with the sizes that they give; the pixels are left to whoever shows them, so any
-// bit depth and compression that a bitmap may have is accepted. Not part of the engine's
-// interface.
+// bit depth is accepted, but only plain rows (no compression, or bit fields): the FSH tool and
+// the game take nothing else. Not part of the engine's interface.
 
 #include <cstdint>
 #include <filesystem>
@@ -27,10 +27,11 @@ struct BitmapCheck {
 /// the file has them) of a file of `fileSize` bytes. Whole when: the 14-byte file header starts
 /// with "BM"; the info header that follows has one of the sizes that Windows and OS/2 bitmaps
 /// use (12, 16 to 64 in steps of 4 for OS/2, 40, 52, 56, 108, 124) and is all there; the width
-/// is above 0, the height not 0, the planes 1; the bit count is 1, 2, 4, 8, 16, 24 or 32 (or 0
-/// for a JPEG or PNG inside); the size that the file header gives is not above the file's; the
-/// pixels begin after the headers, and all of them (rows padded to 4 bytes when they are not
-/// compressed, the image size field when they are) lie within the file. Never throws.
+/// is above 0, the height not 0, the planes 1; the compression is none (0) or, in a Windows
+/// header, bit fields (3): RLE, JPEG, PNG inside, Huffman and unknown kinds are refused with
+/// "is compressed (...)"; the bit count is 1, 2, 4, 8, 16, 24 or 32; the size that the file
+/// header gives is not above the file's; the pixels begin after the headers, and all of them
+/// (rows padded to 4 bytes) lie within the file. Never throws.
 BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize);
 
 /// Reads the headers of `file` and checks them as CheckBitmapBytes does. Never throws.

@@ -19,6 +19,16 @@ bool CanNameAFile(std::string_view ballName) {
   return ballName.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// A name with a line break (or any control character) in it would show as two items, or as
+// something else than it is; such a file is left out of the list.
+bool HoldsControlCharacter(std::string_view name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f')
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::string> ListBallNames(const fs::path& dataFolder, std::string_view pattern,
@@ -33,7 +43,7 @@ std::vector<std::string> ListBallNames(const fs::path& dataFolder, std::string_v
   size_t kept = 0;
   for (std::string& name : names) {
     AsciiLowerInPlace(name);
-    if (!WildcardMatch(name, lowerPattern))
+    if (HoldsControlCharacter(name) || !WildcardMatch(name, lowerPattern))
       continue;
     name.resize(name.size() >= 4 ? name.size() - 4 : 0);
     if (&names[kept] != &name)

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "ball_name.h"
 #include "text.h"
 
 namespace kestrova {
@@ -135,8 +136,8 @@ fs::path PathFromWindowsText(std::string_view text) {
 
 namespace {
 
-// The entry of `folder` whose name equals `name` ignoring ASCII case, or `name` itself when the
-// exact name exists or nothing matches.
+// The entry of `folder` whose name names the same file as `name` in any case (NamesSameFile),
+// or `name` itself when the exact name exists or nothing matches.
 fs::path ResolveComponent(const fs::path& folder, const fs::path& name) {
   std::error_code error;
   if (fs::exists(folder / name, error))
@@ -145,7 +146,7 @@ fs::path ResolveComponent(const fs::path& folder, const fs::path& name) {
   const std::string wanted = Utf8FromPath(name);
   for (fs::directory_iterator it(listed, error), end; !error && it != end; it.increment(error)) {
     const fs::path candidate = it->path().filename();
-    if (EqualsIgnoringAsciiCase(Utf8FromPath(candidate), wanted))
+    if (NamesSameFile(Utf8FromPath(candidate), wanted))
       return candidate;
   }
   return name;

@@ -28,8 +28,10 @@ struct AddBallOptions {
 /// a .bmp name, a damaged or cut header; any bit depth is accepted), or cannot be read; NAME is
 /// empty or holds '/', '\', ':' (a drive or a stream on Windows) or a NUL; the ball list could
 /// never show NAME (its single-pass matcher stops at the first dot, so 'my.ball' is refused, and
-/// the sentence suggests a name without the dot); or, unless options.replace, the ball folder holds
-/// a ball of that name in any case, or the screens folder a screenshot for it. On success the
+/// the sentence suggests a name without the dot); Windows could not hold NAME (< > " | ? *, a
+/// control character, a blank at its end, a device name such as CON or COM1), on every platform;
+/// or, unless options.replace, the ball folder holds a ball of that name in any case that Windows
+/// folds ('Ż' and 'ż' too), or the screens folder a screenshot for it. On success the
 /// message says what was added, and where. Never throws.
 Outcome AddBall(const std::filesystem::path& dataFolder, const std::filesystem::path& bitmap,
                 std::optional<std::string_view> name = std::nullopt,

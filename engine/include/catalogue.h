@@ -14,7 +14,8 @@ inline constexpr std::string_view kBallFolderText = ".\\Qubrin\\";
 
 /// The ball names of the folder `folderText` (written the Windows way, relative to `dataFolder`,
 /// found without regard to case): each entry's name lower-cased (A-Z only), kept when it fits the
-/// lower-cased `pattern`, less its last four characters; sorted ascending without regard to case,
+/// lower-cased `pattern` and holds no control character (a line break would make two items),
+/// less its last four characters; sorted ascending without regard to case,
 /// duplicates kept. Empty when the folder cannot be listed.
 std::vector<std::string> ListBallNames(const std::filesystem::path& dataFolder,
                                        std::string_view pattern = kBallPattern,

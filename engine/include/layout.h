@@ -71,7 +71,8 @@ std::string ScriptName(std::string_view id);
 std::filesystem::path PathFromWindowsText(std::string_view text);
 
 /// `folder` / `relative`, where each component of `relative` that does not exist as written is
-/// replaced by an existing entry of the same name ignoring ASCII case (the exact name wins).
+/// replaced by an existing entry of the same name in any case that Windows folds, not only A-Z
+/// ('Ż' finds 'ż'; the exact name wins).
 /// Components that match nothing are kept as written, so a new file gets the written name and
 /// an existing 'BallTexObj...FSH' is reached rather than duplicated.
 std::filesystem::path ResolvePath(const std::filesystem::path& folder,

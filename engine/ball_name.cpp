@@ -1,0 +1,93 @@
+#include "ball_name.h"
+
+#include <array>
+#include <cstdio>
+
+#include "text.h"
+
+namespace kestrova {
+
+namespace {
+
+bool IsControl(char c) {
+  return static_cast<unsigned char>(c) < 0x20;
+}
+
+// The device name that `name` is on Windows ("COM1"), or an empty text. Windows takes the part
+// before the first dot, less blanks at its end, as the device's name: 'con', 'Con.bmp' and
+// 'nul .txt' are devices.
+std::string DeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ')
+    base.remove_suffix(1);
+  const std::string upper = [&] {
+    std::string text(base);
+    for (char& c : text)
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    return text;
+  }();
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  for (const std::string_view device : kPlain)
+    if (upper == device)
+      return upper;
+  if (upper.size() < 4 || !(upper.starts_with("COM") || upper.starts_with("LPT")))
+    return {};
+  const std::string_view number = std::string_view(upper).substr(3);
+  // Superscript one, two and three ("\xc2\xb9", "\xc2\xb2", "\xc2\xb3") count as digits there.
+  if ((number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xc2\xb9" ||
+      number == "\xc2\xb2" || number == "\xc2\xb3")
+    return upper;
+  return {};
+}
+
+}  // namespace
+
+std::string ShownBallName(std::string_view name) {
+  std::string shown = "'";
+  for (const char c : name) {
+    switch (c) {
+      case '\0':
+        shown += "\\0";
+        break;
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      case '\t':
+        shown += "\\t";
+        break;
+      default:
+        if (IsControl(c) || c == '\x7f') {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+          shown += escaped;
+        } else {
+          shown += c;
+        }
+    }
+  }
+  return shown + "'";
+}
+
+std::string WindowsNameProblem(std::string_view name) {
+  for (const char c : name) {
+    if (IsControl(c))
+      return "holds a control character, which Windows does not allow in a file name";
+  }
+  static constexpr std::string_view kRefused = "<>:\"/\\|?*";
+  if (const size_t at = name.find_first_of(kRefused); at != std::string_view::npos)
+    return "holds '" + std::string(1, name[at]) +
+           "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
+  if (name.ends_with('.') || name.ends_with(' '))
+    return std::string("ends with a ") + (name.ends_with('.') ? "dot" : "blank") +
+           ", which Windows drops from a file name";
+  if (const std::string device = DeviceName(name); !device.empty())
+    return "is the name of the device " + device +
+           " on Windows, which no file there can take, even with an extension";
+  return {};
+}
+
+}  // namespace kestrova

@@ -1,0 +1,31 @@
+#pragma once
+
+// The rules a file name of the ball folder must keep so that every platform can hold it: the
+// game's folder is often shared between Windows and Linux (or Wine), so a name that Windows
+// cannot hold is refused on Linux too, and two names are taken for one file when the file
+// system of either would fold them together. Not part of the engine's interface.
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+/// Why Windows could not hold a file named after `name` (UTF-8), as a clause that follows
+/// "The ball name 'x' ", or an empty text when it can. Refused: the characters < > : " / \ | ? *
+/// and control characters (1 to 31, and NUL), a dot or blank at the end (Windows drops them), and
+/// the device names CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 (and COM or LPT with a
+/// superscript 1, 2 or 3), in any case, alone or before an extension or blanks.
+std::string WindowsNameProblem(std::string_view name);
+
+/// True when the file names `a` and `b` (UTF-8) name the same file on a file system that ignores
+/// case as Windows does: equal once each character is taken in its simple upper case (the NTFS
+/// and FAT way; not only A-Z, so 'Ż' and 'ż', 'ÉTÉ' and 'été', 'Ω' and 'ω' are the same file).
+/// On Windows the system's own ordinal comparison ignoring case decides; elsewhere the C.UTF-8
+/// locale's case mapping, the Unicode one. Bytes that are not UTF-8 must be equal.
+bool NamesSameFile(std::string_view a, std::string_view b);
+
+/// `name` as a message shows it, quoted, with NUL and the control characters written out ("\0",
+/// "\n", "\r", "\t", "\x01"), so that a sentence stays one line.
+std::string ShownBallName(std::string_view name);
+
+}  // namespace kestrova

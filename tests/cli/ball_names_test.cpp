@@ -1,0 +1,252 @@
+// What kestrova-cli's add takes into the ball folder, and what list shows of it: names that
+// every platform can hold, case twins in any case the file system folds, bitmaps of the kinds
+// the game takes. The real program on a demo data folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "demo_data_folder.h"
+#include "folder_snapshot.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProcessResult;
+using testing::ReadFile;
+using testing::RunCli;
+using testing::Snapshot;
+using testing::TakeSnapshot;
+using testing::TempFolder;
+using testing::WriteFile;
+
+void PutU16(std::string* bytes, size_t at, std::uint32_t value) {
+  (*bytes)[at] = static_cast<char>(value & 0xFF);
+  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
+  PutU16(bytes, at, value & 0xFFFF);
+  PutU16(bytes, at + 2, value >> 16);
+}
+
+// A Windows bitmap of 4 x 4 pixels of `bits` each with a 40-byte info header that gives
+// `compression`; with bit fields (3), the three colour masks follow the header.
+std::string Bitmap(int bits, std::uint32_t compression) {
+  const std::uint32_t masks = compression == 3 ? 12 : 0;
+  const std::uint32_t palette = bits > 0 && bits <= 8 ? (1u << bits) * 4 : 0;
+  const std::uint32_t rowBytes = (4u * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
+  const std::uint32_t pixelsAt = 14 + 40 + masks + palette;
+  const std::uint32_t pixelBytes = bits == 0 ? 64 : rowBytes * 4;
+  std::string bytes(pixelsAt + pixelBytes, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(&bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  PutU32(&bytes, 10, pixelsAt);
+  PutU32(&bytes, 14, 40);
+  PutU32(&bytes, 18, 4);
+  PutU32(&bytes, 22, 4);
+  PutU16(&bytes, 26, 1);
+  PutU16(&bytes, 28, static_cast<std::uint32_t>(bits));
+  PutU32(&bytes, 30, compression);
+  PutU32(&bytes, 34, pixelBytes);
+  if (masks != 0) {
+    PutU32(&bytes, 54, 0x00FF0000);
+    PutU32(&bytes, 58, 0x0000FF00);
+    PutU32(&bytes, 62, 0x000000FF);
+  }
+  for (size_t i = pixelsAt; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 5 + compression);
+  return bytes;
+}
+
+class CliBallNames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::LayOutDemo(data_.path());
+    WriteFile(good(), Bitmap(24, 0));
+  }
+
+  fs::path good() const { return pictures_ / "good.bmp"; }
+
+  ProcessResult Add(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {"add"};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCli(data_.path(), command);
+  }
+
+  TempFolder data_;
+  TempFolder pictures_;
+};
+
+// Windows holds none of these, so they are refused on every platform, the game's folder being
+// shared with Windows (or Wine) so often; nothing is written.
+TEST_F(CliBallNames, AddRefusesNamesThatWindowsCannotHold) {
+  const std::string tail =
+      ", and the game's folder may be shared with Windows; give the ball another name; nothing was "
+      "written.\n";
+  const std::string character =
+      "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
+  const std::string control =
+      " holds a control character, which Windows does not allow in a "
+      "file name";
+  const std::string device = " on Windows, which no file there can take, even with an extension";
+  struct Case {
+    std::string name;
+    std::string sentence;  // the clause after the name
+  };
+  const Case cases[] = {
+      {"star*", " holds '*" + character},
+      {"why?", " holds '?" + character},
+      {"a|b", " holds '|" + character},
+      {"say \"hi\"", " holds '\"" + character},
+      {"<ball>", " holds '<" + character},
+      {"a>b", " holds '>" + character},
+      {"tab\there", control},
+      {"line\nbreak", control},
+      {"bell\x07", control},
+      {"ball ", " ends with a blank, which Windows drops from a file name"},
+      {"CON", " is the name of the device CON" + device},
+      {"con", " is the name of the device CON" + device},
+      {"Nul", " is the name of the device NUL" + device},
+      {"prn  ", " ends with a blank, which Windows drops from a file name"},
+      {"aux", " is the name of the device AUX" + device},
+      {"COM1", " is the name of the device COM1" + device},
+      {"com9", " is the name of the device COM9" + device},
+      {"LPT1", " is the name of the device LPT1" + device},
+      {"lpt5", " is the name of the device LPT5" + device},
+      {"COM\xc2\xb9", " is the name of the device COM\xc2\xb9" + device},
+  };
+  const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char ch : c.name)
+      shown += ch == '\t'     ? std::string("\\t")
+               : ch == '\n'   ? std::string("\\n")
+               : ch == '\x07' ? std::string("\\x07")
+                              : std::string(1, ch);
+    const ProcessResult result = Add({Utf8FromPath(good()), c.name});
+    EXPECT_EQ(result.exitCode, 1) << shown;
+    EXPECT_EQ(result.out, "") << shown;
+    EXPECT_EQ(result.err, "The ball name '" + shown + "'" + c.sentence + tail) << shown;
+  }
+  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+
+  // Names that only look like those are taken.
+  for (const std::string name : {"console", "com10", "lpt", "nul ball", "auxiliary", "COM0"}) {
+    const ProcessResult result = Add({Utf8FromPath(good()), name});
+    EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
+    EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(name)) == Bitmap(24, 0)) << name;
+  }
+}
+
+// A ball folder may be shared with a file system that folds every case, not only A-Z: there a
+// second ball in another case is the first one's file. Refused without --replace; with it, the
+// new bitmap goes into the file that is there, and no twin is made.
+TEST_F(CliBallNames, AddTakesANameInAnyCaseForTheBallThatIsThere) {
+  struct Case {
+    std::string existing;
+    std::string added;
+  };
+  const Case cases[] = {
+      {"\xc5\xbc\xc3\xb3\xc5\x82w", "\xc5\xbb\xc3\x93\xc5\x81W"},  // żółw, ŻÓŁW
+      {"\xc3\xa9t\xc3\xa9", "\xc3\x89T\xc3\x89"},                  // été, ÉTÉ
+      {"\xcf\x89mega", "\xce\xa9MEGA"},                            // ωmega, ΩMEGA
+      {"\xd0\xbc\xd1\x8f\xd1\x87", "\xd0\x9c\xd0\xaf\xd0\xa7"},    // мяч, МЯЧ
+      {"Twin", "twin"},
+  };
+  const std::string old = Bitmap(32, 3);
+  const std::string fresh = Bitmap(24, 0);
+  for (const Case& c : cases) {
+    const fs::path existing = data_ / BallBitmapPath(c.existing);
+    WriteFile(existing, old);
+    const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+    const ProcessResult refused = Add({Utf8FromPath(good()), c.added});
+    EXPECT_EQ(refused.exitCode, 1) << c.added;
+    EXPECT_EQ(refused.err, "The bitmap " + Quoted(BallBitmapPath(c.existing)) + " of the ball '" +
+                               AsciiLower(c.added) +
+                               "' is there already; give the new ball another name, or have it "
+                               "replaced; nothing was written.\n");
+    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+    EXPECT_TRUE(ReadFile(existing) == old) << c.existing;
+
+    const ProcessResult replaced = Add({Utf8FromPath(good()), c.added, "--replace"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "Replaced the ball '" + AsciiLower(c.added) + "' as " +
+                                Quoted(BallBitmapPath(c.existing)) + ".\n");
+    EXPECT_TRUE(ReadFile(existing) == fresh) << c.existing;
+  }
+  // Each ball once in the list, under the name of its file.
+  const std::string list = RunCli(data_.path(), {"list"}).out;
+  for (const Case& c : cases) {
+    const std::string item = "\n" + AsciiLower(c.existing) + "\n";
+    EXPECT_NE(list.find(item), std::string::npos) << list;
+    EXPECT_EQ(list.find(item), list.rfind(item)) << list;
+    if (AsciiLower(c.added) != AsciiLower(c.existing)) {
+      EXPECT_EQ(list.find("\n" + AsciiLower(c.added) + "\n"), std::string::npos) << list;
+    }
+  }
+}
+
+// Only plain rows go into the game: none, or bit fields. Any other compression is refused.
+TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
+  struct Case {
+    const char* name;
+    int bits;
+    std::uint32_t compression;
+    std::string kind;  // empty when taken
+  };
+  const Case cases[] = {
+      {"plain", 24, 0, ""},
+      {"bit fields", 32, 3, ""},
+      {"sixteen bit fields", 16, 3, ""},
+      {"rle eight", 8, 1, "run-length coded (RLE8), compression 1"},
+      {"rle four", 4, 2, "run-length coded (RLE4), compression 2"},
+      {"jpeg inside", 0, 4, "a JPEG picture inside, compression 4"},
+      {"png inside", 0, 5, "a PNG picture inside, compression 5"},
+      {"jpeg at 24 bits", 24, 4, "a JPEG picture inside, compression 4"},
+      {"png at 24 bits", 24, 5, "a PNG picture inside, compression 5"},
+      {"alpha bit fields", 32, 6, "bit fields with alpha, compression 6"},
+      {"unknown", 24, 99, "of an unknown kind, compression 99"},
+  };
+  for (const Case& c : cases) {
+    const fs::path file = pictures_ / (std::string(c.name) + ".bmp");
+    WriteFile(file, Bitmap(c.bits, c.compression));
+    const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+    const ProcessResult result = Add({Utf8FromPath(file)});
+    if (c.kind.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+      EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(c.name)) == Bitmap(c.bits, c.compression));
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << c.name;
+    EXPECT_EQ(result.err, "The bitmap " + Quoted(file) + " is compressed (" + c.kind +
+                              "), but a ball's bitmap must be uncompressed or bit fields; nothing "
+                              "was written.\n");
+    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+  }
+}
+
+#ifndef _WIN32
+// Windows cannot hold such names, but a Linux folder can: the list leaves them out, since a line
+// break would print one ball as two.
+TEST(CliListNames, NamesWithControlCharactersAreLeftOut) {
+  TempFolder data;
+  for (const char* name : {"comet.bmp", "line\nbreak.bmp", "tab\there.bmp", "cr\r.bmp",
+                           "\x1b[31mred.bmp", "del\x7f.bmp", "zenit.bmp"})
+    WriteFile(data / "Qubrin" / name, "BM");
+  const ProcessResult result = RunCli(data.path(), {"list"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "comet\nzenit\n");
+}
+#endif
+
+}  // namespace
+}  // namespace kestrova
