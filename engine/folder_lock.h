@@ -3,6 +3,10 @@
 // One import or restore at a time in a data folder: an operating-system lock on a file in the
 // folder, held for the whole run, tool runs included. The lock is never inherited by the tools
 // and goes away with the process, however it ends. The lock file itself stays in the folder.
+// The lock is the file at the path: one that is removed or replaced while it is being taken is
+// taken again, one that is removed during a run lets no second run in (on Windows it cannot be
+// removed while held; elsewhere the folder itself is locked too), and a symbolic link, a folder
+// or anything else but a plain file in its place is refused, never followed.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +35,8 @@ class FolderLock {
  private:
   State state_ = State::Failed;
   std::string problem_;
-  std::intptr_t handle_ = -1;  // a file descriptor, or a HANDLE on Windows
+  std::intptr_t handle_ = -1;        // a file descriptor, or a HANDLE on Windows
+  std::intptr_t folderHandle_ = -1;  // the data folder's, where it is locked too (POSIX)
 };
 
 }  // namespace kestrova

@@ -2,38 +2,94 @@
 
 #include "folder_lock.h"
 #include "layout.h"
+#include "regular_file.h"
 #include "text.h"
 #include "win_error.h"
 
 namespace kestrova {
 
+namespace {
+
+constexpr int kAttempts = 10;
+
+// The file's identity: its volume and its index on that volume.
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD high = 0;
+  DWORD low = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+bool IdentityOf(HANDLE file, FileIdentity* identity, DWORD* attributes) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info))
+    return false;
+  *identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  *attributes = info.dwFileAttributes;
+  return true;
+}
+
+}  // namespace
+
 // LockFileEx on a handle that is never inherited: a lock belongs to its handle, so a second
 // handle in the same process is refused too, and the system drops the lock when the process ends.
+// The handle does not share deletion, so the lock file cannot be deleted or renamed while a run
+// holds it. The path is opened as it is (FILE_FLAG_OPEN_REPARSE_POINT): a symbolic link or
+// junction there is refused, never followed to create a file elsewhere. Once locked, the file at
+// the path must still be the one locked, or it is taken again.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
-  SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-  const HANDLE handle = ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      &notInherited, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    problem_ = "the lock file " + Quoted(file) +
-               " could not be opened: " + win::ErrorText(::GetLastError());
-    return;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    win::UniqueHandle handle = win::FromCreateFile(::CreateFileW(
+        file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        &notInherited, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) {
+      const DWORD error = ::GetLastError();
+      const std::string what = NotAFileProblem(file, /*followLinks=*/false);
+      problem_ = "the lock file " + Quoted(file) + " " +
+                 (what.empty() || what == kDoesNotExist
+                      ? "could not be opened: " + win::ErrorText(error)
+                      : what + ", where the program keeps a plain file; delete it");
+      return;
+    }
+    FileIdentity locked;
+    DWORD attributes = 0;
+    if (!IdentityOf(handle.get(), &locked, &attributes) ||
+        (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        ::GetFileType(handle.get()) != FILE_TYPE_DISK) {
+      const std::string what = NotAFileProblem(file, false);
+      problem_ = "the lock file " + Quoted(file) + " " +
+                 (what.empty() ? std::string("is not a plain file") : what) +
+                 ", where the program keeps a plain file; delete it";
+      return;
+    }
+    OVERLAPPED whole{};
+    if (!::LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                      MAXDWORD, MAXDWORD, &whole)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
+        state_ = State::Busy;
+        return;
+      }
+      problem_ = "the lock file " + Quoted(file) + " could not be locked: " + win::ErrorText(error);
+      return;
+    }
+    const win::UniqueHandle atPath = win::FromCreateFile(::CreateFileW(
+        file.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
+    FileIdentity current;
+    DWORD currentAttributes = 0;
+    if (atPath && IdentityOf(atPath.get(), &current, &currentAttributes) && current == locked) {
+      state_ = State::Held;
+      handle_ = reinterpret_cast<std::intptr_t>(handle.release());
+      return;
+    }
+    // Removed or replaced since the open: the file locked is no longer the folder's lock.
   }
-  OVERLAPPED whole{};
-  if (::LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
-                   MAXDWORD, &whole)) {
-    state_ = State::Held;
-    handle_ = reinterpret_cast<std::intptr_t>(handle);
-    return;
-  }
-  const DWORD error = ::GetLastError();
-  ::CloseHandle(handle);
-  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) {
-    state_ = State::Busy;
-    return;
-  }
-  problem_ = "the lock file " + Quoted(file) + " could not be locked: " + win::ErrorText(error);
+  problem_ = "the lock file " + Quoted(file) + " was removed or replaced " +
+             std::to_string(kAttempts) + " times while it was being locked";
 }
 
 FolderLock::~FolderLock() {
