@@ -1,5 +1,7 @@
 #include "fsh_archive.h"
 
+#include "refpack.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
@@ -40,6 +42,23 @@ FshArchiveCheck NotWhole(std::string problem, bool compressed = false) {
   return check;
 }
 
+// EA's other compressions (Huffman, BTree, ...) also mark their streams with 0xFB after a byte of
+// their own: such a file is a texture archive this program cannot unpack, not a foreign file.
+bool IsOtherCompression(std::string_view bytes) {
+  return bytes.size() >= 2 && At(bytes, 1) == 0xFB && !IsRefPack(bytes);
+}
+
+std::string Hex(std::uint8_t value) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  return std::string("0x") + digits[value >> 4] + digits[value & 0xF];
+}
+
+FshArchiveCheck OtherCompression(std::string_view bytes) {
+  return NotWhole("is compressed in a way this program does not read (it starts with " +
+                      Hex(At(bytes, 0)) + " 0xFB; only RefPack, 0x10 0xFB, is read)",
+                  true);
+}
+
 // The frame of an uncompressed archive. `what` names the bytes in a problem: "the file", or
 // "the content" for what a compressed file unpacks to. The problem is empty when whole.
 FshArchiveCheck CheckFrame(std::string_view bytes, std::string_view what) {
@@ -65,115 +84,30 @@ FshArchiveCheck CheckFrame(std::string_view bytes, std::string_view what) {
   return check;
 }
 
-bool IsPacked(std::string_view bytes) {
-  return bytes.size() >= 2 && (At(bytes, 0) == 0x10 || At(bytes, 0) == 0x11) &&
-         At(bytes, 1) == 0xFB;
-}
-
-// Unpacks the RefPack commands in `stream` into `out`, which must end up with exactly `size`
-// bytes; nothing is ever written past that. Returns what is wrong, or an empty text.
-//
-// Each command may carry up to 3 literal bytes that come before its copy:
-//   0oocccpp oooooooo                    p literals, copy c+3 bytes from o+1 back (10 bits)
-//   10cccccc ppoooooo oooooooo           p literals, copy c+4 bytes from o+1 back (14 bits)
-//   110occpp oooooooo oooooooo cccccccc  p literals, copy c+5 bytes from o+1 back (17 bits)
-//   111ppppp (below 0xFC)                (p+1)*4 literals, no copy
-//   111111pp                             p literals, then the stream ends
-std::string Unpack(std::string_view stream, std::size_t size, std::string& out) {
-  const std::string tooMuch =
-      "it unpacks to more than the " + std::to_string(size) + " bytes its header gives";
-  out.clear();
-  out.reserve(size);
-  std::size_t at = 0;
-  for (;;) {
-    if (at >= stream.size())
-      return "it ends before its stop command";
-    const std::uint8_t b0 = At(stream, at);
-    std::size_t commandSize = 1;
-    std::size_t literals = 0;
-    std::size_t copy = 0;
-    std::size_t distance = 0;
-    bool stop = false;
-    if (b0 < 0x80)
-      commandSize = 2;
-    else if (b0 < 0xC0)
-      commandSize = 3;
-    else if (b0 < 0xE0)
-      commandSize = 4;
-    if (stream.size() - at < commandSize)
-      return "it ends in the middle of a command";
-    const auto b = [&](std::size_t i) -> std::size_t { return At(stream, at + i); };
-    if (b0 < 0x80) {
-      literals = b0 & 0x03;
-      copy = ((b0 >> 2) & 0x07) + 3;
-      distance = (((b0 >> 5) & 0x03) << 8 | b(1)) + 1;
-    } else if (b0 < 0xC0) {
-      literals = b(1) >> 6;
-      copy = (b0 & 0x3F) + 4;
-      distance = ((b(1) & 0x3F) << 8 | b(2)) + 1;
-    } else if (b0 < 0xE0) {
-      literals = b0 & 0x03;
-      copy = (((b0 >> 2) & 0x03) << 8 | b(3)) + 5;
-      distance = (((b0 >> 4) & 0x01) << 16 | b(1) << 8 | b(2)) + 1;
-    } else if (b0 < 0xFC) {
-      literals = ((b0 & 0x1F) << 2) + 4;
-    } else {
-      literals = b0 & 0x03;
-      stop = true;
-    }
-    at += commandSize;
-
-    if (stream.size() - at < literals)
-      return "it ends in the middle of a command";
-    if (literals > size - out.size())
-      return tooMuch;
-    out.append(stream.substr(at, literals));
-    at += literals;
-
-    if (copy > 0) {
-      if (distance > out.size())
-        return "a back-reference points before the start of the data";
-      if (copy > size - out.size())
-        return tooMuch;
-      // Byte by byte: a copy may overlap what it writes (distance 1 repeats the last byte).
-      const std::size_t from = out.size() - distance;
-      for (std::size_t i = 0; i < copy; ++i)
-        out.push_back(out[from + i]);
-    }
-
-    if (stop) {
-      if (out.size() != size)
-        return "it unpacks to " + std::to_string(out.size()) + " bytes, its header gives " +
-               std::to_string(size);
-      return {};
-    }
-  }
-}
-
 // The stream after a header of `headerSize` bytes whose last three give the unpacked size.
-FshArchiveCheck CheckPackedAs(std::string_view bytes, std::size_t headerSize) {
+FshArchiveCheck CheckPackedAs(std::string_view bytes, std::size_t headerSize,
+                              std::string* content) {
   const std::string damaged = "is compressed, but its data is damaged (";
   if (bytes.size() < headerSize)
     return NotWhole(damaged + "it ends inside its header)", true);
-  const std::size_t at = headerSize - 3;
-  const std::size_t size = static_cast<std::size_t>(At(bytes, at)) << 16 |
-                           static_cast<std::size_t>(At(bytes, at + 1)) << 8 | At(bytes, at + 2);
-  std::string content;
-  if (const std::string fault = Unpack(bytes.substr(headerSize), size, content); !fault.empty())
+  const std::size_t size = RefPackSize(bytes, headerSize);
+  if (const std::string fault = UnpackRefPackCommands(bytes.substr(headerSize), size, content);
+      !fault.empty())
     return NotWhole(damaged + fault + ")", true);
-  FshArchiveCheck check = CheckFrame(content, "the content");
+  FshArchiveCheck check = CheckFrame(*content, "the content");
   check.compressed = true;
   if (!check.whole)
     check.problem = "is compressed, but its unpacked content " + check.problem;
   return check;
 }
 
-FshArchiveCheck CheckPacked(std::string_view bytes) {
-  FshArchiveCheck check = CheckPackedAs(bytes, kPackedHeaderSize);
+FshArchiveCheck CheckPacked(std::string_view bytes, std::string* content) {
+  FshArchiveCheck check = CheckPackedAs(bytes, kPackedHeaderSize, content);
   // Some writers set the flag 0x01 when a 3-byte compressed size comes before the unpacked
   // one. Either layout is taken: an archive is never refused only for how it was compressed.
   if (!check.whole && At(bytes, 0) == 0x11) {
-    if (FshArchiveCheck withSize = CheckPackedAs(bytes, kPackedHeaderSize + 3); withSize.whole)
+    if (FshArchiveCheck withSize = CheckPackedAs(bytes, kPackedHeaderSize + 3, content);
+        withSize.whole)
       return withSize;
   }
   return check;
@@ -209,7 +143,7 @@ FshArchiveCheck TooLargeWhileRead() {
                   std::to_string(kLargestFile) + " bytes that are accepted)");
 }
 
-FshArchiveCheck ReadAndCheck(const fs::path& file) {
+FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (fs::is_directory(status))
@@ -232,7 +166,7 @@ FshArchiveCheck ReadAndCheck(const fs::path& file) {
                       : error        ? Reason(error)
                                      : "it could not be opened");
   }
-  std::string bytes;
+  bytes.clear();
   bytes.reserve(static_cast<std::size_t>(expected));
   std::vector<char> chunk(kReadChunk);
   for (;;) {
@@ -247,7 +181,9 @@ FshArchiveCheck ReadAndCheck(const fs::path& file) {
   }
   if (in.bad())
     return Unreadable(ErrnoReason(errno, "the system reported a read error"));
-  return CheckFshArchiveBytes(bytes);
+  FshArchiveCheck read;
+  read.whole = true;
+  return read;
 }
 
 // The result after an exception. Building the text needs memory too; should even that fail, the
@@ -264,19 +200,64 @@ FshArchiveCheck Failed(const char* problem, bool compressed) noexcept {
 
 }  // namespace
 
+FshArchiveCheck CheckFshArchiveContent(std::string bytes, std::string* content) {
+  try {
+    content->clear();
+    if (IsOtherCompression(bytes))
+      return OtherCompression(bytes);
+    if (IsRefPack(bytes)) {
+      FshArchiveCheck check = CheckPacked(bytes, content);
+      if (!check.whole)
+        content->clear();
+      return check;
+    }
+    FshArchiveCheck check = CheckFrame(bytes, "the file");
+    if (check.whole)
+      *content = std::move(bytes);
+    return check;
+  } catch (const std::bad_alloc&) {
+    content->clear();
+    return Failed("could not be checked: there is not enough memory", IsRefPack(bytes));
+  } catch (...) {
+    content->clear();
+    return Failed("could not be checked: an unexpected error occurred", IsRefPack(bytes));
+  }
+}
+
 FshArchiveCheck CheckFshArchiveBytes(std::string_view bytes) {
   try {
-    return IsPacked(bytes) ? CheckPacked(bytes) : CheckFrame(bytes, "the file");
+    if (IsOtherCompression(bytes))
+      return OtherCompression(bytes);
+    std::string content;
+    return IsRefPack(bytes) ? CheckPacked(bytes, &content) : CheckFrame(bytes, "the file");
   } catch (const std::bad_alloc&) {
-    return Failed("could not be checked: there is not enough memory", IsPacked(bytes));
+    return Failed("could not be checked: there is not enough memory", IsRefPack(bytes));
   } catch (...) {
-    return Failed("could not be checked: an unexpected error occurred", IsPacked(bytes));
+    return Failed("could not be checked: an unexpected error occurred", IsRefPack(bytes));
+  }
+}
+
+std::string ReadFshArchiveFile(const fs::path& file, std::string* bytes) {
+  try {
+    FshArchiveCheck read = ReadBytes(file, *bytes);
+    if (!read.whole)
+      bytes->clear();
+    return read.problem;
+  } catch (const std::bad_alloc&) {
+    bytes->clear();
+    return "could not be read: there is not enough memory";
+  } catch (...) {
+    bytes->clear();
+    return "could not be read: an unexpected error occurred";
   }
 }
 
 FshArchiveCheck CheckFshArchive(const fs::path& file) {
   try {
-    return ReadAndCheck(file);
+    std::string bytes;
+    if (FshArchiveCheck read = ReadBytes(file, bytes); !read.whole)
+      return read;
+    return CheckFshArchiveBytes(bytes);
   } catch (const std::bad_alloc&) {
     return Failed("could not be read: there is not enough memory", false);
   } catch (...) {

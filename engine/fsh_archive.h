@@ -21,7 +21,8 @@ struct FshArchiveCheck {
   /// e.g. "is empty", "is not an FSH archive (it does not start with \"SHPI\")",
   /// "is cut short (its header gives 4096 bytes, the file has 1200)",
   /// "is longer than its header says (...)", "is compressed, but its data is damaged (...)",
-  /// "could not be read: <reason>". Empty when whole.
+  /// "is compressed in a way this program does not read (...)", "could not be read: <reason>".
+  /// Empty when whole.
   std::string problem;
 };
 
@@ -32,8 +33,18 @@ struct FshArchiveCheck {
 /// the commands): they are whole when the stream unpacks, within its own bytes and up to its stop
 /// command, to exactly that many bytes, every back-reference points into what was already
 /// unpacked, and the unpacked content is a whole archive as above. Bytes after the stop command
-/// are not looked at. Never throws.
+/// are not looked at. Bytes that start with another byte, then 0xFB, are an archive compressed
+/// with one of EA's other methods, which is not read: not whole, `compressed`. Never throws.
 FshArchiveCheck CheckFshArchiveBytes(std::string_view bytes);
+
+/// Checks `bytes` as CheckFshArchiveBytes does and, when they are whole, puts the archive itself
+/// in *content: `bytes` as they are, or what they unpack to. *content is empty otherwise.
+FshArchiveCheck CheckFshArchiveContent(std::string bytes, std::string* content);
+
+/// Reads `file` whole into *bytes as CheckFshArchive does, with no look at what they hold.
+/// Returns what is wrong as CheckFshArchive's `problem` gives it ("could not be read: ...",
+/// "is too large to be a texture archive (...)"), empty when read. Never throws.
+std::string ReadFshArchiveFile(const std::filesystem::path& file, std::string* bytes);
 
 /// Reads `file` whole and checks it as CheckFshArchiveBytes does. A file that cannot be read
 /// (missing, a folder, no permission) is not whole, nor is one larger than 64 MiB, which is

@@ -12,6 +12,7 @@ packages=(
   strace
   g++-mingw-w64-x86-64-posix googletest wine wine64
   desktop-file-utils appstream lintian dpkg-dev
+  libsquish-dev libpng-dev libstb-dev debian-archive-keyring
 )
 
 missing=()

@@ -224,6 +224,12 @@ TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
        "content has 240)"},
       {"compressed, content empty", std::string("\x10\xFB\x00\x00\x00\xFC", 6), false, 0, true,
        "is compressed, but its unpacked content is empty"},
+      {"compressed another way (0x46 0xFB)", "\x46\xFB" + archive, false, 0, true,
+       "is compressed in a way this program does not read (it starts with 0x46 0xFB; only "
+       "RefPack, 0x10 0xFB, is read)"},
+      {"compressed another way (0x32 0xFB)", "\x32\xFB\x01", false, 0, true,
+       "is compressed in a way this program does not read (it starts with 0x32 0xFB; only "
+       "RefPack, 0x10 0xFB, is read)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -232,6 +238,18 @@ TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
     EXPECT_EQ(check.entries, c.entries);
     EXPECT_EQ(check.compressed, c.compressed);
     EXPECT_EQ(check.problem, c.problem);
+    // The same check that also hands out the archive, unpacked.
+    std::string content = "left over";
+    const FshArchiveCheck withContent = CheckFshArchiveContent(c.bytes, &content);
+    EXPECT_EQ(withContent.whole, c.whole);
+    EXPECT_EQ(withContent.problem, c.problem);
+    if (!c.whole) {
+      EXPECT_EQ(content, "");
+    } else if (!c.compressed) {
+      EXPECT_EQ(content, c.bytes);
+    } else {
+      EXPECT_EQ(content.substr(0, 4), "SHPI");
+    }
   }
 }
 

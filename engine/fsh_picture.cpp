@@ -1,0 +1,495 @@
+#include "fsh_picture.h"
+
+#include <squish.h>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <utility>
+
+#include "fsh_archive.h"
+#include "refpack.h"
+
+namespace kestrova {
+
+namespace {
+
+constexpr std::size_t kArchiveHeaderSize = 16;
+constexpr std::size_t kDirectoryEntrySize = 8;
+constexpr std::size_t kRecordHeaderSize = 16;  // code, next offset, 6 16-bit words
+constexpr std::size_t kChainedHeaderSize = 4;  // code, next offset
+// A record's RefPack stream unpacks to at most the 3-byte size its header can give.
+constexpr std::size_t kLargestUnpackedRecord = (std::size_t{1} << 24) - 1;
+
+std::uint32_t At(std::string_view bytes, std::size_t at) {
+  return static_cast<unsigned char>(bytes[at]);
+}
+std::uint32_t Little16(std::string_view bytes, std::size_t at) {
+  return At(bytes, at) | At(bytes, at + 1) << 8;
+}
+std::uint32_t Little24(std::string_view bytes, std::size_t at) {
+  return Little16(bytes, at) | At(bytes, at + 2) << 16;
+}
+std::uint32_t Little32(std::string_view bytes, std::size_t at) {
+  return Little24(bytes, at) | At(bytes, at + 3) << 24;
+}
+
+std::string Hex(std::uint32_t value) {
+  constexpr std::string_view digits = "0123456789ABCDEF";
+  return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
+}
+
+std::string Text(std::uint64_t value) {
+  return std::to_string(value);
+}
+
+// How many bytes one colour of a palette takes, 0 for a code that is no palette.
+std::size_t PaletteColourSize(std::uint8_t code) {
+  switch (code) {
+    case fsh_code::kPalette666:
+    case fsh_code::kPalette888:
+      return 3;
+    case fsh_code::kPalette8888:
+      return 4;
+    case fsh_code::kPalette1555:
+    case fsh_code::kPalette565:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+// The bytes of a picture's top level, 0 for a code that is no picture.
+std::uint64_t PictureSize(std::uint8_t code, std::uint64_t width, std::uint64_t height) {
+  const std::uint64_t blocks = ((width + 3) / 4) * ((height + 3) / 4);
+  switch (code) {
+    case fsh_code::kArgb8888:
+      return width * height * 4;
+    case fsh_code::kRgb888:
+      return width * height * 3;
+    case fsh_code::kRgb565:
+    case fsh_code::kArgb1555:
+    case fsh_code::kArgb4444:
+      return width * height * 2;
+    case fsh_code::kIndexed8:
+      return width * height;
+    case fsh_code::kDxt1:
+      return blocks * 8;
+    case fsh_code::kDxt3:
+    case fsh_code::kDxt5:
+      return blocks * 16;
+    default:
+      return 0;
+  }
+}
+
+std::string Named(const std::string& name) {
+  return "entry '" + name + "'";
+}
+
+std::string Damaged(std::string_view what) {
+  return "is damaged: " + std::string(what);
+}
+
+// The data of a record after its 16-byte header; a packed one unpacked into *storage. Returns
+// what is wrong as a clause about `entry`, empty when the data is there.
+std::string RecordData(std::string_view content, const FshRecord& record, const std::string& entry,
+                       std::string* storage, std::string_view* data) {
+  *data = content.substr(record.offset + kRecordHeaderSize,
+                         record.end - record.offset - kRecordHeaderSize);
+  if ((record.code & kFshPacked) == 0)
+    return {};
+  if (const std::string fault = UnpackRefPack(*data, kLargestUnpackedRecord, storage);
+      !fault.empty())
+    return Damaged(Named(entry) + " is compressed on its own, but its data is damaged (" + fault +
+                   ")");
+  *data = *storage;
+  return {};
+}
+
+// Checks the first record of the entry at `offset` up to `end` and fills in *entry. Returns
+// what is wrong, empty when the entry can be read.
+std::string ReadEntry(std::string_view content, std::size_t offset, std::size_t end,
+                      FshEntry* entry) {
+  const std::string named = Named(entry->name);
+  if (end - offset < kRecordHeaderSize)
+    return Damaged(named + " is cut short in its record header (" + Text(end - offset) +
+                   " bytes, a record header has " + Text(kRecordHeaderSize) + ")");
+  const std::uint8_t stored = static_cast<std::uint8_t>(At(content, offset));
+  entry->code = stored & ~kFshPacked;
+  entry->packed = (stored & kFshPacked) != 0;
+  const bool palette = IsFshPalette(entry->code);
+  if (!palette && PictureSize(entry->code, 1, 1) == 0)
+    return "holds an " + named + " of a kind this program does not read (its record code is " +
+           Hex(stored) + ")";
+  entry->width = Little16(content, offset + 4);
+  entry->height = Little16(content, offset + 6);
+  entry->levels = 1 + (Little16(content, offset + 14) >> 12);
+
+  // The chain of records: the first one, then those attached to it.
+  std::uint32_t next = Little24(content, offset + 1);
+  if (next != 0 && next < kRecordHeaderSize)
+    return Damaged(named + " gives its first record " + Text(next) +
+                   " bytes, less than its header");
+  if (next > end - offset)
+    return Damaged("the first record of " + named + " runs past the end of the entry (it gives " +
+                   Text(next) + " bytes, the entry has " + Text(end - offset) + ")");
+  entry->first = {stored, offset, next == 0 ? end : offset + next};
+  std::size_t at = entry->first.end;
+  while (next != 0 && at < end) {
+    if (end - at < kChainedHeaderSize)
+      return Damaged(named + " is cut short in the header of its record at offset " + Text(at));
+    next = Little24(content, at + 1);
+    if (next != 0 && next < kChainedHeaderSize)
+      return Damaged("the record at offset " + Text(at) + " of " + named + " gives itself " +
+                     Text(next) + " bytes, less than its header");
+    if (next > end - at)
+      return Damaged("the record at offset " + Text(at) + " of " + named +
+                     " runs past the end of the entry (it gives " + Text(next) +
+                     " bytes, the entry has " + Text(end - at) + " from there)");
+    const std::size_t recordEnd = next == 0 ? end : at + next;
+    entry->records.push_back({static_cast<std::uint8_t>(At(content, at)), at, recordEnd});
+    at = recordEnd;
+  }
+
+  const std::size_t room = entry->first.end - offset - kRecordHeaderSize;
+  if (palette) {
+    if (entry->width == 0)
+      return Damaged(named + " is a palette of no colours");
+    if (entry->packed)
+      return {};
+    const std::uint64_t needs = std::uint64_t{entry->width} * PaletteColourSize(entry->code);
+    if (needs > room)
+      return Damaged("the palette of " + named + " needs " + Text(needs) +
+                     " bytes, its record has " + Text(room));
+    return {};
+  }
+  if (entry->width == 0 || entry->height == 0)
+    return Damaged(named + " has a picture of " + Text(entry->width) + " × " + Text(entry->height) +
+                   " pixels");
+  const std::uint64_t needs = PictureSize(entry->code, entry->width, entry->height);
+  if (entry->packed) {
+    const std::string_view data = content.substr(offset + kRecordHeaderSize, room);
+    if (!IsRefPack(data) || data.size() < 5)
+      return Damaged(named + " is marked as compressed on its own, but its data is not RefPack");
+    return {};
+  }
+  if (needs > room)
+    return Damaged("the " + Text(entry->width) + " × " + Text(entry->height) + " picture of " +
+                   named + " needs " + Text(needs) + " bytes, its record has " + Text(room));
+  return {};
+}
+
+FshListing Refused(FshListing listing, std::string problem) {
+  listing.problem = std::move(problem);
+  listing.entries.clear();
+  listing.content.clear();
+  return listing;
+}
+
+FshListing List(std::string bytes) {
+  FshListing listing;
+  const FshArchiveCheck check = CheckFshArchiveContent(std::move(bytes), &listing.content);
+  listing.compressed = check.compressed;
+  if (!check.whole)
+    return Refused(std::move(listing), check.problem);
+  const std::string_view content = listing.content;
+  const std::size_t count = check.entries;
+  if (count > (content.size() - kArchiveHeaderSize) / kDirectoryEntrySize)
+    return Refused(std::move(listing), Damaged("its header gives " + Text(count) +
+                                               " entries, whose directory does "
+                                               "not fit in its " +
+                                               Text(content.size()) + " bytes"));
+  const std::size_t directoryEnd = kArchiveHeaderSize + count * kDirectoryEntrySize;
+  std::vector<std::size_t> offsets(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = kArchiveHeaderSize + i * kDirectoryEntrySize;
+    offsets[i] = Little32(content, at + 4);
+    if (offsets[i] < directoryEnd || offsets[i] >= content.size())
+      return Refused(std::move(listing),
+                     Damaged(Named(std::string(content.substr(at, 4))) +
+                             " lies outside the "
+                             "archive (at offset " +
+                             Text(offsets[i]) + ", the entries lie from " + Text(directoryEnd) +
+                             " to " + Text(content.size()) + ")"));
+  }
+  // An entry ends where the next one in the file begins.
+  std::vector<std::size_t> starts = offsets;
+  std::sort(starts.begin(), starts.end());
+  listing.entries.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    FshEntry& entry = listing.entries[i];
+    entry.name = content.substr(kArchiveHeaderSize + i * kDirectoryEntrySize, 4);
+    const auto after = std::upper_bound(starts.begin(), starts.end(), offsets[i]);
+    const std::size_t end = after == starts.end() ? content.size() : *after;
+    if (std::string fault = ReadEntry(content, offsets[i], end, &entry); !fault.empty())
+      return Refused(std::move(listing), std::move(fault));
+  }
+  return listing;
+}
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+std::uint8_t Expand5(std::uint32_t v) {
+  return static_cast<std::uint8_t>(v << 3 | v >> 2);
+}
+std::uint8_t Expand6(std::uint32_t v) {
+  return static_cast<std::uint8_t>(v << 2 | v >> 4);
+}
+std::uint8_t Expand4(std::uint32_t v) {
+  return static_cast<std::uint8_t>(v << 4 | v);
+}
+
+Rgba From565(std::uint32_t v) {
+  return {Expand5(v >> 11 & 0x1F), Expand6(v >> 5 & 0x3F), Expand5(v & 0x1F), 255};
+}
+Rgba From1555(std::uint32_t v) {
+  return {Expand5(v >> 10 & 0x1F), Expand5(v >> 5 & 0x1F), Expand5(v & 0x1F),
+          static_cast<std::uint8_t>((v & 0x8000) != 0 ? 255 : 0)};
+}
+Rgba From4444(std::uint32_t v) {
+  return {Expand4(v >> 8 & 0xF), Expand4(v >> 4 & 0xF), Expand4(v & 0xF), Expand4(v >> 12 & 0xF)};
+}
+
+// The colours of a palette record, as R G B A.
+std::string ReadPalette(const FshListing& listing, const FshRecord& record, const std::string& name,
+                        std::vector<Rgba>* colours) {
+  const std::string_view content = listing.content;
+  if (record.end - record.offset < kRecordHeaderSize)
+    return Damaged("the palette record of " + Named(name) + " is cut short in its header");
+  std::string storage;
+  std::string_view data;
+  if (std::string fault = RecordData(content, record, name, &storage, &data); !fault.empty())
+    return fault;
+  const std::uint8_t code = record.code & ~kFshPacked;
+  const std::size_t colourSize = PaletteColourSize(code);
+  const std::size_t count = Little16(content, record.offset + 4);
+  if (count == 0)
+    return Damaged("the palette of " + Named(name) + " has no colours");
+  if (std::uint64_t{count} * colourSize > data.size())
+    return Damaged("the palette of " + Text(count) + " colours of " + Named(name) + " needs " +
+                   Text(std::uint64_t{count} * colourSize) + " bytes, its record " +
+                   ((record.code & kFshPacked) != 0 ? "unpacks to " : "has ") + Text(data.size()));
+  colours->resize(std::min<std::size_t>(count, 256));
+  for (std::size_t i = 0; i < colours->size(); ++i) {
+    const std::size_t at = i * colourSize;
+    auto& c = (*colours)[i];
+    const auto b = [&](std::size_t k) { return static_cast<std::uint8_t>(At(data, at + k)); };
+    switch (code) {
+      case fsh_code::kPalette666:
+        c = {static_cast<std::uint8_t>(b(0) << 2), static_cast<std::uint8_t>(b(1) << 2),
+             static_cast<std::uint8_t>(b(2) << 2), 255};
+        break;
+      case fsh_code::kPalette888:
+        c = {b(0), b(1), b(2), 255};
+        break;
+      case fsh_code::kPalette8888:
+        c = {b(2), b(1), b(0), b(3)};
+        break;
+      case fsh_code::kPalette1555:
+        c = From1555(Little16(data, at));
+        break;
+      case fsh_code::kPalette565:
+        c = From565(Little16(data, at));
+        break;
+      default:
+        break;
+    }
+  }
+  return {};
+}
+
+// The palette of the 0x7B picture `entry`: its own palette record, else the entry "!pal".
+std::string FindPalette(const FshListing& listing, const FshEntry& entry,
+                        std::vector<Rgba>* colours) {
+  for (const FshRecord& record : entry.records) {
+    if (IsFshPalette(record.code & ~kFshPacked))
+      return ReadPalette(listing, record, entry.name, colours);
+  }
+  for (const FshEntry& other : listing.entries) {
+    std::string name = other.name;
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    if (name == "!pal" && IsFshPalette(other.code))
+      return ReadPalette(listing, other.first, other.name, colours);
+  }
+  return Damaged(Named(entry.name) +
+                 " is an 8-bit picture without a palette (no palette record follows it and the "
+                 "archive has no '!pal' entry)");
+}
+
+FshPicture Undecoded(std::string problem) {
+  FshPicture picture;
+  picture.problem = std::move(problem);
+  return picture;
+}
+
+FshPicture Decode(const FshListing& listing, std::size_t index) {
+  if (!listing.problem.empty())
+    return Undecoded(listing.problem);
+  if (index >= listing.entries.size())
+    return Undecoded("has no entry " + Text(index + 1) + " (it has " +
+                     Text(listing.entries.size()) + ")");
+  const FshEntry& entry = listing.entries[index];
+  const std::string named = Named(entry.name);
+  if (IsFshPalette(entry.code))
+    return Undecoded("holds a palette, not a picture, in " + named);
+  const std::uint64_t pixels = std::uint64_t{entry.width} * entry.height;
+  if (pixels * 4 > kLargestFshPicture)
+    return Undecoded("holds a picture too large to be shown in " + named + " (" +
+                     Text(entry.width) + " × " + Text(entry.height) + " pixels, at most " +
+                     Text(kLargestFshPicture / 4) + " are shown)");
+  std::string storage;
+  std::string_view data;
+  if (std::string fault = RecordData(listing.content, entry.first, entry.name, &storage, &data);
+      !fault.empty())
+    return Undecoded(std::move(fault));
+  const std::uint64_t needs = PictureSize(entry.code, entry.width, entry.height);
+  if (needs > data.size())
+    return Undecoded(Damaged("the " + Text(entry.width) + " × " + Text(entry.height) +
+                             " picture of " + named + " needs " + Text(needs) +
+                             " bytes, its record " + (entry.packed ? "unpacks to " : "has ") +
+                             Text(data.size())));
+
+  std::vector<Rgba> palette;
+  if (entry.code == fsh_code::kIndexed8) {
+    if (std::string fault = FindPalette(listing, entry, &palette); !fault.empty())
+      return Undecoded(std::move(fault));
+  }
+
+  FshPicture picture;
+  picture.width = entry.width;
+  picture.height = entry.height;
+  picture.rgba.resize(static_cast<std::size_t>(pixels) * 4);
+  std::uint8_t* out = picture.rgba.data();
+  const auto put = [&out](const Rgba& c) {
+    std::copy(c.begin(), c.end(), out);
+    out += 4;
+  };
+  const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
+  const auto n = static_cast<std::size_t>(pixels);
+  switch (entry.code) {
+    case fsh_code::kArgb8888:
+      for (std::size_t i = 0; i < n; ++i, in += 4)
+        put({in[2], in[1], in[0], in[3]});
+      break;
+    case fsh_code::kRgb888:
+      for (std::size_t i = 0; i < n; ++i, in += 3)
+        put({in[2], in[1], in[0], 255});
+      break;
+    case fsh_code::kRgb565:
+      for (std::size_t i = 0; i < n; ++i, in += 2)
+        put(From565(in[0] | in[1] << 8));
+      break;
+    case fsh_code::kArgb1555:
+      for (std::size_t i = 0; i < n; ++i, in += 2)
+        put(From1555(in[0] | in[1] << 8));
+      break;
+    case fsh_code::kArgb4444:
+      for (std::size_t i = 0; i < n; ++i, in += 2)
+        put(From4444(in[0] | in[1] << 8));
+      break;
+    case fsh_code::kIndexed8:
+      for (std::size_t i = 0; i < n; ++i) {
+        if (in[i] >= palette.size())
+          return Undecoded(Damaged("pixel " + Text(i % entry.width) + ", " + Text(i / entry.width) +
+                                   " of " + named + " uses colour " + Text(in[i]) +
+                                   ", its palette has " + Text(palette.size())));
+        put(palette[in[i]]);
+      }
+      break;
+    default: {
+      const int flags = entry.code == fsh_code::kDxt1   ? squish::kDxt1
+                        : entry.code == fsh_code::kDxt3 ? squish::kDxt3
+                                                        : squish::kDxt5;
+      squish::DecompressImage(picture.rgba.data(), static_cast<int>(entry.width),
+                              static_cast<int>(entry.height), data.data(), flags);
+      break;
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+bool IsFshPalette(std::uint8_t code) {
+  return PaletteColourSize(code) != 0;
+}
+
+std::string_view FshFormatName(std::uint8_t code) {
+  switch (code) {
+    case fsh_code::kArgb8888:
+    case fsh_code::kPalette8888:
+      return "8888";
+    case fsh_code::kRgb888:
+    case fsh_code::kPalette666:
+    case fsh_code::kPalette888:
+      return "888";
+    case fsh_code::kRgb565:
+    case fsh_code::kPalette565:
+      return "565";
+    case fsh_code::kArgb1555:
+    case fsh_code::kPalette1555:
+      return "1555";
+    case fsh_code::kArgb4444:
+      return "4444";
+    case fsh_code::kIndexed8:
+      return "P8";
+    case fsh_code::kDxt1:
+      return "DXT1";
+    case fsh_code::kDxt3:
+      return "DXT3";
+    case fsh_code::kDxt5:
+      return "DXT5";
+    default:
+      return {};
+  }
+}
+
+FshListing ListFshEntries(std::string bytes) {
+  try {
+    return List(std::move(bytes));
+  } catch (const std::bad_alloc&) {
+    FshListing listing;
+    listing.problem = "could not be read: there is not enough memory";
+    return listing;
+  } catch (...) {
+    FshListing listing;
+    listing.problem = "could not be read: an unexpected error occurred";
+    return listing;
+  }
+}
+
+FshListing ListFshFile(const std::filesystem::path& file) {
+  std::string bytes;
+  if (std::string problem = ReadFshArchiveFile(file, &bytes); !problem.empty()) {
+    FshListing listing;
+    listing.problem = std::move(problem);
+    return listing;
+  }
+  return ListFshEntries(std::move(bytes));
+}
+
+std::optional<std::size_t> FirstFshPicture(const FshListing& listing) {
+  for (std::size_t i = 0; i < listing.entries.size(); ++i) {
+    if (!IsFshPalette(listing.entries[i].code))
+      return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace kestrova
+
+namespace kestrova {
+
+FshPicture DecodeFshPicture(const FshListing& listing, std::size_t index) {
+  try {
+    return Decode(listing, index);
+  } catch (const std::bad_alloc&) {
+    return Undecoded("could not be decoded: there is not enough memory");
+  } catch (...) {
+    return Undecoded("could not be decoded: an unexpected error occurred");
+  }
+}
+
+}  // namespace kestrova
