@@ -1,6 +1,5 @@
 #include "placement.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QMargins>
 #include <QScreen>
@@ -16,10 +15,6 @@
 namespace kestrova::ui {
 
 namespace {
-
-// How long after the first show a window without a frame may still be given one. A window
-// manager frames a window within milliseconds, but on a loaded machine it has taken seconds.
-constexpr int kFramingMilliseconds = 5000;
 
 QRect WorkAreaOf(const QWidget* window) {
   const QScreen* screen = window->screen();
@@ -53,8 +48,9 @@ void MoveFrameTo(QWidget* window, QPoint topLeft) {
 
 // Centres a window's frame in its screen's work area when it is shown, and makes the frame
 // `outerSize` when one is given. The window system frames the window some time after it has been
-// shown; until the frame is known (or for a short while, where windows have none) the window
-// follows it.
+// shown, within milliseconds on an idle machine and seconds on a loaded one: until the frame is
+// known, however late it comes, the window follows it. A window cannot be moved by the user
+// before its window manager has framed it, so following it never undoes a move of theirs.
 class CentredPlacement : public QObject {
  public:
   CentredPlacement(QWidget* window, std::optional<QSize> outerSize, bool everyShow)
@@ -71,7 +67,6 @@ class CentredPlacement : public QObject {
         if (!shown_ || everyShow_) {
           shown_ = true;
           settled_ = false;
-          since_.start();
           Fit(window);
         }
         break;
@@ -87,7 +82,7 @@ class CentredPlacement : public QObject {
         if (shown_ && !settled_) {
           if (FrameMarginsOf(window) != margins_ || !outerSize_)
             Fit(window);
-          settled_ = !margins_.isNull() || since_.elapsed() > kFramingMilliseconds;
+          settled_ = !margins_.isNull();
         }
         break;
       default:
@@ -114,7 +109,6 @@ class CentredPlacement : public QObject {
   std::optional<QSize> outerSize_;
   bool everyShow_;
   QMargins margins_;
-  QElapsedTimer since_;
   bool shown_ = false;
   bool settled_ = false;
 };

@@ -49,10 +49,12 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Each server is waited for up to 30 s: it starts in a fraction of a second on an idle machine,
+# in seconds on a busy one.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 server=$!
 i=0
-while [ ! -s "$work/display" ] && [ "$i" -lt 100 ]; do
+while [ ! -s "$work/display" ] && [ "$i" -lt 300 ]; do
   sleep 0.1
   i=$((i + 1))
 done
@@ -66,7 +68,7 @@ if [ -s "$work/display" ]; then
     openbox --startup "touch $work/managing" >"$work/openbox.log" 2>&1 &
   manager=$!
   i=0
-  while [ ! -e "$work/managing" ] && [ "$i" -lt 200 ]; do
+  while [ ! -e "$work/managing" ] && [ "$i" -lt 600 ]; do
     sleep 0.05
     i=$((i + 1))
   done

@@ -22,6 +22,7 @@
 #include "test_support.h"
 #include "ui_test_support.h"
 
+using kestrova::testing::kEventWait;
 using kestrova::testing::MessageBoxCloser;
 using kestrova::testing::TempFolder;
 using kestrova::testing::WriteBitmap;
@@ -31,8 +32,6 @@ using kestrova::ui::TForm2;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int kWindowManagerWait = 10000;
 
 // The main window and its About window on a data folder with two balls, shown and active.
 struct Program {
@@ -47,7 +46,7 @@ struct Program {
 
   // True once the window manager has framed the main window and given it the focus.
   bool managed() {
-    if (!QTest::qWaitForWindowActive(&form1, kWindowManagerWait))
+    if (!QTest::qWaitForWindowActive(&form1, kEventWait))
       return false;
     QElapsedTimer waiting;
     waiting.start();
@@ -56,7 +55,7 @@ struct Program {
     while (form1.windowHandle()->frameMargins().isNull() ||
            form1.windowHandle()->frameGeometry().size() != QSize(496, 367) ||
            !form1.isActiveWindow()) {
-      if (waiting.elapsed() > kWindowManagerWait)
+      if (waiting.elapsed() > kEventWait)
         return false;
       QTest::qWait(10);
     }
@@ -97,7 +96,7 @@ void ActivationTest::initTestCase() {
   // The window manager may still be starting: wait until it frames a window.
   QWidget probe;
   probe.show();
-  QTRY_VERIFY_WITH_TIMEOUT(!probe.windowHandle()->frameMargins().isNull(), kWindowManagerWait);
+  QTRY_VERIFY_WITH_TIMEOUT(!probe.windowHandle()->frameMargins().isNull(), kEventWait);
 }
 
 void ActivationTest::listIsRebuiltAfterAMessageBox() {
@@ -117,7 +116,7 @@ void ActivationTest::listIsRebuiltAfterAMessageBox() {
   QTest::mouseClick(program.form1.Button1, Qt::LeftButton);
   QCOMPARE(closer.texts(), QStringList{"Please choose the ball!"});
   QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "blue comet", "zenit"}),
-                            kWindowManagerWait);
+                            kEventWait);
   QCOMPARE(program.form1.listaboots->currentText(), QString());
   QCOMPARE(program.form1.Obrazek->pixmap().size(), preview);
   QCOMPARE(program.form1.ballId(), std::string("9"));
@@ -131,13 +130,12 @@ void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
   program.form1.ComboBox1->setCurrentIndex(program.form1.ComboBox1->findText("12"));
 
   QTest::mouseClick(program.form1.Button4, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), program.form2, kWindowManagerWait);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), program.form2, kEventWait);
   WriteBitmap(program.data.path() / "Qubrin" / "Comet.bmp", Qt::green);
   QTest::mouseClick(program.form2->Button2, Qt::LeftButton);
   QVERIFY(!program.form2->isVisible());
 
-  QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "comet", "zenit"}),
-                            kWindowManagerWait);
+  QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "comet", "zenit"}), kEventWait);
   QCOMPARE(program.form1.listaboots->currentText(), QStringLiteral("zenit"));
   QCOMPARE(program.form1.ballId(), std::string("12"));
   QCOMPARE(program.form1.ComboBox1->currentText(), QStringLiteral("12"));
@@ -159,7 +157,7 @@ void ActivationTest::messageBoxIsCentredWholeTitledWithOnlyAClose() {
     // The box is placed by its frame once the window manager has framed it.
     QElapsedTimer waiting;
     waiting.start();
-    while (waiting.elapsed() < kWindowManagerWait &&
+    while (waiting.elapsed() < kEventWait &&
            (handle->frameMargins().isNull() || handle->frameGeometry().center() != area.center()))
       QTest::qWait(10);
     frame = handle->frameGeometry();
@@ -193,11 +191,11 @@ void ActivationTest::frameHasTheDesignedSizeAtTheCentre() {
   QVERIFY(program.managed());
   const QRect area = program.form1.screen()->availableGeometry();
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().size(), QSize(496, 367),
-                            kWindowManagerWait);
+                            kEventWait);
   const kestrova::forms::Point centre =
       kestrova::forms::CentredPosition({496, 367}, kestrova::ui::FromQRect(area));
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
-                            QPoint(centre.x, centre.y), kWindowManagerWait);
+                            QPoint(centre.x, centre.y), kEventWait);
   QVERIFY(program.form1.geometry().width() >= 467);
 }
 
@@ -207,7 +205,7 @@ void ActivationTest::droppedNearAnEdgeSnapsToIt() {
   const QRect area = program.form1.screen()->availableGeometry();
   program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 6, area.top() + 120));
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
-                            QPoint(area.left(), area.top() + 120), kWindowManagerWait);
+                            QPoint(area.left(), area.top() + 120), kEventWait);
   const int nearBottom =
       area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height() - 7;
   program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 200, nearBottom));
@@ -215,7 +213,7 @@ void ActivationTest::droppedNearAnEdgeSnapsToIt() {
       program.form1.windowHandle()->frameGeometry().topLeft(),
       QPoint(area.left() + 200,
              area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height()),
-      kWindowManagerWait);
+      kEventWait);
 }
 
 QTEST_MAIN(ActivationTest)

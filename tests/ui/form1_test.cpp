@@ -18,6 +18,7 @@
 
 using kestrova::testing::Activate;
 using kestrova::testing::FolderSnapshot;
+using kestrova::testing::kEventWait;
 using kestrova::testing::MessageBoxCloser;
 using kestrova::testing::TempFolder;
 using kestrova::testing::WriteBitmap;
@@ -129,7 +130,7 @@ void Form1Test::layoutFollowsTheDesign() {
   TempFolder data;
   TForm1 form(data.path());
   form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY(QTest::qWaitForWindowExposed(&form, kEventWait));
   auto* control = form.findChild<QWidget*>(name);
   QVERIFY(control);
   QCOMPARE(control->geometry(), geometry);
@@ -223,14 +224,14 @@ void Form1Test::enterPressesTheFocusedButton() {
   QVERIFY(Activate(&form));
   form.Button4->setFocus();
   QTest::keyClick(form.Button4, Qt::Key_Return);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
 
   // Enter on Import with no ball: its message comes, as for a click.
   QVERIFY(Activate(&form));
   form.Button1->setFocus();
   MessageBoxCloser closer;
   QTest::keyClick(form.Button1, Qt::Key_Enter);
-  QTRY_COMPARE(closer.texts(), QStringList{"Please choose the ball!"});
+  QTRY_COMPARE_WITH_TIMEOUT(closer.texts(), QStringList{"Please choose the ball!"}, kEventWait);
 }
 
 void Form1Test::importWithAnEmptyBallTextIsRefused() {
@@ -242,7 +243,7 @@ void Form1Test::importWithAnEmptyBallTextIsRefused() {
   QVERIFY(Activate(&form));
   MessageBoxCloser closer;
   QTest::mouseClick(form.Button1, Qt::LeftButton);
-  QTRY_COMPARE(closer.seen().size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kEventWait);
   const auto& box = closer.seen().front();
   QCOMPARE(box.text, QStringLiteral("Please choose the ball!"));
   QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
@@ -301,7 +302,7 @@ void Form1Test::unloadablePreviewShowsTheErrorAndKeepsThePicture() {
     const QString path = QString::fromStdString((screens / "noball.bmp").string());
     expected = QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
   }
-  QTRY_VERIFY(!closer.seen().isEmpty());
+  QTRY_VERIFY_WITH_TIMEOUT(!closer.seen().isEmpty(), kEventWait);
   const auto& box = closer.seen().front();
   QCOMPARE(box.text, expected);
   QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
@@ -323,7 +324,7 @@ void Form1Test::aPreviewFileThatFailsIsShownOncePerState() {
     QTest::qWait(50);
   };
   type("abc");
-  QTRY_COMPARE(closer.seen().size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kEventWait);
   QVERIFY(closer.seen()[0].text.startsWith("Cannot open file"));
   type("de");
   QCOMPARE(closer.seen().size(), 1);
@@ -331,7 +332,7 @@ void Form1Test::aPreviewFileThatFailsIsShownOncePerState() {
   // The placeholder turns up, damaged: one box for that, then quiet again.
   kestrova::testing::WriteText(screens / "noball.bmp", "BM this is no bitmap");
   type("f");
-  QTRY_COMPARE(closer.seen().size(), 2);
+  QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 2, kEventWait);
   QCOMPARE(closer.seen()[1].text, QStringLiteral("Bitmap image is not valid."));
   type("gh");
   QCOMPARE(closer.seen().size(), 2);
@@ -342,7 +343,7 @@ void Form1Test::aPreviewFileThatFailsIsShownOncePerState() {
   QCOMPARE(form.Obrazek->pixmap().size(), QSize(50, 50));
   fs::remove(screens / "noball.bmp");
   type("j");
-  QTRY_COMPARE(closer.seen().size(), 3);
+  QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 3, kEventWait);
   QCOMPARE(form.Obrazek->pixmap().size(), QSize(50, 50));
 }
 
@@ -369,7 +370,7 @@ void Form1Test::clientAreaBeyondTheBackgroundContinuesItsEdge() {
   form.show();
   QVERIFY(Activate(&form));
   form.resize(700, 520);
-  QTRY_COMPARE(form.size(), QSize(700, 520));
+  QTRY_COMPARE_WITH_TIMEOUT(form.size(), QSize(700, 520), kEventWait);
   const QImage shown = form.grab().toImage();
   const QImage background(QStringLiteral(":/background.png"));
   QCOMPARE(background.size(), QSize(467, 340));
@@ -449,13 +450,13 @@ void Form1Test::aboutButtonShowsTheAboutWindowWithoutModality() {
   QVERIFY(!about->isVisible());
 
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
   QVERIFY(about->isWindow());
   QCOMPARE(about->windowModality(), Qt::NonModal);
   // Both windows stay usable: the main window takes the activation back.
   QVERIFY(Activate(&form));
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
   QCOMPARE(form.findChildren<TForm2*>().size(), 1);
 }
 
@@ -466,7 +467,7 @@ void Form1Test::closingTheMainWindowEndsTheProgram() {
   form.setAboutWindow(about);
   form.show();
   about->show();
-  QVERIFY(QTest::qWaitForWindowExposed(about));
+  QVERIFY(QTest::qWaitForWindowExposed(about, kEventWait));
   // The application counts closed windows only while its event loop runs, as in the program.
   QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
   QTimer::singleShot(0, &form, &QWidget::close);

@@ -16,6 +16,7 @@
 #include "ui_test_support.h"
 
 using kestrova::testing::Activate;
+using kestrova::testing::kEventWait;
 using kestrova::testing::MessageBoxCloser;
 using kestrova::testing::TempFolder;
 using kestrova::ui::TForm1;
@@ -76,7 +77,7 @@ void Form2Test::aboutButtonShowsItAndBringsItForward() {
   QVERIFY(!about->isVisible());
 
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
   QVERIFY(about->isWindow());
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
   QCOMPARE(about->frameGeometry().size(), QSize(414, 519));
@@ -86,7 +87,7 @@ void Form2Test::aboutButtonShowsItAndBringsItForward() {
   QVERIFY(Activate(&form));
   QCOMPARE(QApplication::activeWindow(), &form);
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QTRY_COMPARE(QApplication::activeWindow(), about);
+  QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), about, kEventWait);
   QCOMPARE(form.findChildren<TForm2*>().size(), 1);
 }
 
@@ -98,7 +99,7 @@ void Form2Test::okHidesItAndTheEditsSurvive() {
   form.show();
   QVERIFY(Activate(&form));
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
 
   about->Memo1->moveCursor(QTextCursor::Start);
   QTest::keyClicks(about->Memo1, "My notes. ");
@@ -109,7 +110,7 @@ void Form2Test::okHidesItAndTheEditsSurvive() {
   QVERIFY(!about->isVisible());
   QVERIFY(Activate(&form));
   QTest::mouseClick(form.Button4, Qt::LeftButton);
-  QVERIFY(QTest::qWaitForWindowActive(about));
+  QVERIFY(QTest::qWaitForWindowActive(about, kEventWait));
   QCOMPARE(about->Memo1->toPlainText(), edited);
 }
 
@@ -141,7 +142,7 @@ void Form2Test::layoutFollowsTheDesign() {
 void Form2Test::creditsHoldTheSectionsInOrder() {
   TForm2 about;
   about.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  QVERIFY(QTest::qWaitForWindowExposed(&about, kEventWait));
   QCOMPARE(about.Memo1->document()->blockCount(), 77);
   QCOMPARE(about.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   QVERIFY(!about.Memo1->isReadOnly());
@@ -191,7 +192,7 @@ void Form2Test::buttonsHandTheAddressesToTheSystem() {
   QDesktopServices::setUrlHandler(scheme, &receiver, "open");
   TForm2 about;
   about.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  QVERIFY(QTest::qWaitForWindowExposed(&about, kEventWait));
   QTest::mouseClick(about.findChild<QPushButton*>(button), Qt::LeftButton);
   QDesktopServices::unsetUrlHandler(scheme);
   QCOMPARE(receiver.urls, QList<QUrl>{url});
@@ -246,11 +247,11 @@ void Form2Test::aFailedHandOverGivesTheAddress() {
   qputenv("PATH", QByteArray::fromStdString(nothing.path().string()));
   TForm2 about;
   about.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&about));
+  QVERIFY(QTest::qWaitForWindowExposed(&about, kEventWait));
   MessageBoxCloser closer;
   QTest::mouseClick(about.findChild<QPushButton*>(button), Qt::LeftButton);
   qputenv("PATH", path);
-  QTRY_COMPARE(closer.seen().size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kEventWait);
   const auto& box = closer.seen().front();
   QVERIFY2(box.text.endsWith(" " + address), qPrintable(box.text));
   QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));

@@ -48,26 +48,46 @@ std::optional<QString> Xdotool(const QStringList& arguments) {
   return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 
-// The shown window of `program` whose whole title is `title`, once there is one; empty when
-// none comes.
-QString WaitForWindow(const QProcess& program, const QString& title) {
+// The shown windows of `program` whose whole title is `title`.
+QStringList ShownWindows(const QProcess& program, const QString& title) {
   // xdotool's patterns are POSIX ones, in which a backslash before some characters is an
   // operator of its own: every character but letters, digits and blanks matches as any.
   QString name = "^";
   for (const QChar c : title)
     name += c.isLetterOrNumber() || c == ' ' ? c : QChar('.');
   name += "$";
+  const std::optional<QString> found =
+      Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
+               "--name", name});
+  if (!found || found->isEmpty())
+    return {};
+  return found->split('\n');
+}
+
+// The shown window of `program` whose whole title is `title`, once there is one; empty when
+// none comes.
+QString WaitForWindow(const QProcess& program, const QString& title) {
   QElapsedTimer waiting;
   waiting.start();
   while (waiting.elapsed() < kWait && program.state() == QProcess::Running) {
-    const std::optional<QString> found =
-        Xdotool({"search", "--all", "--onlyvisible", "--pid", QString::number(program.processId()),
-                 "--name", name});
-    if (found && !found->isEmpty())
-      return found->split('\n').first();
+    const QStringList found = ShownWindows(program, title);
+    if (!found.isEmpty())
+      return found.first();
     QTest::qWait(100);
   }
   return {};
+}
+
+// True once the window `window` of `program`, whose whole title is `title`, is no longer shown.
+bool WaitUntilClosed(const QProcess& program, const QString& title, const QString& window) {
+  QElapsedTimer waiting;
+  waiting.start();
+  while (ShownWindows(program, title).contains(window)) {
+    if (waiting.elapsed() > kWait)
+      return false;
+    QTest::qWait(100);
+  }
+  return true;
 }
 
 // Clicks the middle of the main window's control `name` in `window`.
@@ -128,14 +148,14 @@ void ImportAndClose(Program& program, const QString& window, const fs::path& dat
   QVERIFY(ClickControl(window, "listaboots"));
   QVERIFY(Xdotool({"type", "--delay", "20", "aurora"}));
   QVERIFY(ClickControl(window, "Button1"));
-  const QString box =
-      WaitForWindow(program.process, FromUtf8(std::string(kestrova::forms::kApplicationTitle)));
+  const QString boxTitle = FromUtf8(std::string(kestrova::forms::kApplicationTitle));
+  const QString box = WaitForWindow(program.process, boxTitle);
   QVERIFY2(!box.isEmpty(), "no completion message came");
   const std::string after = kestrova::testing::ReadFile(data / kTexture5);
   QVERIFY2(after != before, "the import changed no texture in the data folder");
   QCOMPARE(after, kestrova::testing::ReadFile(data / "velmora.fsh"));
   QVERIFY(Xdotool({"windowactivate", "--sync", box, "key", "Return"}));
-  QTest::qWait(200);
+  QVERIFY2(WaitUntilClosed(program.process, boxTitle, box), "Return did not close the message");
   QVERIFY(Xdotool({"windowactivate", "--sync", window, "key", "alt+F4"}));
   QVERIFY2(program.ended(), "the program did not end when its window was closed");
   QCOMPARE(program.process.exitCode(), 0);

@@ -89,7 +89,7 @@ Snapshot FolderSnapshot(const fs::path& folder) {
 
 bool Activate(QWidget* window) {
   window->activateWindow();
-  return QTest::qWaitForWindowActive(window);
+  return QTest::qWaitForWindowActive(window, kEventWait);
 }
 
 }  // namespace kestrova::testing

@@ -23,6 +23,11 @@ class QWidget;
 
 namespace kestrova::testing {
 
+/// How long a window test waits for an event (a window shown, framed or activated, a box up, a
+/// list rebuilt) before it gives up: an event comes in milliseconds on an idle machine and in
+/// seconds on a busy one; this deadline only ends a test that would otherwise hang.
+constexpr int kEventWait = 30000;
+
 /// One message box as the user saw it.
 struct SeenBox {
   QString title;

@@ -19,6 +19,7 @@
 
 using kestrova::testing::Activate;
 using kestrova::testing::FolderSnapshot;
+using kestrova::testing::kEventWait;
 using kestrova::testing::MessageBoxCloser;
 using kestrova::testing::ReadFile;
 using kestrova::testing::TempFolder;
@@ -138,7 +139,7 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
            qPrintable(watch.steps.join('|')));
   QVERIFY(watch.steps.contains(QStringLiteral("Installing the files for ID 12\u2026")));
   QVERIFY(watch.steps.contains(QStringLiteral("Running the archive tool\u2026")));
-  QTRY_VERIFY(!form_->isBusy());
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   QVERIFY(form_->Button1->isEnabled() && form_->Button2->isEnabled());
   QVERIFY(form_->ComboBox1->isEnabled() && form_->listaboots->isEnabled());
   QCOMPARE(form_->cursor().shape(), Qt::ArrowCursor);
@@ -176,7 +177,7 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 2, kWorkWait);
   QCOMPARE(closer.seen()[1].text, kImportDone);
-  QTRY_VERIFY(!form_->isBusy());
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   QVERIFY(texture() != firstImport);
   QVERIFY(texture() != ownTexture);
   QVERIFY2(Installed("12", "blue comet").match(status()->text()).hasMatch(),
@@ -186,7 +187,7 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   QTest::mouseClick(form_->Button2, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 3, kWorkWait);
   QCOMPARE(closer.seen()[2].text, kRestoreDone);
-  QTRY_VERIFY(!form_->isBusy());
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   QCOMPARE(status()->text(), QStringLiteral("ID 12: the game's own ball"));
   QCOMPARE(texture(), ownTexture);
   for (auto file : kestrova::kPerIdFiles)
@@ -207,7 +208,7 @@ void WorkTest::aFailedImportShowsTheEnginesSentenceAndChangesNothing() {
   QVERIFY(failure.text != kImportDone);
   QCOMPARE(failure.icon, QMessageBox::NoIcon);
   QCOMPARE(failure.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
-  QTRY_VERIFY(!form_->isBusy());
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   QVERIFY(form_->Button1->isEnabled());
   QCOMPARE(status()->text(), QStringLiteral("ID 7: the game's own ball"));
   QCOMPARE(FolderSnapshot(data), before);
@@ -222,7 +223,7 @@ void WorkTest::closingDuringTheWorkWaitsForItsEnd() {
   QVERIFY(form_->isVisible());
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kWorkWait);
   QCOMPARE(closer.seen()[0].text, kRestoreDone);
-  QTRY_VERIFY(!form_->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(!form_->isVisible(), kEventWait);
 }
 
 QTEST_MAIN(WorkTest)
