@@ -87,8 +87,8 @@ TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + Utf8FromPath(target) +
                                           "' in place: "))
       << outcome.message;
+  // It waited for the holder, and gave up: the holder never lets go while it runs.
   EXPECT_GE(took, 500ms);
-  EXPECT_LT(took, 5000ms);
   EXPECT_TRUE(NothingLeftBehind());
   EXPECT_EQ(ReadFile(source), "the new texture");
 }

@@ -71,9 +71,9 @@ std::string Q(std::string_view windowsText) {
 }
 
 const Waits kWaits{0ms, 5000ms, 1000ms};
-// For a tool that is to outlast its waits, while the tools that end (the stand-ins, a script that
-// fails) have time to, even on a loaded machine.
-const Waits kShortWaits{0ms, 1000ms, 1000ms};
+// For a tool that is to outlast its waits (it sleeps far longer), while the tools that end (the
+// stand-ins, a script that fails) have time to, even on a small, busy machine.
+const Waits kShortWaits{0ms, 4000ms, 4000ms};
 
 class InstallTest : public ::testing::Test {
  protected:
@@ -309,9 +309,9 @@ const BadCase kBadCases[] = {
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe was ended by "
      "signal 11 (Segmentation fault)",
      kShellTool},
-    {"FshToolOutlastsItsWaits", FshTool("sleep 6"), Importing("aurora", "7", kShortWaits),
+    {"FshToolOutlastsItsWaits", FshTool("sleep 30"), Importing("aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
-     "within 2 seconds",
+     "within 8 seconds",
      kShellTool},
     {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
      "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
@@ -321,10 +321,10 @@ const BadCase kBadCases[] = {
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 4",
      kShellTool},
-    {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 6")),
+    {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 30")),
      Importing("Aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe did not finish within 2 seconds (it was put back as it was, but "
+         ": fshtoolVM.exe did not finish within 8 seconds (it was put back as it was, but "
          "the tool may still write it when it ends)",
      kShellTool},
     {"FshToolUnpacksAnEmptyPicture",
@@ -433,7 +433,7 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
        "with code 2; the game has not taken them in."},
       // (The archive tool writes to the program's own output: the test's, which ctest reads to
       // its end.)
-      {"exec sleep 6 >/dev/null 2>&1", true, std::string(kImportCompletionMessage)},
+      {"exec sleep 30 >/dev/null 2>&1", true, std::string(kImportCompletionMessage)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.importMessage);

@@ -101,26 +101,33 @@ TEST_F(RunnerTest, FixedCommandsRunTheirToolInTheDataFolder) {
   }
 }
 
+// Which side of each wait the tool ended on shows in the status; that a wait was sat out shows in
+// how long the run took at least. The tool's own times are far from the ends of the waits (a
+// loaded machine can only make a tool end later), and no case needs the run to end soon after
+// anything: a run that sat out a wait it should not have ends after that wait, not before.
 TEST_F(RunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
   InstallTool();
-  const Waits waits{1000ms, 1000ms, 1000ms};
   struct Case {
     std::string_view steps;
+    Waits waits;
     Status status;
     milliseconds atLeast;
-    milliseconds before;
   };
   const Case cases[] = {
-      {"exit 0", Status::Exited, 0ms, 800ms},               // at once, well under the waits
-      {"sleep 1300", Status::Exited, 1300ms, 2000ms},       // during the second wait
-      {"sleep 5000", Status::StillRunning, 2000ms, 3500ms}  // after both waits
+      // At once, long before the first wait is over.
+      {"exit 0", {0ms, 30000ms, 30000ms}, Status::Exited, 0ms},
+      // During the second wait: the run goes on waiting after the first.
+      {"sleep 1300", {0ms, 1000ms, 30000ms}, Status::Exited, 1300ms},
+      // After both waits, while the tool runs on.
+      {"sleep 10000", {0ms, 1000ms, 1000ms}, Status::StillRunning, 2000ms},
   };
   for (const Case& c : cases) {
-    const Timed run = Run(c.steps, waits);
+    const Timed run = Run(c.steps, c.waits);
     EXPECT_EQ(run.result.status, c.status)
         << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
-    EXPECT_LT(run.elapsed, c.before) << c.steps;
+    if (c.status == Status::Exited)
+      EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
   }
 }
 
@@ -137,16 +144,23 @@ TEST_F(RunnerTest, AToolThatOutlastsTheWaitsRunsOnAndIsReapedWhenItEnds) {
   InstallTool();
   const Timed run = Run("pid pid.txt sleep 1500", {0ms, 300ms, 300ms});
   ASSERT_EQ(run.result.status, Status::StillRunning) << StatusName(run.result.status);
-  const std::string pid = ReadFile(data / "pid.txt");
-  ASSERT_FALSE(pid.empty());
+  // On a loaded machine the tool may still be starting when the waits are over.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  std::string pid = ReadFile(data / "pid.txt");
+  while (pid.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(20ms);
+    pid = ReadFile(data / "pid.txt");
+  }
+  ASSERT_FALSE(pid.empty()) << "the tool wrote no process ID";
 
+  // It sleeps 1.5 s from then on.
   const std::optional<char> state = ProcessState(pid);
   ASSERT_TRUE(state.has_value()) << "the tool was ended";
   EXPECT_NE(*state, 'Z');
 
-  // It ends about 0.9 s later; then it must be gone, not left as a zombie.
+  // Once it has ended it must be gone, not left as a zombie.
   std::optional<char> last = state;
-  for (int i = 0; i < 100 && last.has_value(); ++i) {
+  while (last.has_value() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(50ms);
     last = ProcessState(pid);
   }

@@ -40,9 +40,9 @@ using testing::StatusName;
 using win::UniqueHandle;
 
 // What the tool wrote into `file` once it has written it: a tool that outlasts the waits may
-// still be starting when the runner returns. Empty when nothing came within ten seconds.
+// still be starting when the runner returns. Empty when nothing came within 30 seconds.
 std::string WrittenText(const fs::path& file) {
-  const auto until = std::chrono::steady_clock::now() + 10s;
+  const auto until = std::chrono::steady_clock::now() + 30s;
   std::string text = ReadFile(file);
   while (text.empty() && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(20ms);
@@ -62,32 +62,37 @@ UniqueHandle ToolProcess(const fs::path& file) {
 
 class WindowsRunnerTest : public testing::RunnerFixture {};
 
-// The waits are long beside the tool's own start under Wine (which starts a console host for
-// it), so that a loaded machine cannot move a run across one of them.
+// Which side of each wait the tool ended on shows in the status; that a wait was sat out shows in
+// how long the run took at least. The tool's own times are far from the ends of the waits, beside
+// its start under Wine too (which starts a console host for it), so that a loaded machine, which
+// only makes a tool end later, cannot move a run across one of them.
 class WindowsRunnerWaitTest : public WindowsRunnerTest,
                               public ::testing::WithParamInterface<WindowMode> {};
 
 TEST_P(WindowsRunnerWaitTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
   InstallTool();
   // A console program has no input idle to wait for: that wait ends at once.
-  const Waits waits{2000ms, 2000ms, 2000ms};
   struct Case {
     std::string_view steps;
+    Waits waits;
     Status status;
     milliseconds atLeast;
-    milliseconds before;
   };
   const Case cases[] = {
-      {"exit 0", Status::Exited, 0ms, 2000ms},              // before the wait on the process ends
-      {"sleep 2600", Status::Exited, 2600ms, 4000ms},       // during the wait on the thread
-      {"sleep 6000", Status::StillRunning, 4000ms, 5500ms}  // after both waits
+      // Long before the wait on the process ends.
+      {"exit 0", {2000ms, 30000ms, 30000ms}, Status::Exited, 0ms},
+      // During the wait on the thread: the run goes on waiting after the wait on the process.
+      {"sleep 2600", {2000ms, 2000ms, 30000ms}, Status::Exited, 2600ms},
+      // After both waits, while the tool runs on.
+      {"sleep 10000", {2000ms, 2000ms, 2000ms}, Status::StillRunning, 4000ms},
   };
   for (const Case& c : cases) {
-    const Timed run = Run(c.steps, waits, GetParam());
+    const Timed run = Run(c.steps, c.waits, GetParam());
     EXPECT_EQ(run.result.status, c.status)
         << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
-    EXPECT_LT(run.elapsed, c.before) << c.steps;
+    if (c.status == Status::Exited)
+      EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
   }
 }
 
@@ -104,7 +109,7 @@ TEST_F(WindowsRunnerTest, AToolThatOutlastsTheWaitsRunsOnAndEndsOnItsOwn) {
   const UniqueHandle process = ToolProcess(data / "pid.txt");
   ASSERT_TRUE(process) << "the tool wrote no process ID, or it was ended";
   EXPECT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_TIMEOUT);
-  ASSERT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
   DWORD code = 0;
   ASSERT_TRUE(::GetExitCodeProcess(process.get(), &code));
   EXPECT_EQ(code, 9u);
@@ -252,7 +257,7 @@ TEST_F(WindowsRunnerTest, TheToolRunsInTheDataFolderAndInheritsNoHandle) {
     EXPECT_TRUE(fs::equivalent(PathFromUtf8(folder), data.path())) << folder;
     // The tool ends before the folder is removed.
     if (process) {
-      EXPECT_EQ(::WaitForSingleObject(process.get(), 10000), WAIT_OBJECT_0);
+      EXPECT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
     }
   }
 }

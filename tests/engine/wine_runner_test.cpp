@@ -105,7 +105,7 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
   fs::copy_file(tools / "kestrova-test-tool.exe", data / "locker.exe");
   const RunResult locker = RunAndWait(
       data.path(),
-      {"locker.exe", Words("lock .kestrova.lock pid locked.txt sleep 4000"), WindowMode::Hidden},
+      {"locker.exe", Words("lock .kestrova.lock pid locked.txt sleep 10000"), WindowMode::Hidden},
       {0ms, 100ms, 100ms});
   ASSERT_NE(locker.status, Status::NotStarted) << locker.message;
   const auto until = std::chrono::steady_clock::now() + 30s;
@@ -120,7 +120,8 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
   EXPECT_EQ(testing::TakeSnapshot(data.path()), before);
 
   Outcome imported;
-  while (std::chrono::steady_clock::now() < until) {
+  const auto ended = std::chrono::steady_clock::now() + 30s;  // the locker ends within 10 s
+  while (std::chrono::steady_clock::now() < ended) {
     imported = ImportBall(data.path(), "aurora", "7");
     if (imported.message != kBusyMessage)
       break;

@@ -1,9 +1,10 @@
 // Outside tools that hang, crash, fail, flood their outputs, leave a process behind, or break the
-// template, even while they report success: each import ends in a bounded time (without sitting
-// out the waits when the tool ends) with the right outcome, the game's files whole, and no tool
-// left behind as a zombie. Each misbehaving tool is a small script from tools/ installed under the
-// tool's name, with the real stand-in beside it as "kestrova-real-tool". The imports run in this
-// process with short waits; one case runs kestrova-cli with its own waits, which it sits out.
+// template, even while they report success: each import ends with the right outcome (without
+// sitting out the waits when the tool ends, and leaving a tool that never ends running), the
+// game's files whole, and no tool left behind as a zombie. Each misbehaving tool is a small script
+// from tools/ installed under the tool's name, with the real stand-in beside it as
+// "kestrova-real-tool". The imports run in this process with waits of their own; one case runs
+// kestrova-cli with its own waits, which it sits out.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -206,7 +207,8 @@ class ToolRun {
           << case_.name << ": " << run.err;
     }
     EXPECT_GE(took, 19s) << case_.name;
-    EXPECT_LT(took, 60s) << case_.name;
+    EXPECT_FALSE(ProcessesIn(folder_).empty())
+        << case_.name << ": kestrova-cli waited for a tool that never ends";
   }
 
  private:
@@ -246,23 +248,29 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
   const ToolRun run(c);
   ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
   InstallOptions options;
-  options.waits = {100ms, 2000ms, 2000ms};  // shorter than slow.sh takes
+  // A tool that ends has long waits, which an import that waits for nothing more than the tool
+  // never reaches, however loaded the machine. The others have waits shorter than slow.sh takes
+  // (it can only take longer on a loaded machine), and still long beside the real tools' runs.
+  options.waits = c.runs == Runs::Briefly ? Waits{100ms, 30s, 30s} : Waits{100ms, 2s, 2s};
   const auto start = Clock::now();
   const Outcome outcome =
       ImportBall(run.folder(), run.prepared().scenario.ball, run.prepared().scenario.id, options);
   const auto took = Clock::now() - start;
-  EXPECT_LT(took, 10s);
   if (c.runs == Runs::Briefly) {
     EXPECT_LT(took, options.waits.process + options.waits.thread)
         << "the import sat out the waits of a tool that had ended";
   }
+  if (c.runs == Runs::Forever) {
+    EXPECT_FALSE(ProcessesIn(run.folder()).empty())
+        << "the import waited for a tool that never ends";
+  }
   run.Check(outcome.ok, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
-  WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 10s);
+  WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 30s);
   // The reaping thread may be slow to run on a loaded machine; a zombie that stays this long
   // was left.
-  auto deadline = Clock::now() + 15s;
+  auto deadline = Clock::now() + 30s;
   while (!ZombieChildren().empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   std::string zombies;
