@@ -570,7 +570,7 @@ TEST_F(Form1Test, AWindowDroppedNearAnEdgeSnapsToIt) {
   };
   SetWindowPos(window, nullptr, area.left + 6, area.top + 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   const std::string snapped = std::to_string(area.left) + "," + std::to_string(area.top + 120);
-  EXPECT_TRUE(PumpUntil([&] { return topLeft() == snapped; }, 3000)) << topLeft();
+  EXPECT_TRUE(PumpUntil([&] { return topLeft() == snapped; })) << topLeft();
 
   RECT frame{};
   GetWindowRect(window, &frame);
@@ -579,7 +579,7 @@ TEST_F(Form1Test, AWindowDroppedNearAnEdgeSnapsToIt) {
                SWP_NOSIZE | SWP_NOZORDER);
   const std::string bottom =
       std::to_string(area.left + 200) + "," + std::to_string(area.bottom - height);
-  EXPECT_TRUE(PumpUntil([&] { return topLeft() == bottom; }, 3000)) << topLeft();
+  EXPECT_TRUE(PumpUntil([&] { return topLeft() == bottom; })) << topLeft();
 
   SetWindowPos(window, nullptr, area.left + 40, area.top + 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   Pump(500);

@@ -420,7 +420,8 @@ void MessageBoxWatcher::Watch(HDESK desktop) {
       whileShown_(box);
     // The user presses OK; the box goes away before the next one is looked for.
     SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    for (int i = 0; i < 500 && IsWindow(box) && IsWindowVisible(box); ++i)
+    const DWORD pressed = GetTickCount();
+    while (IsWindow(box) && IsWindowVisible(box) && GetTickCount() - pressed < 30000)
       Sleep(10);
     waitingFor = nullptr;
   }

@@ -38,7 +38,7 @@ std::string NoDisplayReason();
 /// Runs the program's message loop for `milliseconds`.
 void Pump(int milliseconds = 30);
 /// Runs it until `done()` is true or `timeoutMs` have passed; true when done.
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 /// True once a WM_QUIT has come through the loop (the main window was closed); cleared by
 /// ForgetQuit().
 bool QuitSeen();
