@@ -41,7 +41,7 @@ void MessageBoxCloser::poll() {
     waitingFor_ = box;
     waiting_.start();
   }
-  if (QApplication::activeWindow() != box && waiting_.elapsed() < 3000)
+  if (QApplication::activeWindow() != box && waiting_.elapsed() < kEventWait)
     return;
   waitingFor_ = nullptr;
   SeenBox seen;

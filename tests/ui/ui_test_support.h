@@ -39,8 +39,8 @@ struct SeenBox {
 };
 
 /// While it lives, every modal message box that comes up is recorded and closed with its OK
-/// button, once it has become the active window (as a box that a user reads has), or after a
-/// few seconds where the window system never activates it. `whileShown`, when given, runs first
+/// button, once it has become the active window (as a box that a user reads has), or after
+/// kEventWait where the window system never activates it. `whileShown`, when given, runs first
 /// with the box still on the screen.
 class MessageBoxCloser : public QObject {
  public:
