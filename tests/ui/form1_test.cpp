@@ -474,7 +474,7 @@ void Form1Test::closingTheMainWindowEndsTheProgram() {
   QTimer guard;
   guard.setSingleShot(true);
   connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-  guard.start(10000);
+  guard.start(kEventWait);
   QCOMPARE(QApplication::exec(), 0);
   QCOMPARE(lastClosed.count(), 1);
   QVERIFY(!form.isVisible());
