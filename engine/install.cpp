@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "ball_fit.h"
 #include "files.h"
 #include "folder_lock.h"
 #include "fsh_archive.h"
@@ -15,6 +16,7 @@
 #include "journal.h"
 #include "layout.h"
 #include "text.h"
+#include "work_folder.h"
 
 namespace kestrova {
 
@@ -86,6 +88,10 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
     return Unchanged("The template archive " + game.Shown(archive) + " does not exist");
   if (const FshArchiveCheck looked = CheckFshArchive(archive); !looked.whole)
     return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
+  if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
+    return fits;
+  if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
+    return checked;
   for (const PerIdFile file : kPerIdFiles) {
     if (file == PerIdFile::Texture)
       continue;
@@ -222,7 +228,7 @@ std::string RepackTrouble(const GameFolder& game, const fs::path& archive, const
   return "was not rebuilt: it is byte for byte the template as it was before";
 }
 
-// The work folder's two files, deleted at the end of the scope whatever happened (the next run
+// The work folder's files, deleted at the end of the scope whatever happened (the next run
 // deletes them again should that fail), unless an FSH tool that outlasted its waits may still
 // be using them.
 class WorkFiles {
@@ -231,10 +237,8 @@ class WorkFiles {
   WorkFiles(const WorkFiles&) = delete;
   WorkFiles& operator=(const WorkFiles&) = delete;
   ~WorkFiles() {
-    if (leave_)
-      return;
-    RemoveFile(picture());
-    RemoveFile(index());
+    if (!leave_)
+      install_detail::EmptyWorkFolder(game_);
   }
   // Looked up each time: the FSH tool may create the work folder.
   fs::path picture() const { return game_.At(WorkPicture()); }
@@ -282,18 +286,20 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
 
   Announce(options, InstallStep::Unpacking);
   WorkFiles work(game);
-  // Leftovers of an earlier run would pass for what this unpack wrote.
-  for (const fs::path& leftover : {work.picture(), work.index()}) {
-    if (const Outcome deleted = RemoveFile(leftover); !deleted.ok)
-      return Unchanged(game.Relative(deleted.message));
-  }
+  // Leftovers of an earlier run would pass for what this unpack wrote, and the FSH tool
+  // unpacks only into an empty folder.
+  if (const Outcome emptied = install_detail::EmptyWorkFolder(game); !emptied.ok)
+    return emptied;
   const RunResult unpack = Importuj(game.path(), options.waits);
   work.KeepIfStillUsedBy(unpack);
   if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty())
     return Unchanged(
         "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
         ToolDetails(ImportujCommand(), unpack));
-  for (const fs::path& written : {work.picture(), work.index()}) {
+  // Looked up once: the tool names its pictures in its own case, and the copy below must replace
+  // the very file that it wrote and will read back.
+  const fs::path picture = work.picture();
+  for (const fs::path& written : {picture, work.index()}) {
     std::error_code error;
     if (!FileExists(written) || fs::file_size(written, error) == 0 || error)
       return Unchanged(unpack.program + (FileExists(written) ? " left " : " did not write ") +
@@ -303,15 +309,14 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   }
   // A ball whose bitmap is the template's own picture rebuilds the template unchanged.
   bool pictureUnchanged = false;
-  if (const Outcome compared = CompareFiles(bitmap, work.picture(), &pictureUnchanged);
-      !compared.ok)
+  if (const Outcome compared = CompareFiles(bitmap, picture, &pictureUnchanged); !compared.ok)
     return Unchanged(game.Relative(compared.message));
 
   // The template as it is now, put back should the import fail before the game's files change.
   KeptCopy keptArchive;
   if (const Outcome kept = keptArchive.Keep(archive, game.path() / kKeptTemplate); !kept.ok)
     return Unchanged(game.Relative(kept.message));
-  if (const Outcome copied = ReplaceWithCopy(work.picture(), bitmap); !copied.ok)
+  if (const Outcome copied = ReplaceWithCopy(picture, bitmap); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
@@ -338,8 +343,7 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
     return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
   }
-  RemoveFile(work.picture());
-  RemoveFile(work.index());
+  install_detail::EmptyWorkFolder(game);
 
   Announce(options, InstallStep::InstallingFiles);
   std::array<fs::path, 4> sources;

@@ -155,7 +155,7 @@ TEST_F(CliStatusAdd, AddTakesABitmapOfAnyDepthAndTheListShowsIt) {
 }
 
 TEST_F(CliStatusAdd, AddWithANameAndAScreenshot) {
-  const std::string bitmap = Bitmap(16, 16, 24);
+  const std::string bitmap = Bitmap(256, 256, 24);  // of the template's picture size
   const std::string screenshot = Bitmap(4, 4, 8);
   WriteFile(pictures_ / "night.bmp", bitmap);
   WriteFile(pictures_ / "night small.bmp", screenshot);

@@ -467,9 +467,11 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
     GTEST_SKIP() << disk.whyNot();
   const fs::path data = disk.path();
   ASSERT_NO_FATAL_FAILURE(LayOutDemo(data));
+  // The work folder's pictures stay linked under 'held', so that emptying it frees no room.
   InstallScriptTool(data, "fshtoolVM.exe",
                     "./kestrova-real-tool \"$@\" || exit $?\n"
-                    "case \"$1\" in *index.fsh) cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
+                    "case \"$1\" in *index.fsh) mkdir held && ln velmora/* held/ &&\n"
+                    "  cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
   const Snapshot before = Take(data);
 
   const Outcome outcome = ImportOf(data, "aurora", "7");
@@ -479,6 +481,7 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
       << outcome.message;
   EXPECT_EQ(outcome.message.find(data.string()), std::string::npos) << outcome.message;
   ASSERT_TRUE(fs::remove(data / "filler"));
+  ASSERT_GT(fs::remove_all(data / "held"), 0u);
   const std::set<std::string> changed = ChangedNames(before, Take(data));
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,27 +52,49 @@ FshArchive ReadArchive(const fs::path& path) {
   return archive;
 }
 
-TEST(FshTool, RepackTakesTheNewFirstPictureAndKeepsTheOthers) {
+// The picture and the alpha picture that the unpack wrote for an entry, as one image.
+Image Unpacked(const fs::path& folder, const std::string& position) {
+  Image image;
+  std::string error;
+  int bits = 0;
+  EXPECT_TRUE(
+      formats::DecodeBmp(ReadFile(folder / (position + ".BMP")), position, &image, &bits, &error))
+      << error;
+  EXPECT_EQ(bits, 24);
+  EXPECT_TRUE(formats::DecodeAlphaBmp(ReadFile(folder / (position + "-a.BMP")), position, &image,
+                                      &bits, &error))
+      << error;
+  EXPECT_EQ(bits, 8);
+  return image;
+}
+
+TEST(FshTool, UnpacksAsTheRealToolAndRepacksTheNewFirstPicture) {
   // The import names the index the Windows way; the other spellings must work as well.
   for (const char* indexArgument :
        {".\\velmora\\index.fsh", "./velmora/index.fsh", "velmora/index.fsh"}) {
     SCOPED_TRACE(indexArgument);
     TempFolder game;
-    WriteFile(game / "velmora.fsh", formats::EncodeFsh(Template()));
+    const std::string original = formats::EncodeFsh(Template());
+    WriteFile(game / "velmora.fsh", original);
 
     const ProcessResult unpack = FshTool(game.path(), "velmora.fsh");
     ASSERT_EQ(unpack.exitCode, 0) << unpack.err;
-    ASSERT_TRUE(fs::exists(game / "velmora/index.fsh"));
-    Image shading;
-    std::string error;
-    ASSERT_TRUE(formats::DecodeBmp(ReadFile(game / "velmora/0001.bmp"), "0001.bmp", &shading,
-                                   nullptr, &error))
-        << error;
-    EXPECT_EQ(shading.bgra, Template().entries[1].image.bgra);
+    // Upper-case names by position, an 8-bit alpha picture beside each, the index.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(game / "velmora"))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"0000-a.BMP", "0000.BMP", "0001-a.BMP", "0001.BMP",
+                                               "index.fsh"}));
+    EXPECT_EQ(Unpacked(game / "velmora", "0001").bgra, Template().entries[1].image.bgra);
 
-    // A 24-bit ball bitmap of another size, with padded rows, replaces the first picture.
-    const Image ball = Solid(5, 3, 200, 100, 50, 255);
-    WriteFile(game / "velmora/0000.bmp", formats::EncodeBmp(ball, 24));
+    // Repacked as it was unpacked: byte for byte the archive as it was.
+    ASSERT_EQ(FshTool(game.path(), indexArgument).exitCode, 0);
+    EXPECT_TRUE(ReadFile(game / "velmora.fsh") == original);
+
+    // A 24-bit ball bitmap of the picture's size replaces the first picture; its alpha stays.
+    const Image ball = Solid(4, 4, 200, 100, 50, 255);
+    WriteFile(game / "velmora/0000.BMP", formats::EncodeBmp(ball, 24));
     const ProcessResult repack = FshTool(game.path(), indexArgument);
     ASSERT_EQ(repack.exitCode, 0) << repack.err;
 
@@ -79,12 +102,61 @@ TEST(FshTool, RepackTakesTheNewFirstPictureAndKeepsTheOthers) {
     EXPECT_EQ(rebuilt.directoryId, "G264");
     ASSERT_EQ(rebuilt.entries.size(), 2u);
     EXPECT_EQ(rebuilt.entries[0].name, "0000");
-    EXPECT_EQ(rebuilt.entries[0].image.width, 5);
     EXPECT_EQ(rebuilt.entries[0].image.bgra, ball.bgra);
     EXPECT_EQ(rebuilt.entries[1].name, "shad");
     EXPECT_EQ(rebuilt.entries[1].misc, Template().entries[1].misc);
     EXPECT_EQ(rebuilt.entries[1].image.bgra, Template().entries[1].image.bgra);
     EXPECT_FALSE(fs::exists(game / "velmora/velmora.fsh"));
+  }
+}
+
+// What the real tool refuses it refuses with a line on its console, "Unsuccessful termination."
+// and code 0, and it writes nothing.
+TEST(FshTool, RefusesAFolderNotEmptyAndAPictureOfAnotherSizeOrDepthWithCodeZero) {
+  const std::string good = formats::EncodeFsh(Template());
+  TempFolder unpacked;
+  WriteFile(unpacked / "velmora.fsh", good);
+  ASSERT_EQ(FshTool(unpacked.path(), "velmora.fsh").exitCode, 0);
+  const auto withPicture = [&](const std::string& picture) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(unpacked / "velmora"))
+      files.push_back({"velmora/" + entry.path().filename().string(), ReadFile(entry.path())});
+    files.push_back({"velmora.fsh", good});
+    files.push_back({"velmora/0000.BMP", picture});
+    return files;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* argument;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a leftover file in the folder",
+       {{"velmora.fsh", good}, {"velmora/0001-a.BMP", "left"}},
+       "velmora.fsh",
+       "The directory 'velmora' is not empty or cannot be created. Choose one of the following "
+       "and press Enter:"},
+      {"a file in the folder's place",
+       {{"velmora.fsh", good}, {"velmora", "a file"}},
+       "velmora.fsh",
+       "The directory 'velmora' is not empty or cannot be created."},
+      {"a picture of another size", withPicture(formats::EncodeBmp(Solid(5, 3, 1, 2, 3, 255), 24)),
+       "./velmora/index.fsh", "Incorrect geometry (5x3 instead of 4x4)"},
+      {"a picture of another depth", withPicture(formats::EncodeBmp(Solid(4, 4, 1, 2, 3, 255), 32)),
+       "./velmora/index.fsh", "Incorrect colour depth (32 bits instead of 24)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder game;
+    for (const auto& [name, content] : c.files)
+      WriteFile(game / name, content);
+    const testing::Snapshot before = TakeSnapshot(game.path(), testing::Listing::FilesAndFolders);
+    const ProcessResult result = FshTool(game.path(), c.argument);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find(c.message), std::string::npos) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\nUnsuccessful termination.\n")) << result.out;
+    EXPECT_EQ(TakeSnapshot(game.path(), testing::Listing::FilesAndFolders), before);
   }
 }
 
@@ -97,8 +169,9 @@ TEST(FshTool, RefusesWhatItCannotUseAndWritesNothing) {
     const char* message;
   };
   const std::string index =
-      "FSHINDEX 1\ndirectory G264\nentry 0000 0000.bmp 0 0 0 0\nentry shad 0001.bmp 8 8 3 4\n";
-  const std::string shading = formats::EncodeBmp(Template().entries[1].image, 32);
+      "FSHINDEX 1\ndirectory G264\nentry 0000 0000.bmp - 4 4 0 0 0 0\n"
+      "entry shad 0001.bmp - 2 3 8 8 3 4\n";
+  const std::string shading = formats::EncodeBmp(Template().entries[1].image, 24);
   const std::string ball = formats::EncodeBmp(Solid(4, 4, 1, 2, 3, 255), 24);
   std::string compressed = ball;
   compressed[30] = 1;  // BI_RLE8

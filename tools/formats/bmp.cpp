@@ -1,5 +1,6 @@
 #include "bmp.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "bytes.h"
@@ -33,6 +34,32 @@ bool KnownInfoHeaderSize(uint32_t size) {
 
 size_t RowStride(int width, int bitsPerPixel) {
   return ((static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 31) / 32) * 4;
+}
+
+// The header fields that both decoders check first.
+struct Header {
+  uint32_t pixelOffset = 0;
+  uint32_t infoSize = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  uint16_t planes = 0;
+  uint16_t bits = 0;
+  uint32_t compression = 0;
+  uint32_t coloursUsed = 0;
+};
+
+bool ReadHeader(std::string_view data, Header* header) {
+  if (data.size() < kFileHeaderSize + 40 || data.substr(0, 2) != "BM")
+    return false;
+  header->pixelOffset = ReadU32(data, 10);
+  header->infoSize = ReadU32(data, 14);
+  header->width = ReadI32(data, 18);
+  header->height = ReadI32(data, 22);
+  header->planes = ReadU16(data, 26);
+  header->bits = ReadU16(data, 28);
+  header->compression = ReadU32(data, 30);
+  header->coloursUsed = ReadU32(data, 46);
+  return true;
 }
 
 }  // namespace
@@ -129,6 +156,92 @@ std::string EncodeBmp(const Image& image, int bitsPerPixel) {
     out.append(padding, '\0');
   }
   return out;
+}
+
+}  // namespace kestrova::formats
+
+namespace kestrova::formats {
+
+std::string EncodeAlphaBmp(const Image& image) {
+  const size_t stride = RowStride(image.width, 8);
+  const size_t pixelBytes = stride * static_cast<size_t>(image.height);
+  const size_t pixelOffset = kFileHeaderSize + 40 + 256 * 4;
+  std::string out;
+  out.reserve(pixelOffset + pixelBytes);
+  out += "BM";
+  AppendLittle(&out, pixelOffset + pixelBytes, 4);
+  AppendLittle(&out, 0, 4);  // reserved
+  AppendLittle(&out, pixelOffset, 4);
+  AppendLittle(&out, 40, 4);
+  AppendLittle(&out, static_cast<uint32_t>(image.width), 4);
+  AppendLittle(&out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up rows
+  AppendLittle(&out, 1, 2);
+  AppendLittle(&out, 8, 2);
+  AppendLittle(&out, kUncompressed, 4);
+  AppendLittle(&out, pixelBytes, 4);
+  AppendLittle(&out, 2835, 4);
+  AppendLittle(&out, 2835, 4);
+  AppendLittle(&out, 256, 4);  // colours used
+  AppendLittle(&out, 0, 4);
+  for (uint32_t grey = 0; grey < 256; ++grey)
+    AppendLittle(&out, grey | (grey << 8) | (grey << 16), 4);
+  const size_t padding = stride - static_cast<size_t>(image.width);
+  for (int y = image.height; y-- > 0;) {
+    const uint8_t* row =
+        image.bgra.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width) * 4;
+    for (int x = 0; x < image.width; ++x)
+      out.push_back(static_cast<char>(row[static_cast<size_t>(x) * 4 + 3]));
+    out.append(padding, '\0');
+  }
+  return out;
+}
+
+bool DecodeAlphaBmp(std::string_view data, std::string_view displayName, Image* image,
+                    int* bitsPerPixel, std::string* error) {
+  Header header;
+  if (!ReadHeader(data, &header) || !KnownInfoHeaderSize(header.infoSize) || header.planes != 1) {
+    *error = Quote(displayName) + " is not an uncompressed 8-bit bitmap";
+    return false;
+  }
+  if (bitsPerPixel != nullptr)
+    *bitsPerPixel = header.bits;
+  if (header.bits != 8 || header.compression != kUncompressed) {
+    *error = Quote(displayName) + " is not an uncompressed 8-bit bitmap";
+    return false;
+  }
+  if (header.width <= 0 || header.height == 0 || header.height == INT32_MIN)
+    return Damaged(displayName, "its width or height is not valid", error);
+  const bool topDown = header.height < 0;
+  const int rows = topDown ? -header.height : header.height;
+  if (header.width != image->width || rows != image->height) {
+    *error = Quote(displayName) + " is " + std::to_string(header.width) + "x" +
+             std::to_string(rows) + " pixels, not " + std::to_string(image->width) + "x" +
+             std::to_string(image->height);
+    return false;
+  }
+  const uint32_t colours =
+      header.coloursUsed == 0 ? 256 : std::min<uint32_t>(header.coloursUsed, 256);
+  const uint64_t paletteEnd =
+      kFileHeaderSize + static_cast<uint64_t>(header.infoSize) + colours * 4;
+  const size_t stride = RowStride(header.width, 8);
+  const uint64_t pixelBytes = static_cast<uint64_t>(stride) * static_cast<uint64_t>(rows);
+  if (paletteEnd > data.size() || header.pixelOffset < paletteEnd ||
+      header.pixelOffset > data.size() || pixelBytes > data.size() - header.pixelOffset)
+    return Damaged(displayName, "its pixels run past the end of the file", error);
+  const size_t palette = kFileHeaderSize + header.infoSize;
+  for (int y = 0; y < rows; ++y) {
+    const size_t sourceRow = static_cast<size_t>(topDown ? y : rows - 1 - y);
+    const size_t source = header.pixelOffset + sourceRow * stride;
+    uint8_t* target =
+        image->bgra.data() + static_cast<size_t>(y) * static_cast<size_t>(header.width) * 4;
+    for (int x = 0; x < header.width; ++x) {
+      const uint8_t index = static_cast<uint8_t>(data[source + static_cast<size_t>(x)]);
+      // An index past the palette reads as its own grey level.
+      target[3] = index < colours ? static_cast<uint8_t>(data[palette + index * 4u + 2]) : index;
+      target += 4;
+    }
+  }
+  return true;
 }
 
 }  // namespace kestrova::formats

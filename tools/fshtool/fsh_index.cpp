@@ -46,7 +46,9 @@ std::string FormatIndex(const Index& index) {
   text += "\ndirectory " + index.directoryId + "\n";
   text += "# entry name, bitmap, placement values\n";
   for (const IndexEntry& entry : index.entries) {
-    text += "entry " + entry.name + " " + entry.bitmap;
+    text += "entry " + entry.name + " " + entry.bitmap + " " +
+            (entry.alpha.empty() ? std::string("-") : entry.alpha) + " " +
+            std::to_string(entry.width) + " " + std::to_string(entry.height);
     for (uint16_t value : entry.misc)
       text += " " + std::to_string(value);
     text += "\n";
@@ -90,17 +92,26 @@ bool ParseIndex(std::string_view data, std::string_view displayName, Index* inde
       parsed.directoryId = std::string(words[1]);
       sawDirectory = true;
     } else if (words[0] == "entry") {
-      if (words.size() != 7)
-        return fail("an entry needs a name, a bitmap and four placement values");
+      if (words.size() != 10)
+        return fail(
+            "an entry needs a name, a picture, an alpha picture, a size and four placement values");
       IndexEntry entry;
       entry.name = std::string(words[1]);
       entry.bitmap = std::string(words[2]);
+      if (words[3] != "-")
+        entry.alpha = std::string(words[3]);
       if (!formats::IsFshName(entry.name))
         return fail("the entry name '" + entry.name + "' is not four characters");
       if (!IsPlainFileName(entry.bitmap))
         return fail("the bitmap '" + entry.bitmap + "' is not a file name in the index's folder");
+      if (!entry.alpha.empty() && !IsPlainFileName(entry.alpha))
+        return fail("the alpha picture '" + entry.alpha +
+                    "' is not a file name in the index's folder");
+      if (!ParseU16(words[4], &entry.width) || !ParseU16(words[5], &entry.height) ||
+          entry.width == 0 || entry.height == 0)
+        return fail("a width or height is not a number from 1 to 65535");
       for (size_t m = 0; m < entry.misc.size(); ++m) {
-        if (!ParseU16(words[3 + m], &entry.misc[m]))
+        if (!ParseU16(words[6 + m], &entry.misc[m]))
           return fail("a placement value is not a number from 0 to 65535");
       }
       parsed.entries.push_back(std::move(entry));

@@ -1,5 +1,7 @@
 // fshtoolVM.exe stand-in: "fshtoolVM.exe X.fsh" unpacks the archive into the folder X;
-// "fshtoolVM.exe X/index.fsh" rebuilds X.fsh from that folder.
+// "fshtoolVM.exe X/index.fsh" rebuilds X.fsh from that folder. A refusal of the kind the real
+// tool makes (a folder that is not empty, a picture of another size or depth) is told on the
+// console and ends with code 0, as the real tool's does; other failures end with code 1.
 
 #include <iostream>
 #include <string>
@@ -15,6 +17,32 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+int End(const kestrova::fshtool::Result& result) {
+  switch (result.ending) {
+    case kestrova::fshtool::Ending::Done:
+      return 0;
+    case kestrova::fshtool::Ending::Refused:
+      if (!result.message.empty())
+        std::cout << result.message << "\n";
+      std::cout << "Unsuccessful termination." << std::endl;
+      return 0;
+    case kestrova::fshtool::Ending::Failed:
+      break;
+  }
+  return Fail(result.message);
+}
+
+// The question on the console; the line answered, or an empty text at end of input.
+std::string Ask(std::string_view question) {
+  std::cout << question << "\n" << std::flush;
+  std::string answer;
+  if (!std::getline(std::cin, answer))
+    return {};
+  if (!answer.empty() && answer.back() == '\r')
+    answer.pop_back();
+  return answer;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,19 +56,18 @@ int main(int argc, char** argv) {
   if (!formats::ReadWholeFile(input, &data, &error))
     return Fail(error);
   if (fshtool::LooksLikeIndex(data)) {
-    std::filesystem::path written;
-    if (!fshtool::Repack(input, data, &written, &error))
-      return Fail(error);
-    std::cout << "Rebuilt " << formats::DisplayName(written) << " from "
-              << formats::DisplayName(input) << "\n";
-    return 0;
+    const fshtool::Result result = fshtool::Repack(input, data);
+    if (result.ending == fshtool::Ending::Done)
+      std::cout << "Rebuilt " << formats::DisplayName(result.written) << " from "
+                << formats::DisplayName(input) << "\n";
+    return End(result);
   }
   if (data.substr(0, 4) != "SHPI")
     return Fail("'" + formats::DisplayName(input) +
                 "' is neither an FSH archive nor an index written by this tool");
-  if (!fshtool::Unpack(input, data, &error))
-    return Fail(error);
-  std::cout << "Unpacked " << formats::DisplayName(input) << " into "
-            << formats::DisplayName(fshtool::UnpackFolderFor(input)) << "\n";
-  return 0;
+  const fshtool::Result result = fshtool::Unpack(input, data, Ask);
+  if (result.ending == fshtool::Ending::Done)
+    std::cout << "Unpacked " << formats::DisplayName(input) << " into "
+              << formats::DisplayName(result.written) << "\n";
+  return End(result);
 }

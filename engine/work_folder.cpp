@@ -1,0 +1,65 @@
+#include "work_folder.h"
+
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "files.h"
+#include "layout.h"
+#include "text.h"
+
+namespace kestrova::install_detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string WorkFolderSentence(const GameFolder& game, std::string_view what) {
+  return "The FSH tool's work folder " + game.Shown(game.At(WorkFolder())) + " " +
+         std::string(what) + ", but the FSH tool unpacks the template only into an empty folder";
+}
+
+}  // namespace
+
+Outcome CheckWorkFolder(const GameFolder& game) {
+  const fs::path folder = game.At(WorkFolder());
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(folder, error);
+  if (!fs::exists(status))
+    return Outcome::Success();
+  if (!fs::is_directory(status))
+    return Unchanged(WorkFolderSentence(game, "is not a folder") + "; remove or rename it");
+  const std::optional<std::vector<std::string>> names = ListFolder(folder);
+  if (!names)
+    return Unchanged(WorkFolderSentence(game, "cannot be listed"));
+  for (const std::string& name : *names) {
+    const fs::path entry = folder / PathFromUtf8(name);
+    if (fs::is_directory(fs::symlink_status(entry, error)))
+      return Unchanged("The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
+                       game.Shown(entry) +
+                       ", but the FSH tool unpacks the template only into an empty folder; move "
+                       "that folder out of it");
+  }
+  return Outcome::Success();
+}
+
+Outcome EmptyWorkFolder(const GameFolder& game) {
+  if (Outcome checked = CheckWorkFolder(game); !checked.ok)
+    return checked;
+  const fs::path folder = game.At(WorkFolder());
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(folder, error)))
+    return Outcome::Success();
+  const std::optional<std::vector<std::string>> names = ListFolder(folder);
+  if (!names)
+    return Unchanged(WorkFolderSentence(game, "cannot be listed"));
+  for (const std::string& name : *names) {
+    if (const Outcome removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok)
+      return Unchanged(WithoutFullStop(game.Relative(removed.message)) +
+                       ", but the FSH tool unpacks the template only into an empty folder");
+  }
+  return Outcome::Success();
+}
+
+}  // namespace kestrova::install_detail

@@ -1,0 +1,205 @@
+// Imports with the FSH stand-in as strict as the real tool: the work folder emptied around each
+// run, and a ball that does not fit the template's first picture refused before any tool runs.
+
+#include "ball_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "demo_data_folder.h"
+#include "folder_snapshot.h"
+#include "fsh.h"
+#include "install.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using install_detail::BallDepthFor;
+using install_detail::TemplatePicture;
+using install_detail::TemplatePictureOf;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const Waits kWaits{0ms, 5000ms, 1000ms};
+
+std::string Q(std::string_view windowsText) {
+  return Quoted(PathFromWindowsText(windowsText));
+}
+
+formats::Image Solid(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
+  formats::Image image{width, height, {}};
+  for (int i = 0; i < width * height; ++i)
+    image.bgra.insert(image.bgra.end(), {blue, green, red, 255});
+  return image;
+}
+
+// The names of what `folder` holds; none when it does not exist.
+std::set<std::string> Entries(const fs::path& folder) {
+  std::set<std::string> names;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    names.insert(Utf8FromPath(entry.path().filename()));
+  return names;
+}
+
+TEST(TemplatePicture, IsReadFromRealArchives) {
+  const fs::path samples = KESTROVA_FSH_SAMPLES;
+  if (!fs::is_directory(samples))
+    GTEST_SKIP() << "the FSH samples are not at " << samples;
+  struct Case {
+    const char* file;
+    std::uint8_t code;
+    int width;
+    int height;
+    std::optional<int> depth;
+  };
+  const Case cases[] = {
+      {"sc4-0x7b.fsh", 0x7B, 64, 64, 8},
+      {"sc4-0x7d.fsh", 0x7D, 2, 2, 24},
+      {"sc4-0x7f.fsh", 0x7F, 2, 2, 24},
+      {"sc4-islands-60-256x256-00030400.fsh", 0x60, 256, 256, 24},
+      {"sc4-gracie01-61-32x64-00420000.fsh", 0x61, 32, 64, 24},
+      {"nfs-3dobj.fsh", 0x7D, 256, 256, 24},
+      {"nfs-GTITLE.FSH", 0x7B, 640, 480, 8},
+      {"nfs-sky.fsh", 0x7D, 64, 64, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::optional<TemplatePicture> picture = TemplatePictureOf(ReadFile(samples / c.file));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->code, c.code);
+    EXPECT_EQ(picture->width, c.width);
+    EXPECT_EQ(picture->height, c.height);
+    EXPECT_EQ(BallDepthFor(picture->code), c.depth);
+  }
+  EXPECT_FALSE(TemplatePictureOf(ReadFile(samples / "sc4-not-shpi.fsh")).has_value());
+  // DXT5, which the FSH tool may not know: its own words will say.
+  EXPECT_FALSE(BallDepthFor(0x62).has_value());
+}
+
+class RealToolImport : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
+
+  Outcome Import(std::string_view ball, std::string_view id) {
+    InstallOptions options;
+    options.waits = kWaits;
+    options.onStep = [this](InstallStep step) { steps_.push_back(step); };
+    return ImportBall(data_.path(), ball, id, options);
+  }
+
+  // The first picture of `archive`'s first entry, as BGRA.
+  static std::vector<uint8_t> FirstPicture(const fs::path& archive) {
+    formats::FshArchive decoded;
+    std::string error;
+    EXPECT_TRUE(formats::DecodeFsh(ReadFile(archive), "archive", &decoded, &error)) << error;
+    return decoded.entries.empty() ? std::vector<uint8_t>{} : decoded.entries[0].image.bgra;
+  }
+
+  static std::vector<uint8_t> Pixels(const fs::path& bitmap) {
+    formats::Image image;
+    std::string error;
+    EXPECT_TRUE(formats::DecodeBmp(ReadFile(bitmap), "bitmap", &image, nullptr, &error)) << error;
+    return image.bgra;
+  }
+
+  TempFolder data_;
+  std::vector<InstallStep> steps_;
+};
+
+TEST_F(RealToolImport, TenImportsInARowIntoChangingIdsEachLeaveTheWorkFolderEmpty) {
+  // Left by an earlier run of the tool: the unpack would refuse a folder that holds them.
+  WriteFile(data_ / WorkFolder() / "0003-a.BMP", "left over");
+  WriteFile(data_ / WorkFolder() / "index.fsh", "left over");
+  const char* balls[] = {"aurora", "blue comet", "carbon"};
+  for (int i = 0; i < 10; ++i) {
+    const std::string ball = balls[i % 3];
+    const std::string id = std::to_string((i * 4) % 15);  // 0, 4, 8, 12, 1, 5… ; 0 twice
+    SCOPED_TRACE(ball + " into " + id);
+    const Outcome outcome = Import(ball, id);
+    ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
+    EXPECT_EQ(Entries(data_ / WorkFolder()), std::set<std::string>{});
+    const fs::path texture = data_ / TargetPath(PerIdFile::Texture, id);
+    EXPECT_TRUE(ReadFile(texture) == ReadFile(data_ / TemplateArchive()));
+    const fs::path bitmap =
+        data_ / BallBitmapPath(demo::BallPack()[static_cast<size_t>(i % 3)].name);
+    EXPECT_TRUE(FirstPicture(texture) == Pixels(bitmap)) << "the texture is not the ball";
+  }
+}
+
+TEST_F(RealToolImport, WhatCannotBeTakenIsRefusedBeforeAnyToolRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> prepare;
+    const char* ball;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"a ball of another size",
+       [](const fs::path& data) {
+         WriteFile(data / "Qubrin/small.bmp", formats::EncodeBmp(Solid(128, 128, 1, 2, 3), 24));
+       },
+       "small",
+       Q("Qubrin/small.bmp") +
+           " is 128 × 128 pixels, but the template's picture is 256 × 256; the FSH tool takes "
+           "only a picture of the template's size"},
+      {"a ball of another depth",
+       [](const fs::path& data) {
+         WriteFile(data / "Qubrin/deep.bmp", formats::EncodeBmp(Solid(256, 256, 1, 2, 3), 32));
+       },
+       "deep",
+       Q("Qubrin/deep.bmp") +
+           " has 32 bits a pixel, but the FSH tool takes only a 24-bit bitmap for the template's "
+           "picture"},
+      {"a ball that is no bitmap",
+       [](const fs::path& data) { WriteFile(data / "Qubrin/text.bmp", "not a picture at all"); },
+       "text",
+       "The ball bitmap " + Q("Qubrin/text.bmp") +
+           " is not a Windows bitmap (it does not start with \"BM\"), so the FSH tool cannot "
+           "take it"},
+      {"a folder in the work folder",
+       [](const fs::path& data) {
+         WriteFile(data / WorkFolder() / "0000.BMP", "left over");
+         WriteFile(data / WorkFolder() / "extra" / "mine.txt", "the user's");
+       },
+       "aurora",
+       "The FSH tool's work folder 'velmora' holds the folder " + Q("velmora/extra") +
+           ", but the FSH tool unpacks the template only into an empty folder; move that folder "
+           "out of it"},
+      {"a file in the work folder's place",
+       [](const fs::path& data) { WriteFile(data / WorkFolder(), "a file"); }, "aurora",
+       "The FSH tool's work folder 'velmora' is not a folder, but the FSH tool unpacks the "
+       "template only into an empty folder; remove or rename it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder data;
+    testing::LayOutDemo(data.path());
+    c.prepare(data.path());
+    const testing::Snapshot before =
+        testing::TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()});
+    std::vector<InstallStep> steps;
+    InstallOptions options;
+    options.waits = kWaits;
+    options.onStep = [&steps](InstallStep step) { steps.push_back(step); };
+    const Outcome outcome = ImportBall(data.path(), c.ball, "7", options);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
+    EXPECT_EQ(steps, std::vector<InstallStep>{InstallStep::Checking}) << "a tool ran";
+    EXPECT_EQ(testing::TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()}),
+              before);
+  }
+}
+
+}  // namespace
+}  // namespace kestrova
