@@ -20,6 +20,7 @@
 #include "layout.h"
 #include "status.h"
 #include "text.h"
+#include "where.h"
 
 namespace kestrova::cli {
 
@@ -31,8 +32,10 @@ constexpr std::string_view kUsage =
     "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
     "       kestrova-cli [--data-dir DIR] status [ID]\n"
     "       kestrova-cli [--data-dir DIR] add [--replace] [--screenshot PICTURE] FILE [NAME]\n"
+    "       kestrova-cli where [--verbose]\n"
     "       kestrova-cli --help | --version\n"
-    "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default;\n"
+    "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
+    "       or auto for the one that where finds;\n"
     "       add copies the bitmap FILE into the ball folder as NAME.bmp, NAME being FILE's\n"
     "       name less its extension unless it is given)\n";
 
@@ -56,6 +59,12 @@ int Usage(std::string_view problem) {
   PrintLine(stderr, problem);
   Write(stderr, kUsage);
   return kUsageError;
+}
+
+int Print(const Printed& printed) {
+  Write(stdout, printed.out);
+  Write(stderr, printed.err);
+  return printed.exitCode;
 }
 
 int Report(const Outcome& outcome) {
@@ -177,10 +186,12 @@ void ReportUnexpected(const char* what) {
 int Run(const std::vector<std::string>& all) {
   std::span<const std::string> args(all);
   fs::path dataFolder = ".";
+  bool lookForDataFolder = false;
   if (!args.empty() && args.front() == "--data-dir") {
     if (args.size() < 2)
       return Usage("--data-dir needs a folder");
     dataFolder = PathFromUtf8(args[1]);
+    lookForDataFolder = args[1] == kAutoDataFolder;
     args = args.subspan(2);
   }
   if (args.empty())
@@ -200,6 +211,19 @@ int Run(const std::vector<std::string>& all) {
       return Usage(command + " takes no arguments");
     Write(stdout, "kestrova-cli " KESTROVA_VERSION "\n");
     return kSuccess;
+  }
+  if (command == "where") {
+    if (operands.size() > 1 || (operands.size() == 1 && operands[0] != "--verbose"))
+      return Usage("where takes --verbose alone");
+    return Print(Where(FindDataFolders(LookInputsOfThisProcess()), !operands.empty()));
+  }
+  if (lookForDataFolder) {
+    Printed failure;
+    std::optional<fs::path> found =
+        AutoDataFolder(FindDataFolders(LookInputsOfThisProcess()), &failure);
+    if (!found)
+      return Print(failure);
+    dataFolder = std::move(*found);
   }
   if (command == "import") {
     if (operands.size() != 2)

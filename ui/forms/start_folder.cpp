@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "data_folder.h"
+#include "find_game.h"
 #include "layout.h"
 #include "runner.h"
 #include "text.h"
@@ -20,11 +21,6 @@ StartArguments Refused(std::string problem) {
   refused.action = StartArguments::Action::Refuse;
   refused.problem = std::move(problem);
   return refused;
-}
-
-bool InFolder(const fs::path& folder, const fs::path& relative) {
-  std::error_code error;
-  return fs::exists(ResolvePath(folder, relative), error);
 }
 
 // The system's reason without the full stop or line break that some systems end it with.
@@ -107,14 +103,7 @@ std::string NotUnicodeArgument(size_t position) {
 }
 
 bool HoldsNoGameData(const fs::path& folder) {
-  // The tools by their names alone: FindProgram would also look on PATH.
-  for (const fs::path& known :
-       {BallFolder(), TemplateArchive(), ModelFolder(), PathFromUtf8(ImportujCommand().program),
-        PathFromUtf8(ArchiveToolName())}) {
-    if (InFolder(folder, known))
-      return false;
-  }
-  return true;
+  return !HoldsGameData(folder);
 }
 
 std::optional<std::string> DataFolderProblem(const fs::path& folder) {
