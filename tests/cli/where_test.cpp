@@ -3,7 +3,6 @@
 // as a real process with that home and nothing else in its environment.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +13,7 @@
 #include "cli_run.h"
 #include "test_support.h"
 #include "text.h"
+#include "unprivileged.h"
 
 namespace kestrova {
 namespace {
@@ -90,10 +90,15 @@ std::string FoundLine(const fs::path& folder, std::string_view how) {
   return Utf8FromPath(fs::canonical(folder)) + "\t" + std::string(how) + "\n";
 }
 
-// kestrova-cli with `args` and an environment of HOME=`home` and `environment` alone.
+// kestrova-cli with `args` and an environment of HOME=`home` and `environment` alone, started
+// through the words `before`.
 ProcessResult RunWithHome(const fs::path& home, const std::vector<std::string>& args,
-                          const std::vector<std::string>& environment = {}) {
-  std::vector<std::string> command = {"/usr/bin/env", "-i", "HOME=" + Utf8FromPath(home)};
+                          const std::vector<std::string>& environment = {},
+                          const std::vector<std::string>& before = {}) {
+  std::vector<std::string> command = before;
+  for (const std::string& word :
+       {std::string("/usr/bin/env"), std::string("-i"), "HOME=" + Utf8FromPath(home)})
+    command.push_back(word);
   command.insert(command.end(), environment.begin(), environment.end());
   command.push_back(KESTROVA_CLI);
   command.insert(command.end(), args.begin(), args.end());
@@ -403,14 +408,15 @@ TEST(CliWhere, ADamagedPrefixIsPassedOverWithItsReason) {
 }
 
 TEST(CliWhere, AnUnreadableBottleIsPassedOverWithItsReason) {
-  if (::geteuid() == 0)
-    GTEST_SKIP() << "root reads a folder whatever its permissions, so none can be unreadable";
+  std::vector<std::string> asUser;
+  if (std::string why; !testing::CommandWithoutRootRights(&asUser, &why))
+    GTEST_SKIP() << why;
   Homes homes;
   const fs::path bottle = homes.home / ".local/share/bottles/bottles/Locked";
   LayPrefix(bottle);
   LayGameData(DefaultInstall(bottle));
   fs::permissions(bottle, fs::perms::none);
-  const ProcessResult verbose = RunWithHome(homes.home.path(), {"where", "--verbose"});
+  const ProcessResult verbose = RunWithHome(homes.home.path(), {"where", "--verbose"}, {}, asUser);
   fs::permissions(bottle, fs::perms::owner_all);
   EXPECT_EQ(verbose.exitCode, 1);
   EXPECT_EQ(verbose.out, "");
