@@ -15,6 +15,7 @@
 #include "install_record.h"
 #include "journal.h"
 #include "layout.h"
+#include "protected_folder.h"
 #include "text.h"
 #include "work_folder.h"
 
@@ -424,7 +425,8 @@ Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::s
                    const InstallOptions& options) {
   try {
     const GameFolder game(dataFolder);
-    return Locked(game, options, [&] { return Import(game, ballName, id, options); });
+    return WithProtectedFolderAdvice(
+        dataFolder, Locked(game, options, [&] { return Import(game, ballName, id, options); }));
   } catch (const std::exception& e) {
     return Unexpected("import", e);
   }
@@ -446,7 +448,8 @@ Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
                     const InstallOptions& options) {
   try {
     const GameFolder game(dataFolder);
-    return Locked(game, options, [&] { return Restore(game, id, options); });
+    return WithProtectedFolderAdvice(
+        dataFolder, Locked(game, options, [&] { return Restore(game, id, options); }));
   } catch (const std::exception& e) {
     return Unexpected("restore", e);
   }
