@@ -11,6 +11,7 @@
 #include "files.h"
 #include "install_files.h"
 #include "layout.h"
+#include "regular_file.h"
 #include "text.h"
 
 namespace kestrova {
@@ -75,8 +76,7 @@ std::string NameProblem(const GameFolder& game, std::string_view name) {
 
 // Why the picture `file` cannot be copied in, as a sentence, or an empty text when it can.
 std::string PictureProblem(std::string_view what, const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(fs::status(file, error)))
+  if (NotAFileProblem(file) == kDoesNotExist)
     return "The " + std::string(what) + " " + Quoted(file) + " does not exist";
   const BitmapCheck checked = CheckBitmap(file);
   if (!checked.whole)

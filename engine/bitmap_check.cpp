@@ -1,10 +1,10 @@
 #include "bitmap_check.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <fstream>
 #include <system_error>
 #include <utility>
+
+#include "regular_file.h"
 
 namespace kestrova {
 
@@ -156,22 +156,25 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
 }
 
 BitmapCheck CheckBitmap(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(file, error);
-  if (std::filesystem::is_directory(status))
-    return {false, "is a folder"};
-  const std::uintmax_t size = std::filesystem::file_size(file, error);
-  if (error)
-    return {false, "could not be read: " + error.message()};
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
+  InputFile in(file);  // a named pipe or a device is no bitmap, and would block or never end
+  if (!in.ok()) {
+    if (in.problem() == "is a folder, not a file")
+      return {false, "is a folder"};
+    return {false, in.problem()};
+  }
   std::string head(kFileHeaderBytes + kLargestInfoHeader, '\0');
-  if (in)
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (!in && !in.eof())
-    return {false, "could not be read: " + std::generic_category().message(errno)};
-  head.resize(static_cast<size_t>(in.gcount()));
-  return CheckBitmapBytes(head, size);
+  size_t filled = 0;
+  std::string error;
+  while (filled < head.size()) {
+    const std::ptrdiff_t got = in.Read(head.data() + filled, head.size() - filled, &error);
+    if (got < 0)
+      return {false, "could not be read: " + error};
+    if (got == 0)
+      break;
+    filled += static_cast<size_t>(got);
+  }
+  head.resize(filled);
+  return CheckBitmapBytes(head, in.size());
 }
 
 }  // namespace kestrova

@@ -1,12 +1,11 @@
 #include "files.h"
 
-#include <cerrno>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <system_error>
 
 #include "files_platform.h"
+#include "regular_file.h"
 #include "text.h"
 
 namespace kestrova {
@@ -94,44 +93,70 @@ Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
 }
 
 std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
+  InputFile in(file);  // a named pipe or a device is no file, and would block or never end
+  if (!in.ok() || in.size() > mostBytes)
     return std::nullopt;
   std::string content;
   char buffer[4096];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<size_t>(in.gcount()));
+  std::string error;
+  for (;;) {
+    const std::ptrdiff_t got = in.Read(buffer, sizeof buffer, &error);
+    if (got < 0)
+      return std::nullopt;
+    if (got == 0)
+      return content;
+    content.append(buffer, static_cast<size_t>(got));
     if (content.size() > mostBytes)
       return std::nullopt;
   }
-  if (in.bad())
-    return std::nullopt;
-  return content;
 }
+
+namespace {
+
+// The sentence for a file that InputFile could not open.
+std::string OpenFailure(const fs::path& file, const InputFile& in) {
+  return files_detail::ReadFailure(file, in.reason());
+}
+
+// Reads up to `count` bytes, as many as there are: fewer only at the end. -1 on an error.
+std::ptrdiff_t ReadFull(InputFile& in, char* buffer, size_t count, std::string* error) {
+  size_t total = 0;
+  while (total < count) {
+    const std::ptrdiff_t got = in.Read(buffer + total, count - total, error);
+    if (got < 0)
+      return -1;
+    if (got == 0)
+      break;
+    total += static_cast<size_t>(got);
+  }
+  return static_cast<std::ptrdiff_t>(total);
+}
+
+}  // namespace
 
 Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same) {
   *same = false;
-  std::ifstream first(a, std::ios::binary);
-  if (!first)
-    return Outcome::Failure(files_detail::ReadFailure(a, std::generic_category().message(errno)));
-  std::ifstream second(b, std::ios::binary);
-  if (!second)
-    return Outcome::Failure(files_detail::ReadFailure(b, std::generic_category().message(errno)));
+  InputFile first(a);
+  if (!first.ok())
+    return Outcome::Failure(OpenFailure(a, first));
+  InputFile second(b);
+  if (!second.ok())
+    return Outcome::Failure(OpenFailure(b, second));
   static constexpr size_t kChunk = 64 * 1024;
   const std::unique_ptr<char[]> left(new char[kChunk]);
   const std::unique_ptr<char[]> right(new char[kChunk]);
+  std::string error;
   for (;;) {
-    first.read(left.get(), kChunk);
-    if (first.bad())
-      return Outcome::Failure(files_detail::ReadFailure(a, std::generic_category().message(errno)));
-    second.read(right.get(), kChunk);
-    if (second.bad())
-      return Outcome::Failure(files_detail::ReadFailure(b, std::generic_category().message(errno)));
-    const std::streamsize got = first.gcount();
-    if (got != second.gcount() ||
+    const std::ptrdiff_t got = ReadFull(first, left.get(), kChunk, &error);
+    if (got < 0)
+      return Outcome::Failure(files_detail::ReadFailure(a, error));
+    const std::ptrdiff_t other = ReadFull(second, right.get(), kChunk, &error);
+    if (other < 0)
+      return Outcome::Failure(files_detail::ReadFailure(b, error));
+    if (got != other ||
         std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
       return Outcome::Success();
-    if (got < static_cast<std::streamsize>(kChunk)) {
+    if (got < static_cast<std::ptrdiff_t>(kChunk)) {
       *same = true;  // both ended at the same byte
       return Outcome::Success();
     }

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "files_platform.h"
 #include "posix_fd.h"
+#include "regular_file.h"
 
 namespace kestrova {
 
@@ -84,9 +85,11 @@ int FinishTemporary(Fd& out, const fs::path& temporary) {
 }  // namespace
 
 Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
-  const Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in)
-    return Outcome::Failure(ReadFailure(source, ErrorText(errno)));
+  // Opened without blocking and checked to be a plain file: a named pipe would wait for a
+  // writer, a device never end.
+  InputFile in(source);
+  if (!in.ok())
+    return Outcome::Failure(ReadFailure(source, in.reason()));
 
   // The copy keeps the permission bits of the file it replaces; a new file gets the usual ones.
   struct stat current {};
@@ -108,12 +111,10 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   };
   const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
-    const ssize_t got = ::read(in.get(), buffer.get(), kBufferSize);
-    if (got < 0) {
-      if (errno == EINTR)
-        continue;
-      return fail(ReadFailure(source, ErrorText(errno)));
-    }
+    std::string error;
+    const ssize_t got = in.Read(buffer.get(), kBufferSize, &error);
+    if (got < 0)
+      return fail(ReadFailure(source, error));
     if (got == 0)
       break;
     if (const int failed = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); failed != 0)

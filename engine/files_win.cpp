@@ -14,6 +14,7 @@
 
 #include "files.h"
 #include "files_platform.h"
+#include "regular_file.h"
 #include "win_error.h"
 
 namespace kestrova {
@@ -172,6 +173,9 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   });
   if (!in)
     return Outcome::Failure(ReadFailure(source, win::ErrorText(opened)));
+  // A named pipe or a device would block or never end: only a plain file is copied.
+  if (::GetFileType(in.get()) != FILE_TYPE_DISK)
+    return Outcome::Failure(ReadFailure(source, "it " + NotAFileProblem(source)));
 
   fs::path temporary;
   DWORD error = ERROR_SUCCESS;

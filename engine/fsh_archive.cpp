@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "regular_file.h"
+
 namespace kestrova {
 
 namespace fs = std::filesystem;
@@ -148,6 +150,9 @@ FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
   const fs::file_status status = fs::status(file, error);
   if (fs::is_directory(status))
     return Unreadable("it is a folder");
+  // Opening a named pipe would wait for a writer.
+  if (fs::is_fifo(status) || fs::is_socket(status))
+    return Unreadable("it " + NotAFileProblem(file));
   std::uintmax_t expected = 0;
   if (fs::is_regular_file(status)) {
     std::error_code sizeError;

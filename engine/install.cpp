@@ -16,6 +16,8 @@
 #include "journal.h"
 #include "layout.h"
 #include "protected_folder.h"
+#include "regular_file.h"
+#include "status.h"
 #include "text.h"
 #include "work_folder.h"
 
@@ -59,10 +61,24 @@ Outcome CheckArchiveTool(const GameFolder& game, std::string_view id) {
     return Unchanged("The archive tool " + archiveTool +
                      " was not found in the game's data folder or on PATH");
   const fs::path script = game.At(PathFromUtf8(ScriptName(id)));
-  if (!FileExists(script))
+  if (const std::string problem = NotAFileProblem(script); !problem.empty())
     return Unchanged("The archive tool's script " + game.Shown(script) + " for ball ID " +
-                     std::string(id) + " does not exist");
+                     std::string(id) + " " + problem);
   return Outcome::Success();
+}
+
+// The install record, written anew at the end of the run, is no named pipe, device or socket:
+// such a file belongs to some other program, which its replacement would break. (A folder or a
+// link that leads nowhere is a record that cannot be written: the run ends as it would, with a
+// note.)
+Outcome CheckRecordPlace(const GameFolder& game) {
+  const fs::path record = game.At(InstallRecordFile());
+  const std::string problem = NotAFileProblem(record);
+  if (problem.empty() || problem == kDoesNotExist || problem == "is a folder, not a file" ||
+      problem == "is a symbolic link that leads nowhere")
+    return Outcome::Success();
+  return Unchanged("The install record " + game.Shown(record) + " " + problem +
+                   ", where the program keeps a plain file; delete it");
 }
 
 // Everything an import needs exists, and nothing is touched.
@@ -82,11 +98,11 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
     return Unchanged("The ball name " + ShownName(ballName) +
                      " names a file outside the ball folder " + game.Shown(game.At(BallFolder())));
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
-  if (!FileExists(bitmap))
-    return Unchanged("The ball bitmap " + game.Shown(bitmap) + " does not exist");
+  if (const std::string problem = NotAFileProblem(bitmap); !problem.empty())
+    return Unchanged("The ball bitmap " + game.Shown(bitmap) + " " + problem);
   const fs::path archive = game.At(TemplateArchive());
-  if (!FileExists(archive))
-    return Unchanged("The template archive " + game.Shown(archive) + " does not exist");
+  if (const std::string problem = NotAFileProblem(archive); !problem.empty())
+    return Unchanged("The template archive " + game.Shown(archive) + " " + problem);
   if (const FshArchiveCheck looked = CheckFshArchive(archive); !looked.whole)
     return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
@@ -97,12 +113,14 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
     if (file == PerIdFile::Texture)
       continue;
     const fs::path model = game.At(ModelSourcePath(file));
-    if (!FileExists(model))
-      return Unchanged("The ball model file " + game.Shown(model) + " does not exist");
+    if (const std::string problem = NotAFileProblem(model); !problem.empty())
+      return Unchanged("The ball model file " + game.Shown(model) + " " + problem);
   }
   if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
     return checked;
   if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok)
+    return checked;
+  if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;
   const std::string fshTool = ImportujCommand().program;
   if (!FindProgram(game.path(), fshTool))
@@ -373,11 +391,13 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
   std::array<fs::path, 4> backups;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     backups[i] = game.At(BackupPath(kPerIdFiles[i], id));
-    if (!FileExists(backups[i]))
-      return Unchanged("The backup " + game.Shown(backups[i]) + " does not exist, so ball ID " +
+    if (const std::string problem = NotAFileProblem(backups[i]); !problem.empty())
+      return Unchanged("The backup " + game.Shown(backups[i]) + " " + problem + ", so ball ID " +
                        std::string(id) + " cannot be restored");
   }
   if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+    return checked;
+  if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;
   if (const Outcome checked = CheckArchiveTool(game, id); !checked.ok)
     return checked;

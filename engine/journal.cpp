@@ -6,6 +6,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "regular_file.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -111,6 +112,21 @@ std::vector<fs::path> KeptFiles(const Journal& journal) {
   return kept;
 }
 
+// A clause when a staged or kept file that `journal` names is there as something else than a
+// plain file (a symbolic link that a rename would put over a game file, say), else empty.
+std::string NotPlainEntry(const GameFolder& game, const Journal& journal) {
+  for (const SetFile& file : journal.files) {
+    for (const fs::path* named : {&file.staged, file.kept ? &*file.kept : nullptr}) {
+      if (named == nullptr)
+        continue;
+      const std::string problem = NotAFileProblem(*named, /*followLinks=*/false);
+      if (!problem.empty() && problem != kDoesNotExist)
+        return "it names " + game.Shown(*named) + ", which " + problem;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Outcome WriteJournal(const GameFolder& game, const Journal& journal) {
@@ -157,9 +173,19 @@ Outcome RepairUnfinishedSet(const GameFolder& game, Repair* repair) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(path, error)))
     return Outcome::Success();
+  // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
+  if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())
+    return Unchanged("The journal " + game.Shown(path) + " " + problem +
+                     ", where the program keeps a plain file; no run left it, delete it");
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
-  const std::optional<Journal> journal = text ? Parse(game, *text, &wrong) : std::nullopt;
+  std::optional<Journal> journal = text ? Parse(game, *text, &wrong) : std::nullopt;
+  if (journal) {
+    if (std::string entry = NotPlainEntry(game, *journal); !entry.empty()) {
+      wrong = std::move(entry);
+      journal.reset();
+    }
+  }
   if (!journal)
     return Unchanged("The journal " + game.Shown(path) +
                      " of an import or restore that did not finish is damaged (" + wrong +

@@ -38,8 +38,9 @@ class InputFile {
   const std::string& problem() const { return problem_; }
   /// When not ok: whether nothing is at the path.
   bool missing() const { return problem_ == kDoesNotExist; }
-  /// When not ok and not missing: the system's reason alone ("Permission denied"), or the
-  /// clause of what the file is.
+  /// When not ok: the reason for a sentence "Could not read 'x': <reason>.": the system's alone
+  /// ("No such file or directory", "Permission denied"), or what the file is ("it is a named
+  /// pipe, not a file").
   const std::string& reason() const { return reason_; }
 
   /// The file's size when it was opened.

@@ -50,7 +50,7 @@ InputFile::InputFile(const std::filesystem::path& path) {
     const std::string what = NotAFileProblem(path);
     if (error == ENOENT || (!what.empty() && what != kDoesNotExist)) {
       problem_ = what.empty() ? std::string(kDoesNotExist) : what;
-      reason_ = problem_;
+      reason_ = problem_ == kDoesNotExist ? posix::ErrorText(error) : "it " + problem_;
     } else {
       reason_ = posix::ErrorText(error);
       problem_ = "could not be read: " + reason_;
@@ -65,7 +65,7 @@ InputFile::InputFile(const std::filesystem::path& path) {
   }
   if (std::string what = KindOf(opened.st_mode); !what.empty()) {
     problem_ = std::move(what);
-    reason_ = problem_;
+    reason_ = "it " + problem_;
     return;
   }
   // A plain file never blocks; the flag goes so that reads behave as they always do.

@@ -60,7 +60,7 @@ InputFile::InputFile(const std::filesystem::path& path) {
     const std::string what = NotAFileProblem(path);
     if (Missing(error) || (!what.empty() && what != kDoesNotExist)) {
       problem_ = what.empty() ? std::string(kDoesNotExist) : what;
-      reason_ = problem_;
+      reason_ = problem_ == kDoesNotExist ? win::ErrorText(error) : "it " + problem_;
     } else {
       reason_ = win::ErrorText(error);
       problem_ = "could not be read: " + reason_;
@@ -70,7 +70,7 @@ InputFile::InputFile(const std::filesystem::path& path) {
   win::UniqueHandle owned(file);
   if (std::string what = KindOf(file); !what.empty()) {
     problem_ = std::move(what);
-    reason_ = problem_;
+    reason_ = "it " + problem_;
     return;
   }
   LARGE_INTEGER size{};

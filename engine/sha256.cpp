@@ -1,10 +1,10 @@
 #include "sha256.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <new>
 #include <system_error>
+
+#include "regular_file.h"
 
 // On x86 processors that have the SHA extensions the rounds run on them, several times as fast
 // as the portable rounds, which every other processor takes.
@@ -274,29 +274,29 @@ PageBuffer::~PageBuffer() {
 
 std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
                                              std::string* error) {
-  const auto fail = [error] {
+  InputFile in(file);  // a named pipe or a device is no file, and would block or never end
+  if (!in.ok()) {
     if (error != nullptr)
-      *error = std::generic_category().message(errno);
+      *error = in.reason();
     return std::nullopt;
-  };
-  errno = 0;
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return fail();
+  }
   // Large enough for a texture in one read; kept for the thread, as files come in sets.
   static constexpr size_t kChunk = 256 * 1024;
   thread_local const PageBuffer buffer(kChunk);
   Sha256 hash;
   FileFingerprint fingerprint;
+  std::string failure;
   for (;;) {
-    in.read(buffer.get(), kChunk);
-    if (in.bad())
-      return fail();
-    const auto got = static_cast<size_t>(in.gcount());
-    hash.Update(std::string_view(buffer.get(), got));
-    fingerprint.size += got;
-    if (got < kChunk)
+    const std::ptrdiff_t got = in.Read(buffer.get(), kChunk, &failure);
+    if (got < 0) {
+      if (error != nullptr)
+        *error = failure;
+      return std::nullopt;
+    }
+    if (got == 0)
       break;
+    hash.Update(std::string_view(buffer.get(), static_cast<size_t>(got)));
+    fingerprint.size += static_cast<std::uint64_t>(got);
   }
   fingerprint.digest = hash.Finish();
   return fingerprint;

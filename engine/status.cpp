@@ -11,6 +11,7 @@
 #include "install_files.h"
 #include "install_record.h"
 #include "layout.h"
+#include "regular_file.h"
 #include "sha256.h"
 
 namespace kestrova {
@@ -60,18 +61,30 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
   static constexpr size_t kChunk = 256 * 1024;
   thread_local const PageBuffer left(kChunk);
   thread_local const PageBuffer right(kChunk);
-  std::ifstream first(a, std::ios::binary);
-  std::ifstream second(b, std::ios::binary);
-  if (!first || !second)
+  InputFile first(a);  // a named pipe or a device is no file, and would block or never end
+  InputFile second(b);
+  if (!first.ok() || !second.ok())
     return false;
+  const auto readFull = [](InputFile& in, char* buffer) -> std::ptrdiff_t {
+    size_t total = 0;
+    std::string error;
+    while (total < kChunk) {
+      const std::ptrdiff_t got = in.Read(buffer + total, kChunk - total, &error);
+      if (got < 0)
+        return -1;
+      if (got == 0)
+        break;
+      total += static_cast<size_t>(got);
+    }
+    return static_cast<std::ptrdiff_t>(total);
+  };
   for (;;) {
-    first.read(left.get(), kChunk);
-    second.read(right.get(), kChunk);
-    const std::streamsize got = first.gcount();
-    if (first.bad() || second.bad() || got != second.gcount() ||
+    const std::ptrdiff_t got = readFull(first, left.get());
+    const std::ptrdiff_t other = readFull(second, right.get());
+    if (got < 0 || got != other ||
         std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
       return false;
-    if (got < static_cast<std::streamsize>(kChunk))
+    if (got < static_cast<std::ptrdiff_t>(kChunk))
       return true;  // both ended at the same byte
   }
 }
