@@ -332,6 +332,11 @@ std::string FolderKey(const fs::path& real) {
   return real.native();
 }
 
+std::string PlacesLookedIn() {
+  return "the Wine prefixes of $WINEPREFIX, ~/.wine, Lutris, Bottles, Steam's Proton, PlayOnLinux "
+         "and Heroic";
+}
+
 LookInputs LookInputsOfThisProcess() {
   LookInputs inputs;
   if (const char* home = std::getenv("HOME"))

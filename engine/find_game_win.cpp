@@ -108,6 +108,10 @@ std::string FolderKey(const fs::path& real) {
   return Utf8FromPath(fs::path(key));
 }
 
+std::string PlacesLookedIn() {
+  return "the game's registry key, the Program Files folders and the program's own folder";
+}
+
 LookInputs LookInputsOfThisProcess() {
   LookInputs inputs;
   if (const wchar_t* home = ::_wgetenv(L"USERPROFILE"))

@@ -213,6 +213,11 @@ void TForm1::FinishWork(const Outcome& outcome) {
     close();
 }
 
+void TForm1::showStartNote(const std::string& note) {
+  rules_.ShowStartNote(note);
+  ShowState();
+}
+
 void TForm1::ShowState() {
   const forms::ControlStates enabled = rules_.controls();
   Button1->setEnabled(enabled.import);

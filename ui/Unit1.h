@@ -41,6 +41,9 @@ class TForm1 : public QWidget {
   /// True from the start of an import or restore until its message has been closed.
   bool isBusy() const { return rules_.busy(); }
 
+  /// A sentence of the start-up for the status line (a data folder found and opened unasked).
+  void showStartNote(const std::string& note);
+
   /// The bounds of the outside tools' waits; tests shorten them.
   void setWaits(const Waits& waits) { waits_ = waits; }
 

@@ -23,6 +23,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "controls.h"
+#include "folder_chooser.h"
 #include "main_window.h"
 #include "messages.h"
 #include "picture_file.h"
@@ -49,21 +50,21 @@ QIcon IconOf(const QList<QImage>& pictures) {
   return icon;
 }
 
-// The folder chooser, in the current folder: on Linux Qt's own dialog, or the desktop's where a
-// platform theme gives one.
-forms::ChosenFolder ChooseDataFolder() {
+// The folder chooser (folder_chooser.h), with the program's icon.
+forms::ChosenFolder ChooseWithIcon() {
   if (QApplication::windowIcon().isNull()) {
     QIcon icon;
     for (const QString& file : IconFiles())
       icon.addFile(file);
     QApplication::setWindowIcon(icon);
   }
-  const QString folder = QFileDialog::getExistingDirectory(
-      nullptr, FromUtf8(forms::ChooserTitle()), QDir::currentPath(), QFileDialog::ShowDirsOnly);
-  forms::ChosenFolder chosen;
-  if (!folder.isEmpty())
-    chosen.folder = std::filesystem::path(folder.toStdU16String());
-  return chosen;
+  return ChooseDataFolder();
+}
+
+// The main window's first status line, when the chooser opened a folder found without asking.
+std::string& StartNote() {
+  static std::string note;
+  return note;
 }
 
 // Qt's own command-line options, as a QApplication takes them out of argv; those that take the
@@ -190,9 +191,11 @@ std::optional<int> EnterDataFolder(int argc, char** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.emplace_back(argv[i]);
-  const forms::StartOutcome start = forms::StartInDataFolder(arguments, ChooseDataFolder);
-  if (start.openWindows)
+  const forms::StartOutcome start = forms::StartInDataFolder(arguments, ChooseWithIcon);
+  if (start.openWindows) {
+    StartNote() = start.statusLine;
     return std::nullopt;
+  }
   return ShowEnd(start);
 }
 
@@ -203,6 +206,8 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
   // A child of the main window, so that it stays in front of it and goes with it.
   auto* form2 = new TForm2(form1.get());
   form1->setAboutWindow(form2);
+  if (!StartNote().empty())
+    form1->showStartNote(StartNote());
   QApplication::setWindowIcon(IconOf(icon.get()));
   return form1;
 }

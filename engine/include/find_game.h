@@ -55,6 +55,10 @@ struct DataFolderLook {
   std::vector<LookedPlace> looked;  // every place looked at, in order
 };
 
+/// Where FindDataFolders looks, as a phrase for a sentence: "the game's registry key, ..." on
+/// Windows, "the Wine prefixes of ..." elsewhere.
+std::string PlacesLookedIn();
+
 /// Looks for the game everywhere it is usually installed and returns every folder that holds
 /// game data (HoldsGameData): each game install found, and its subfolders down to two levels.
 /// Of the game's registry key only the values "Install Dir" and "InstallDir" are ever read.

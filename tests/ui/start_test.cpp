@@ -15,6 +15,7 @@
 #include <string>
 
 #include "forms.h"
+#include "game_look.h"
 #include "layout.h"
 #include "start_folder.h"
 #include "test_support.h"
@@ -106,11 +107,14 @@ void LayOutDemo(const fs::path& folder) {
 // kestrova as a process, killed at the end of its scope should it still run.
 struct Program {
   TempFolder runtime;
+  TempFolder emptyHome;
   QProcess process;
 
   enum class Display { Given, None };
 
-  Program(const QStringList& arguments, const fs::path& folder, Display display = Display::Given) {
+  // `home` is the HOME it looks for the game in: an empty one of its own unless given.
+  Program(const QStringList& arguments, const fs::path& folder, Display display = Display::Given,
+          const fs::path& home = {}) {
     process.setProgram(QStringLiteral(KESTROVA_WINDOW_PROGRAM));
     process.setArguments(arguments);
     process.setWorkingDirectory(Native(folder));
@@ -119,6 +123,10 @@ struct Program {
     fs::permissions(runtime.path(), fs::perms::owner_all);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), Native(runtime.path()));
+    // The look for the game goes through a made home folder, never the real one.
+    environment.insert(QStringLiteral("HOME"), Native(home.empty() ? emptyHome.path() : home));
+    for (const char* name : {"WINEPREFIX", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+      environment.remove(QString::fromLatin1(name));
     if (display == Display::None) {
       // As in a terminal without a graphical session: no display of any kind, no platform named.
       for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -169,6 +177,22 @@ const QString& MainTitle() {
 const QString& ChooserTitle() {
   static const QString title = FromUtf8(std::string(kestrova::forms::ChooserTitle()));
   return title;
+}
+
+const QString& OtherFolderTitle() {
+  static const QString title = FromUtf8(std::string(kestrova::forms::OtherFolderTitle()));
+  return title;
+}
+
+// The game's data folder in a Wine prefix `prefix` of a made home, where the look finds it.
+fs::path DataFolderInPrefix(const fs::path& prefix) {
+  fs::create_directories(prefix / "dosdevices");
+  fs::create_directories(prefix / "drive_c");
+  fs::create_symlink("../drive_c", prefix / "dosdevices" / "c:");
+  const fs::path data = prefix / "drive_c" / "Program Files" / "EA SPORTS" / "FIFA 2005";
+  fs::create_directories(data);
+  LayOutDemo(data);
+  return data;
 }
 
 }  // namespace
@@ -274,6 +298,7 @@ class StartTest : public QObject {
     if (QTest::currentTestFailed())
       return;
     Program program({}, home.path());
+    // The chooser takes its title once the look has ended, here finding nothing.
     const QString chooser = WaitForWindow(program.process, ChooserTitle());
     QVERIFY2(!chooser.isEmpty(), "the folder chooser did not come");
     QVERIFY(Xdotool({"windowactivate", "--sync", chooser}));
@@ -284,12 +309,55 @@ class StartTest : public QObject {
       QCOMPARE(program.process.readAllStandardOutput(), QByteArray());
       return;
     }
-    // The chooser's folder field has the focus.
+    // "Other folder..." has the focus: the system's chooser, whose folder field has it then.
+    QVERIFY(Xdotool({"key", "Return"}));
+    const QString other = WaitForWindow(program.process, OtherFolderTitle());
+    QVERIFY2(!other.isEmpty(), "Other folder... did not open the system's folder chooser");
+    QVERIFY(Xdotool({"windowactivate", "--sync", other}));
     QVERIFY(Xdotool({"type", "--delay", "20", Native(data.path())}));
     QVERIFY(Xdotool({"key", "Return"}));
     const QString window = WaitForWindow(program.process, MainTitle());
     QVERIFY2(!window.isEmpty(), "the main window did not come after a folder was chosen");
     ImportAndClose(program, window, data.path());
+  }
+
+  // A data folder found alone is opened without asking, outside a data folder and with
+  // --data-dir auto alike.
+  void aFolderFoundAloneOpensAtOnce_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("outside a data folder") << QStringList{};
+    QTest::newRow("--data-dir auto") << QStringList{"--data-dir", "auto"};
+  }
+  void aFolderFoundAloneOpensAtOnce() {
+    QFETCH(QStringList, arguments);
+    TempFolder home;
+    const fs::path data = DataFolderInPrefix(home / ".wine");
+    if (QTest::currentTestFailed())
+      return;
+    TempFolder elsewhere;
+    Program program(arguments, elsewhere.path(), Program::Display::Given, home.path());
+    const QString window = WaitForWindow(program.process, MainTitle());
+    QVERIFY2(!window.isEmpty(), "the main window did not come on the folder found");
+    ImportAndClose(program, window, data);
+  }
+
+  void severalFoundAreOfferedInTheChooser() {
+    TempFolder home;
+    const fs::path first = DataFolderInPrefix(home / ".wine");
+    const fs::path second = DataFolderInPrefix(home / "Games" / "fifa-2005");
+    if (QTest::currentTestFailed())
+      return;
+    const std::string firstBefore = kestrova::testing::ReadFile(first / kTexture5);
+    TempFolder elsewhere;
+    Program program({}, elsewhere.path(), Program::Display::Given, home.path());
+    const QString chooser = WaitForWindow(program.process, ChooserTitle());
+    QVERIFY2(!chooser.isEmpty(), "the folder chooser did not come");
+    // The list has the focus on the first folder found; Down picks the second.
+    QVERIFY(Xdotool({"windowactivate", "--sync", chooser, "key", "Down", "Return"}));
+    const QString window = WaitForWindow(program.process, MainTitle());
+    QVERIFY2(!window.isEmpty(), "the main window did not come on the folder picked");
+    ImportAndClose(program, window, second);
+    QCOMPARE(kestrova::testing::ReadFile(first / kTexture5), firstBefore);
   }
 };
 

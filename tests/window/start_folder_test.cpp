@@ -30,8 +30,17 @@ TEST(StartFolderTest, TheCommandLineIsReadAsTheProgramTakesIt) {
     Action action;
     std::optional<std::string> folder;
     std::string problem;
+    bool lookForGame = false;
   } cases[] = {
       {{}, Action::Open, std::nullopt, ""},
+      // auto asks for the look; a folder of that name is ./auto.
+      {{"--data-dir", "auto"}, Action::Open, std::nullopt, "", true},
+      {{"--data-dir=auto"}, Action::Open, std::nullopt, "", true},
+      {{"--data-dir", "./auto"}, Action::Open, "./auto", ""},
+      {{"--data-dir", "auto", "--data-dir=x"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: --data-dir is given twice."},
       {{"--data-dir", "/games/fifa 2005"}, Action::Open, "/games/fifa 2005", ""},
       {{"--data-dir=/games/fifa 2005"}, Action::Open, "/games/fifa 2005", ""},
       {{"--data-dir", "Łatka"}, Action::Open, "Łatka", ""},
@@ -76,6 +85,7 @@ TEST(StartFolderTest, TheCommandLineIsReadAsTheProgramTakesIt) {
     EXPECT_EQ(start.action, c.action);
     EXPECT_EQ(start.dataFolder, c.folder ? std::optional(PathFromUtf8(*c.folder)) : std::nullopt);
     EXPECT_EQ(start.problem, c.problem);
+    EXPECT_EQ(start.lookForGame, c.lookForGame);
   }
 }
 

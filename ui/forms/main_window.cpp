@@ -39,6 +39,7 @@ MainWindowRules::MainWindowRules(fs::path dataFolder)
 void MainWindowRules::SelectorChanged(std::string_view text) {
   selectorText_ = text;
   restoreCaption_ = "Restore ID " + selectorText_;
+  startNote_.clear();
   if (std::optional<BallId> id = IdForSelectorText(text))
     ballId_ = *id;
   if (!busy_)
@@ -52,6 +53,14 @@ void MainWindowRules::ShowIdleStatus() {
     status_ = StatusLineText(ballId_, Status(dataFolder_, ballId_));
   else
     status_.clear();  // no ID named: neither button acts, and there is no ID to speak of
+  if (!startNote_.empty())
+    status_ = startNote_ + (status_.empty() ? "" : " " + status_);
+}
+
+void MainWindowRules::ShowStartNote(std::string note) {
+  startNote_ = std::move(note);
+  if (!busy_)
+    ShowIdleStatus();
 }
 
 ControlStates MainWindowRules::controls() const {
@@ -85,6 +94,7 @@ Press MainWindowRules::RestorePressed() {
 
 Press MainWindowRules::Start(WorkOrder order) {
   busy_ = true;
+  startNote_.clear();
   running_ = order;
   status_ = StepText(InstallStep::Checking, order.id);
   return {std::nullopt, std::move(order)};

@@ -119,6 +119,10 @@ class MainWindowRules {
   /// text names no ID.
   const std::string& status() const { return status_; }
 
+  /// A sentence of the start-up ("Opened the game's data folder ..., found by looking") that
+  /// the idle status line leads with until the selector changes or work starts.
+  void ShowStartNote(std::string note);
+
   /// The picture that previews `ballText`.
   std::filesystem::path PreviewFile(std::string_view ballText) const;
   /// The preview file `file` could not be loaded: true when its error box should be shown,
@@ -147,6 +151,7 @@ class MainWindowRules {
   std::string restoreCaption_;
   std::optional<std::string> missing_;  // what an import needs and the folder lacked at the start
   std::string status_;
+  std::string startNote_;
   std::optional<WorkOrder> running_;
   bool busy_ = false;
   bool closePending_ = false;

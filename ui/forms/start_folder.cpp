@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDataDir = "--data-dir";
+// The folder of --data-dir that asks for the look; a folder of that name is "./auto".
+constexpr std::string_view kAutoDataFolder = "auto";
 
 StartArguments Refused(std::string problem) {
   StartArguments refused;
@@ -58,8 +60,8 @@ std::string_view StartUsage() {
          "       kestrova --help | --version\n"
          "       (DIR is the game's data folder, the one with fshtoolVM.exe, fifaFS.exe,\n"
          "       velmora.fsh and Qubrin; without --data-dir the program works on the current\n"
-         "       folder, and asks for the data folder first when the current folder holds none\n"
-         "       of them)\n";
+         "       folder, and when it holds none of them, or DIR is auto, it looks for the\n"
+         "       game and asks for the data folder unless it found exactly one)\n";
 }
 
 std::string_view StartVersion() {
@@ -90,9 +92,12 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
     }
     if (folder->empty())
       return Refused("kestrova: --data-dir needs a folder.");
-    if (start.dataFolder)
+    if (start.dataFolder || start.lookForGame)
       return Refused("kestrova: --data-dir is given twice.");
-    start.dataFolder = PathFromUtf8(*folder);
+    if (*folder == kAutoDataFolder)
+      start.lookForGame = true;
+    else
+      start.dataFolder = PathFromUtf8(*folder);
   }
   return start;
 }
@@ -149,7 +154,8 @@ StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
   const StartArguments start = ReadStartArguments(arguments);
 
   std::optional<fs::path> folder = start.dataFolder;
-  const bool chosen = !folder && HoldsNoGameData(".");
+  const bool chosen = start.lookForGame || (!folder && HoldsNoGameData("."));
+  StartOutcome outcome;
   if (chosen) {
     ChosenFolder choice = choose();
     if (!choice.failure.empty())
@@ -157,9 +163,9 @@ StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
     if (!choice.folder)
       return Ended(0);
     folder = std::move(choice.folder);
+    outcome.statusLine = std::move(choice.statusLine);
   }
 
-  StartOutcome outcome;
   outcome.chosen = chosen;
   if (folder) {
     if (std::optional<std::string> problem = Enter(*folder)) {

@@ -35,7 +35,8 @@ struct StartArguments {
   };
   Action action = Action::Open;
   std::optional<std::filesystem::path> dataFolder;  // --data-dir's folder, as given
-  std::string problem;                              // Refuse: one sentence naming the argument
+  bool lookForGame = false;  // --data-dir auto: the folder found by looking (see game_look.h)
+  std::string problem;       // Refuse: one sentence naming the argument
 };
 
 /// Reads the program's own arguments (UTF-8, without the program's name): nothing, or
@@ -64,6 +65,7 @@ std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder
 struct ChosenFolder {
   std::optional<std::filesystem::path> folder;
   std::string failure;
+  std::string statusLine;  // the main window's first status line (a folder opened unasked)
 };
 
 /// How the start-up ends.
@@ -73,6 +75,7 @@ struct StartOutcome {
   std::string text;          // ...after showing this (empty: show nothing)
   bool isUsage = false;      // `text` is what --help or --version asked for, not a failure
   bool chosen = false;       // the folder came from the chooser
+  std::string statusLine;    // the chooser's status line for the main window, if any
 };
 
 /// What the command line alone decides, so that it is decided before the front end opens a
@@ -85,7 +88,8 @@ std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arg
 /// The program's start before any window is made. It reads `arguments` (ReadStartArguments) and
 /// makes the data folder the current folder: the one --data-dir names; without arguments the
 /// current folder as it is, unless it holds no game data (HoldsNoGameData), when `choose` is
-/// called and the folder chosen is entered as a --data-dir one. It ends the program with 0
+/// called and the folder chosen is entered as a --data-dir one; `--data-dir auto` calls it too.
+/// The chooser looks for the game first (game_look.h). It ends the program with 0
 /// after --help, --version or a cancelled chooser, with kStartUsageError and a sentence for a
 /// command line that it does not take or a folder that cannot be entered, and with 1 and the
 /// chooser's sentence when the chooser could not be shown. Nothing is stored between runs.
