@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "demo_data_folder.h"
+#include "find_game.h"
+#include "game_look.h"
 #include "runner.h"
+#include "scoped_env.h"
 #include "start_folder.h"
 #include "test_support.h"
 #include "text.h"
@@ -119,9 +122,10 @@ std::wstring ThisDesktop() {
 // end of its scope, it is ended.
 class Program {
  public:
-  Program(const std::vector<std::string>& arguments, const fs::path& folder) {
-    const std::wstring commandLine =
-        PathFromUtf8(CommandLineOf({KESTROVA_WINDOW_PROGRAM, arguments})).wstring();
+  // `exe` is the program's file: kestrova.exe as built unless given.
+  Program(const std::vector<std::string>& arguments, const fs::path& folder,
+          const std::string& exe = KESTROVA_WINDOW_PROGRAM) {
+    const std::wstring commandLine = PathFromUtf8(CommandLineOf({exe, arguments})).wstring();
     std::wstring line = commandLine;
     std::wstring desktop = ThisDesktop();
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
@@ -138,7 +142,7 @@ class Program {
     startup.hStdOutput = out;
     startup.hStdError = err;
     PROCESS_INFORMATION started{};
-    const std::wstring program = PathFromUtf8(KESTROVA_WINDOW_PROGRAM).wstring();
+    const std::wstring program = PathFromUtf8(exe).wstring();
     const std::wstring where = fs::absolute(folder).wstring();
     if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                        where.c_str(), &startup, &started)) {
@@ -216,16 +220,18 @@ void LayOutDataFolder(const fs::path& folder) {
 const std::string kLacksTheArchiveTool =
     "This folder is not a game data folder ready for import: 'fifaFS.exe' is missing.";
 
-// The main window shows what its data folder lacks; then it is closed, and the program ends
-// with 0.
-void ExpectMainWindowOnDataFolderThenClose(Program& program) {
+// The main window shows what its data folder lacks (after `opened`, the sentence of a folder
+// found and opened unasked, when given); then it is closed, and the program ends with 0.
+void ExpectMainWindowOnDataFolderThenClose(Program& program, const std::string& opened = {}) {
   const HWND window = program.WaitForWindow(forms::MainWindowCaption());
   ASSERT_NE(window, nullptr) << "the main window did not come: " << program.Ending();
   HWND status = nullptr;
+  const std::string expected =
+      opened.empty() ? kLacksTheArchiveTool : opened + " " + kLacksTheArchiveTool;
   const auto until = std::chrono::steady_clock::now() + kWait;
   while (!status && std::chrono::steady_clock::now() < until) {
     status = ChildOf(window, L"Static",
-                     [](const std::string& text) { return text == kLacksTheArchiveTool; });
+                     [&expected](const std::string& text) { return text == expected; });
     Sleep(100);
   }
   EXPECT_NE(status, nullptr) << "the status line does not name the data folder's one lack";
@@ -295,15 +301,23 @@ TEST_F(StartTest, ThePickerComesInAFolderWithoutGameData) {
     TempFolder data;
     ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(data.path()));
     Program program({}, home.path());
-    const HWND picker = program.WaitForWindow(forms::ChooserTitle());
-    ASSERT_NE(picker, nullptr) << "the folder picker did not come: " << program.Ending();
+    // The chooser takes its title once the look has ended, here finding nothing.
+    const HWND chooser = program.WaitForWindow(forms::ChooserTitle());
+    ASSERT_NE(chooser, nullptr) << "the folder chooser did not come: " << program.Ending();
     if (!pick) {
-      PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
-      ASSERT_TRUE(program.Ended()) << "the program did not end when the picker was cancelled";
+      PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(program.Ended()) << "the program did not end when the chooser was cancelled";
       EXPECT_EQ(program.exitCode(), 0);
       EXPECT_EQ(program.out() + program.err(), "");
       continue;
     }
+    const HWND other = ChildOf(chooser, L"Button", [](const std::string& text) {
+      return text == forms::OtherFolderCaption();
+    });
+    ASSERT_NE(other, nullptr) << "the chooser has no button " << forms::OtherFolderCaption();
+    PostMessageW(other, BM_CLICK, 0, 0);
+    const HWND picker = program.WaitForWindow(forms::OtherFolderTitle());
+    ASSERT_NE(picker, nullptr) << "the folder picker did not come: " << program.Ending();
     // The folder typed into its name field, then Open.
     const HWND name = ChildOf(picker, L"Edit", [](const std::string&) { return true; });
     ASSERT_NE(name, nullptr) << "the picker has no name field";
@@ -311,6 +325,39 @@ TEST_F(StartTest, ThePickerComesInAFolderWithoutGameData) {
     SendMessageTimeoutW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()),
                         SMTO_ABORTIFHUNG, 5000, nullptr);
     PostMessageW(picker, WM_COMMAND, IDOK, 0);
+    ExpectMainWindowOnDataFolderThenClose(program);
+  }
+}
+
+// The program lying in a data folder, started elsewhere: the look finds its own folder alone and
+// opens it without asking; with a default install folder beside it the chooser offers both.
+TEST_F(StartTest, FoldersFoundAreOpenedAloneOrOffered) {
+  for (const bool several : {false, true}) {
+    SCOPED_TRACE(several ? "two found" : "one found");
+    TempFolder home;
+    TempFolder data;
+    TempFolder programFiles;
+    ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(data.path()));
+    const fs::path exe = data / "kestrova.exe";
+    fs::copy_file(KESTROVA_WINDOW_PROGRAM, exe);
+    const fs::path install = programFiles / "EA SPORTS" / "FIFA 2005";
+    if (several) {
+      ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(install));
+    }
+    const ScopedEnv programFiles86("ProgramFiles(x86)", Utf8FromPath(programFiles.path()));
+    const ScopedEnv programFiles64("ProgramFiles", Utf8FromPath(programFiles.path()));
+    const ScopedEnv programW6432("ProgramW6432", Utf8FromPath(programFiles.path()));
+    const ScopedEnv local("LOCALAPPDATA", Utf8FromPath(home / "Local"));
+    Program program({}, home.path(), Utf8FromPath(exe));
+    if (!several) {
+      const FoundFolder found{fs::absolute(data.path()).lexically_normal(), "program folder"};
+      ExpectMainWindowOnDataFolderThenClose(program, forms::OpenedFoundFolderText(found));
+      continue;
+    }
+    const HWND chooser = program.WaitForWindow(forms::ChooserTitle());
+    ASSERT_NE(chooser, nullptr) << "the folder chooser did not come: " << program.Ending();
+    // The first folder found, the default install folder, is picked; Open opens it.
+    PostMessageW(chooser, WM_COMMAND, IDOK, 0);
     ExpectMainWindowOnDataFolderThenClose(program);
   }
 }

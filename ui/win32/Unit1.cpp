@@ -224,6 +224,11 @@ void TForm1::SetText(HWND control, const std::string& text) {
     SetWindowTextW(control, Wide(text).c_str());
 }
 
+void TForm1::showStartNote(const std::string& note) {
+  rules_.ShowStartNote(note);
+  ShowState();
+}
+
 void TForm1::ShowState() {
   const forms::ControlStates enabled = rules_.controls();
   const HWND focused = FocusedControl();

@@ -42,6 +42,9 @@ class TForm1 : public FormWindow {
   /// The bounds of the outside tools' waits; tests shorten them.
   void setWaits(const Waits& waits) { waits_ = waits; }
 
+  /// A sentence of the start-up for the status line (a data folder found and opened unasked).
+  void showStartNote(const std::string& note);
+
   /// Shows the window (at the centre of the work area the first time) and activates it.
   void Show();
 

@@ -13,6 +13,8 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "folder_chooser.h"
+#include "game_look.h"
 #include "main_window.h"
 #include "message_box.h"
 #include "start_folder.h"
@@ -81,7 +83,7 @@ std::optional<forms::ChosenFolder> PickWithFileDialog() {
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(Wide(forms::ChooserTitle()).c_str());
+  dialog->SetTitle(Wide(forms::OtherFolderTitle()).c_str());
   Com<IShellItem> here;
   if (SUCCEEDED(
           SHCreateItemFromParsingName(CurrentFolder().c_str(), nullptr, IID_PPV_ARGS(here.put()))))
@@ -113,7 +115,7 @@ int CALLBACK OpenOnCurrentFolder(HWND window, UINT message, LPARAM, LPARAM folde
 
 // The older folder browser, where the picker cannot be created.
 forms::ChosenFolder PickWithFolderBrowser() {
-  const std::wstring title = Wide(forms::ChooserTitle());
+  const std::wstring title = Wide(forms::OtherFolderTitle());
   const std::wstring current = CurrentFolder();
   BROWSEINFOW browse{};
   browse.lpszTitle = title.c_str();
@@ -133,10 +135,21 @@ forms::ChosenFolder PickWithFolderBrowser() {
   return chosen;
 }
 
-forms::ChosenFolder ChooseDataFolder() {
+forms::ChosenFolder PickOtherFolder() {
   if (std::optional<forms::ChosenFolder> chosen = PickWithFileDialog())
     return *chosen;
   return PickWithFolderBrowser();
+}
+
+// The chooser of the start, which looks for the game first (folder_chooser.h).
+forms::ChosenFolder ChooseDataFolder() {
+  return ChooseWithLook(PickOtherFolder);
+}
+
+// The main window's first status line, when the chooser opened a folder found without asking.
+std::string& StartNote() {
+  static std::string note;
+  return note;
 }
 
 }  // namespace
@@ -167,8 +180,10 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
     LocalFree(words);
   if (start.text.empty())
     start = forms::StartInDataFolder(arguments, ChooseDataFolder);
-  if (start.openWindows)
+  if (start.openWindows) {
+    StartNote() = start.statusLine;
     return std::nullopt;
+  }
 
   // The program has no console of its own: the box is what the user sees, the standard streams
   // are for whoever started it from a console or a script.
@@ -195,6 +210,8 @@ ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder) {
   windows.form1 = std::make_unique<TForm1>(dataFolder);
   windows.form2 = std::make_unique<TForm2>(windows.form1->hwnd());
   windows.form1->setAboutWindow(windows.form2.get());
+  if (!StartNote().empty())
+    windows.form1->showStartNote(StartNote());
   return windows;
 }
 
