@@ -39,11 +39,30 @@ bool IdentityOf(HANDLE file, FileIdentity* identity, DWORD* attributes) {
 // the path must still be the one locked, or it is taken again.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
+  bool nothingToOpenNorCreate = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
-    win::UniqueHandle handle = win::FromCreateFile(::CreateFileW(
-        file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-        &notInherited, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const auto open = [&](DWORD disposition) {
+      return win::FromCreateFile(
+          ::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &notInherited, disposition,
+                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    };
+    // Opened if it exists, else made anew, never both at once (OPEN_ALWAYS): Wine follows a
+    // symbolic link of the file system it runs on and sees no reparse point, so OPEN_ALWAYS
+    // would create the file that a link leading nowhere names, outside the folder. CREATE_NEW
+    // fails on any name that is there, a link too.
+    win::UniqueHandle handle = open(OPEN_EXISTING);
+    if (!handle && ::GetLastError() == ERROR_FILE_NOT_FOUND) {
+      handle = open(CREATE_NEW);
+      if (!handle &&
+          (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS)) {
+        // Another run made it in between, or it is a link that leads nowhere: looked at again.
+        nothingToOpenNorCreate = true;
+        continue;
+      }
+    }
+    nothingToOpenNorCreate = false;
     if (!handle) {
       const DWORD error = ::GetLastError();
       const std::string what = NotAFileProblem(file, /*followLinks=*/false);
@@ -87,6 +106,12 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
       return;
     }
     // Removed or replaced since the open: the file locked is no longer the folder's lock.
+  }
+  if (nothingToOpenNorCreate) {
+    problem_ = "the lock file " + Quoted(file) +
+               " is a symbolic link that leads nowhere, where the program keeps a plain file; "
+               "delete it";
+    return;
   }
   problem_ = "the lock file " + Quoted(file) + " was removed or replaced " +
              std::to_string(kAttempts) + " times while it was being locked";

@@ -141,7 +141,7 @@ cli_import_and_restore() {
 linux_runner() {
   mkdir "$work/exe"
   cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
-    "$win/tests/support/kestrova-test-tool.exe" "$work/exe/"
+    "$win/tests/support/kestrova-test-tool.exe" "$win/cli/kestrova-cli.exe" "$work/exe/"
   KESTROVA_WINDOWS_TOOLS="$work/exe" setarch -R build/ci/tests/engine/engine_tests \
     --gtest_filter='WineRunnerTest.*' --gtest_brief=1 </dev/null
 }

@@ -130,5 +130,28 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
   EXPECT_TRUE(imported.ok) << imported.message;
 }
 
+// Wine follows a symbolic link of the file system it runs on, and shows no reparse point: the
+// Windows build's lock must still never create the file that a link leading nowhere names
+// outside the data folder, and must say what the lock file is.
+TEST_F(WineRunnerTest, TheWindowsLockCreatesNothingWhereALinkLeads) {
+  if (!fs::is_regular_file(tools / "kestrova-cli.exe"))
+    GTEST_SKIP() << "kestrova-cli.exe is not among the Windows programs";
+  testing::LayOutDemo(data.path());
+  fs::copy_file(tools / "kestrova-cli.exe", data / "kestrova-cli.exe");
+  TempFolder elsewhere;
+  fs::create_symlink(elsewhere / "created", data / LockFile());
+  const testing::Snapshot before = testing::TakeSnapshot(data.path());
+  const RunResult run = RunAndWait(
+      data.path(), {"kestrova-cli.exe", Words("restore 7"), WindowMode::Hidden}, {0ms, 30s, 30s});
+  ASSERT_EQ(run.status, Status::Exited) << run.message;
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("the lock file '.kestrova.lock' is a symbolic link that leads "
+                            "nowhere, where the program keeps a plain file; delete it"),
+            std::string::npos)
+      << run.output;
+  EXPECT_FALSE(fs::exists(elsewhere / "created"));
+  EXPECT_TRUE(testing::TakeSnapshot(data.path()) == before) << "the data folder was changed";
+}
+
 }  // namespace
 }  // namespace kestrova
