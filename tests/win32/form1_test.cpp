@@ -425,6 +425,24 @@ TEST_F(Form1Test, AnUnloadablePreviewShowsTheErrorAndKeepsThePicture) {
   }
 }
 
+TEST_F(Form1Test, EveryKeyTypedIntoTheBallListArrives) {
+  TempFolder data;
+  LayOutBalls(data.path());
+  Open(data.path());
+  auto& form = form1();
+  MessageBoxWatcher boxes;
+  PressKey(VK_TAB, true);
+  ASSERT_EQ(FocusedName(form), "listaboots");
+  Type("xend");
+  EXPECT_EQ(TextOf(form.listaboots), "xend");
+  for (int i = 0; i < 4; ++i)
+    PressKey(VK_BACK);
+  ASSERT_EQ(TextOf(form.listaboots), "");
+  Type("red star");
+  EXPECT_EQ(TextOf(form.listaboots), "red star");
+  EXPECT_EQ(boxes.count(), 0u);
+}
+
 TEST_F(Form1Test, APreviewFileThatFailsIsShownOncePerState) {
   TempFolder data;
   const fs::path screens = data.path() / "Qubrin" / "screens";

@@ -173,34 +173,48 @@ void ForgetQuit() {
   quitSeen = false;
 }
 
+namespace {
+
+INPUT KeyInput(WORD key, bool up, WORD unit = 0) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = unit ? unit : static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (unit ? KEYEVENTF_UNICODE : 0);
+  return input;
+}
+
+// Hands `inputs` to the system's input queue, as the keyboard and the mouse do, and runs the
+// program's loop until they, and what they caused, have been taken.
+void SendAndTake(std::vector<INPUT> inputs) {
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  PumpUntil([] { return HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE)) == 0; }, 30000);
+  Drain();
+}
+
+}  // namespace
+
 void PressKey(UINT key, bool shift) {
-  const HWND target = GetFocus();
-  if (!target)
-    return;
-  BYTE keys[256];
-  GetKeyboardState(keys);
-  const BYTE shiftWas = keys[VK_SHIFT];
-  if (shift) {
-    keys[VK_SHIFT] = 0x80;
-    SetKeyboardState(keys);
-  }
-  const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
-  PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
-  Pump(10);
-  PostMessageW(target, WM_KEYUP, key, 1 | scan | (LPARAM{1} << 30) | (LPARAM{1} << 31));
-  Pump(10);
-  if (shift) {
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = shiftWas;
-    SetKeyboardState(keys);
-  }
+  std::vector<INPUT> inputs;
+  if (shift)
+    inputs.push_back(KeyInput(VK_SHIFT, false));
+  inputs.push_back(KeyInput(static_cast<WORD>(key), false));
+  inputs.push_back(KeyInput(static_cast<WORD>(key), true));
+  if (shift)
+    inputs.push_back(KeyInput(VK_SHIFT, true));
+  SendAndTake(std::move(inputs));
 }
 
 void Type(std::string_view text) {
   for (wchar_t unit : Wide(text)) {
-    if (const HWND target = GetFocus())
-      PostMessageW(target, WM_CHAR, unit, 1);
-    Pump(10);
+    const SHORT key = VkKeyScanW(unit);
+    if (key == -1 || (HIBYTE(key) & ~1) != 0) {
+      // A character that no key of the layout gives alone or with Shift: as an input method
+      // hands it on.
+      SendAndTake({KeyInput(0, false, unit), KeyInput(0, true, unit)});
+      continue;
+    }
+    PressKey(LOBYTE(key), (HIBYTE(key) & 1) != 0);
   }
 }
 
@@ -241,17 +255,18 @@ bool Pick(HWND list, std::string_view item) {
 bool Click(HWND control) {
   RECT bounds{};
   GetWindowRect(control, &bounds);
-  POINT middle{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+  const POINT middle{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
   if (!IsWindowVisible(control) || !IsWindowEnabled(control) ||
       !IsWindowEnabled(GetAncestor(control, GA_ROOT)) || WindowFromPoint(middle) != control)
     return false;
-  ScreenToClient(control, &middle);
-  const LPARAM at = MAKELPARAM(middle.x, middle.y);
-  PostMessageW(control, WM_MOUSEMOVE, 0, at);
-  PostMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  Pump(10);
-  PostMessageW(control, WM_LBUTTONUP, 0, at);
-  Pump(10);
+  SetCursorPos(middle.x, middle.y);
+  std::vector<INPUT> inputs(3);
+  for (INPUT& input : inputs)
+    input.type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendAndTake(std::move(inputs));
   return true;
 }
 

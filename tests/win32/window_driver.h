@@ -44,10 +44,12 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 bool QuitSeen();
 void ForgetQuit();
 
-/// Presses and releases the key `key` (with Shift held when `shift`) in the control that has the
-/// focus.
+/// Presses and releases the key `key` (with Shift held when `shift`) through the system's input
+/// queue (SendInput), as the keyboard does: the control with the focus gets it the way it gets a
+/// user's key, through the message loop and IsDialogMessage. Returns once the loop has taken it.
 void PressKey(UINT key, bool shift = false);
-/// Types `text` into the control that has the focus, one character at a time.
+/// Types `text` into the control that has the focus, one key press for each character (with
+/// Shift where the keyboard layout needs it), as PressKey does.
 void Type(std::string_view text);
 /// Gives the focus to `control` as a user's Tab to it would.
 void Focus(HWND control);
@@ -57,7 +59,8 @@ void Paste(HWND list, std::string_view text);
 /// Picks the item `item` of the editable list `list` with the keyboard (the arrow keys in the
 /// closed list, each step a pick); false when the list has no such item.
 bool Pick(HWND list, std::string_view item);
-/// Clicks the middle of `control` with the left mouse button. As on the screen, nothing happens
+/// Clicks the middle of `control` with the left mouse button, through the system's input queue
+/// (the cursor moved there, the button pressed and released). As on the screen, nothing happens
 /// (and false comes back) when something else lies at that point: another window over it, or
 /// the control is hidden or disabled.
 bool Click(HWND control);
