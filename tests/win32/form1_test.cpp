@@ -166,6 +166,37 @@ TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacksOrWhatTheIdHolds) {
   }
 }
 
+TEST_F(Form1Test, UpAndDownStepFromTheItemThatTheShownTextNames) {
+  // One row for each list as typed: the rule's own table lies in the window layer's tests.
+  TempFolder data;
+  LayOutBalls(data.path());
+  Open(data.path());
+  auto& form = form1();
+  const struct {
+    const char* name;
+    HWND list;
+    const char* typed;  // after the whole text was selected; null: the text as it is
+    UINT key;
+    const char* shown;
+  } cases[] = {
+      {"Down from the first text", form.ComboBox1, nullptr, VK_DOWN, "6"},
+      {"Down from a typed 9", form.ComboBox1, "9", VK_DOWN, "10"},
+      {"Up from a typed 12", form.ComboBox1, "12", VK_UP, "11"},
+      {"Down from a completed name", form.listaboots, "a", VK_DOWN, "red star"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Focus(c.list);
+    if (c.typed)
+      Type(c.typed);
+    PressKey(c.key);
+    EXPECT_EQ(TextOf(c.list), c.shown);
+  }
+  EXPECT_EQ(form.ballId(), "11");
+  EXPECT_EQ(TextOf(form.Button2), "Restore ID 11");
+  EXPECT_TRUE(PictureSize(form.Obrazek) == (SIZE{80, 40})) << "red star's screenshot";
+}
+
 TEST_F(Form1Test, TheControlsLieAsDesigned) {
   TempFolder data;
   Open(data.path());
@@ -310,6 +341,44 @@ TEST_F(Form1Test, TabAndShiftTabFollowTheTabOrder) {
   EXPECT_EQ(TextOf(form2().Memo1), credits);
 }
 
+TEST_F(Form1Test, OnlyTheFocusedListShowsItsTextSelected) {
+  TempFolder data;
+  LayOutBalls(data.path());
+  Open(data.path());
+  auto& form = form1();
+  const auto selected = [](HWND list) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(list, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return end > start;
+  };
+  PressKey(VK_TAB, true);
+  Type("a");  // completed: "urora" selected
+  ASSERT_TRUE(selected(form.listaboots));
+  PressKey(VK_TAB);
+  ASSERT_EQ(FocusedName(form), "ComboBox1");
+  EXPECT_FALSE(selected(form.listaboots));
+  PressKey(VK_TAB);
+  EXPECT_FALSE(selected(form.ComboBox1));
+  EXPECT_EQ(TextOf(form.listaboots), "aurora");
+}
+
+TEST_F(Form1Test, EscapeClosesTheAboutWindow) {
+  TempFolder data;
+  Open(data.path());
+  for (const char* focused : {"Memo1", "Button1"}) {
+    SCOPED_TRACE(focused);
+    Focus(form1().Button4);
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form2().hwnd(); }));
+    Focus(form2().Control(focused));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(form2().hwnd()); }));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form1().hwnd(); }));
+  }
+}
+
 TEST_F(Form1Test, EnterPressesTheFocusedButton) {
   TempFolder data;
   Open(data.path());
@@ -425,7 +494,7 @@ TEST_F(Form1Test, AnUnloadablePreviewShowsTheErrorAndKeepsThePicture) {
   }
 }
 
-TEST_F(Form1Test, EveryKeyTypedIntoTheBallListArrives) {
+TEST_F(Form1Test, EveryKeyTypedIntoTheBallListArrivesAndATypedNameIsCompleted) {
   TempFolder data;
   LayOutBalls(data.path());
   Open(data.path());
@@ -434,10 +503,26 @@ TEST_F(Form1Test, EveryKeyTypedIntoTheBallListArrives) {
   PressKey(VK_TAB, true);
   ASSERT_EQ(FocusedName(form), "listaboots");
   Type("xend");
-  EXPECT_EQ(TextOf(form.listaboots), "xend");
+  EXPECT_EQ(TextOf(form.listaboots), "xend") << "no ball begins so: the text as typed";
+  EXPECT_TRUE(PictureSize(form.Obrazek) == (SIZE{50, 50})) << "the placeholder";
   for (int i = 0; i < 4; ++i)
     PressKey(VK_BACK);
   ASSERT_EQ(TextOf(form.listaboots), "");
+
+  // The first letter completes the name, the rest of it selected, and shows its screenshot; the
+  // letters typed after it take the place of the selection.
+  Type("R");
+  EXPECT_EQ(TextOf(form.listaboots), "Red star");
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(form.listaboots, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 1u);
+  EXPECT_EQ(end, 8u);
+  EXPECT_TRUE(PictureSize(form.Obrazek) == (SIZE{80, 40})) << "red star's screenshot";
+  PressKey(VK_BACK);
+  EXPECT_EQ(TextOf(form.listaboots), "R") << "a deletion is not completed again";
+  PressKey(VK_BACK);
   Type("red star");
   EXPECT_EQ(TextOf(form.listaboots), "red star");
   EXPECT_EQ(boxes.count(), 0u);
@@ -519,7 +604,10 @@ TEST_F(Form1Test, AboutIsShownOkHidesItAndTheListIsRebuiltWhenTheFocusComesBack)
   SetWindowPos(form2().hwnd(), nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SetForegroundWindow(form.hwnd());
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form.hwnd(); }));
-  ASSERT_TRUE(Click(form.Button4));
+  // Enter on About: a click that SendInput gives has no X event behind it, and the window
+  // manager would take the main window's activation by the click for the later one.
+  Focus(form.Button4);
+  PressKey(VK_RETURN);
   ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form2().hwnd(); }));
   EXPECT_EQ(FindWindowExW(nullptr, form2().hwnd(), L"TForm2", nullptr), nullptr)
       << "one About window";

@@ -220,6 +220,10 @@ void Type(std::string_view text) {
 
 void Focus(HWND control) {
   SetFocus(control);
+  // Tab to a control that holds a text selects the whole text.
+  const HWND focused = GetFocus();
+  if (SendMessageW(focused, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+    SendMessageW(focused, EM_SETSEL, 0, -1);
   Pump(10);
 }
 

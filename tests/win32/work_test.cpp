@@ -207,6 +207,26 @@ TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
   EXPECT_EQ(FolderSnapshot(data_.path()), before);
 }
 
+TEST_F(WorkTest, ANameTypedKeyByKeyAndEnterOnImportInstallsThatBall) {
+  auto& form = form1();
+  fs::copy_file(data_.path() / "Qubrin" / "Aurora.bmp", data_.path() / "Qubrin" / "Red Star.bmp");
+  MessageBoxWatcher boxes;
+  PressKey(VK_TAB, true);
+  ASSERT_EQ(form.NameOf(GetFocus()), "listaboots");
+  Type("red star");
+  EXPECT_EQ(TextOf(form.listaboots), "red star");
+  PressKey(VK_TAB);
+  PressKey(VK_TAB);
+  ASSERT_EQ(form.NameOf(GetFocus()), "Button1");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
+  EXPECT_EQ(boxes.texts()[0], kImportCompletionMessage);
+  ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
+  EXPECT_TRUE(IsInstalled(TextOf(form.status), "5", "red star")) << TextOf(form.status);
+  EXPECT_EQ(FileOf(PerIdFile::Texture, "5"), ReadFile(data_.path() / TemplateArchive()));
+  EXPECT_EQ(form.NameOf(GetFocus()), "Button1") << "the focus is back on the pressed button";
+}
+
 TEST_F(WorkTest, ABallNamedBeyondAsciiIsListedPreviewedAndImported) {
   // UTF-16 in the windows, UTF-8 in the engine: the name reaches the files unchanged.
   auto& form = form1();

@@ -7,7 +7,9 @@
 
 #include "Unit2.h"
 #include "bitmap.h"
+#include "editable_list.h"
 #include "forms.h"
+#include "list_keys.h"
 #include "message_box.h"
 #include "picture.h"
 #include "placement_maths.h"
@@ -54,6 +56,20 @@ TForm1::TForm1(std::filesystem::path dataFolder)
   Button2 = Control("Button2");
   Button4 = Control("Button4");
   listaboots = Control("listaboots");
+
+  GiveListKeys(
+      ComboBox1,
+      [](const std::vector<std::string>& items, const std::string& text, forms::Arrow arrow) {
+        const std::vector<std::string_view> views(items.begin(), items.end());
+        return forms::SelectorItemForArrow(views, text, arrow);
+      },
+      [this] { Command(ComboBox1, CBN_SELCHANGE); });
+  GiveListKeys(
+      listaboots,
+      [](const std::vector<std::string>& items, const std::string& text, forms::Arrow arrow) {
+        return forms::BallItemForArrow(items, text, arrow);
+      },
+      [this] { Command(listaboots, CBN_SELCHANGE); }, [this] { CompleteTypedName(); });
 
   SetPicture(tlo, LoadResourcePicture(IDR_BACKGROUND));
   SetPictureBackdrop(Obrazek, tlo);
@@ -124,6 +140,31 @@ void TForm1::listabootsChange() {
   SetPicture(Obrazek, std::move(picture.bitmap));
 }
 
+void TForm1::CompleteTypedName() {
+  // Only a name typed at its end is completed: the caret stands after the text, nothing selected.
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(listaboots, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  const std::wstring shown = Wide(WindowTextOf(listaboots));
+  if (start != end || end != shown.size()) {
+    listabootsChange();
+    return;
+  }
+  const std::optional<forms::Completion> completed =
+      forms::CompleteBallName(ListItemsOf(listaboots), Utf8(shown));
+  if (completed) {
+    const std::wstring text = Wide(completed->text);
+    const auto typed =
+        static_cast<WORD>(Wide(completed->text.substr(0, completed->selectionStart)).size());
+    ownChange_ = true;
+    SetWindowTextW(listaboots, text.c_str());
+    SendMessageW(listaboots, CB_SETEDITSEL, 0, MAKELPARAM(typed, static_cast<WORD>(text.size())));
+    ownChange_ = false;
+  }
+  listabootsChange();
+}
+
 void TForm1::ComboBox1Change() {
   rules_.SelectorChanged(WindowTextOf(ComboBox1));
   ShowState();
@@ -145,6 +186,9 @@ void TForm1::Button4Click() {
 void TForm1::Command(HWND control, int notification) {
   if (control == ComboBox1 || control == listaboots) {
     if (ownChange_ || (notification != CBN_EDITCHANGE && notification != CBN_SELCHANGE))
+      return;
+    // A character typed into the ball list is followed up once it is in, with its completion.
+    if (control == listaboots && notification == CBN_EDITCHANGE && IsTypingInto(listaboots))
       return;
     if (notification == CBN_SELCHANGE) {
       // The list's edit field takes the picked item's text only after this notification.
@@ -326,6 +370,14 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case kReportsWaiting:
       TakeReports();
       return 0;
+    case WM_GETMINMAXINFO: {
+      // Never smaller than designed, so that no control is cut off; larger, the background goes
+      // on beyond its picture.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const forms::Size& outer = forms::MainForm().outerSize;
+      limits->ptMinTrackSize = {Scaled(outer.width), Scaled(outer.height)};
+      return 0;
+    }
     case WM_ERASEBKGND:
       PaintBeyondTheBackground(reinterpret_cast<HDC>(wParam));
       return 1;

@@ -85,6 +85,7 @@ class TForm1 : public FormWindow {
   void Activated() override;
 
  private:
+  void CompleteTypedName();
   void Follow(const forms::Press& press);
   void TakeReports();
   void FinishWork(const Outcome& outcome);

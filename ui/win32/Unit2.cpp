@@ -12,6 +12,15 @@
 
 namespace kestrova::win32 {
 
+namespace {
+
+// Brings the window forward once the click or key that showed it has been handled: a click on
+// the main window activates the main window first, and its activation can arrive after the one
+// that Show() asked for.
+constexpr UINT kComeForward = WM_APP + 2;
+
+}  // namespace
+
 TForm2::TForm2(HWND owner) {
   CreateForm(forms::AboutForm(), L"TForm2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, COLOR_BTNFACE,
              owner);
@@ -42,6 +51,7 @@ void TForm2::Show() {
   ShowWindow(hwnd(), SW_SHOWNORMAL);
   BringWindowToTop(hwnd());
   SetForegroundWindow(hwnd());
+  PostMessageW(hwnd(), kComeForward, 0, 0);
 }
 
 void TForm2::Button2Click() {
@@ -82,6 +92,18 @@ LRESULT TForm2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         filled_ = true;
         SetPicture(Image1, LoadResourcePicture(IDR_LOGO));
         SetWindowTextW(Memo1, CreditsText().c_str());
+      }
+      break;
+    case kComeForward:
+      if (IsWindowVisible(hwnd()) && GetForegroundWindow() != hwnd() &&
+          GetForegroundWindow() == GetWindow(hwnd(), GW_OWNER))
+        SetForegroundWindow(hwnd());
+      return 0;
+    case WM_COMMAND:
+      // Escape, which IsDialogMessage hands on as the command IDCANCEL.
+      if (LOWORD(wParam) == IDCANCEL && lParam == 0) {
+        Button2Click();
+        return 0;
       }
       break;
     case WM_CLOSE:

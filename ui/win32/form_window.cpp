@@ -296,7 +296,10 @@ LRESULT FormWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           SendMessageW(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         else if (IsButton(control) && notification == BN_KILLFOCUS)
           SendMessageW(control, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-        Command(control, notification);
+        // BS_NOTIFY, there for the focus notifications, makes a quick second click a double
+        // click, which a push button takes as a click of its own.
+        Command(control,
+                IsButton(control) && notification == BN_DOUBLECLICKED ? BN_CLICKED : notification);
       }
       return 0;
     default:
