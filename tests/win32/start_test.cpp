@@ -1,8 +1,8 @@
 // kestrova.exe started as a user starts it: a process of its own on this test's desktop, its
 // windows found among the desktop's windows and read and closed as a user would. `--data-dir
-// DIR` works on DIR, a command line that the program does not take ends with its sentence in a
-// box (and on the standard error that it was given) and 2, and in a folder without game data
-// the folder picker comes first: cancelled, the program ends with 0; a folder picked in it is
+// DIR` works on DIR, a command line that the program does not take ends with its sentence on the
+// standard error that it was given (in a box when it has none) and 2, and in a folder without game
+// data the folder picker comes first: cancelled, the program ends with 0; a folder picked in it is
 // the one the program works on.
 
 #include <windows.h>
@@ -122,9 +122,10 @@ std::wstring ThisDesktop() {
 // end of its scope, it is ended.
 class Program {
  public:
-  // `exe` is the program's file: kestrova.exe as built unless given.
+  // `exe` is the program's file: kestrova.exe as built unless given. Without `streams` it has no
+  // standard output or error and no console: as when a user starts it from Explorer.
   Program(const std::vector<std::string>& arguments, const fs::path& folder,
-          const std::string& exe = KESTROVA_WINDOW_PROGRAM) {
+          const std::string& exe = KESTROVA_WINDOW_PROGRAM, bool streams = true) {
     const std::wstring commandLine = PathFromUtf8(CommandLineOf({exe, arguments})).wstring();
     std::wstring line = commandLine;
     std::wstring desktop = ThisDesktop();
@@ -139,13 +140,14 @@ class Program {
     startup.cb = sizeof startup;
     startup.lpDesktop = desktop.empty() ? nullptr : desktop.data();
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    startup.hStdOutput = streams ? out : nullptr;
+    startup.hStdError = streams ? err : nullptr;
     PROCESS_INFORMATION started{};
     const std::wstring program = PathFromUtf8(exe).wstring();
     const std::wstring where = fs::absolute(folder).wstring();
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                       where.c_str(), &startup, &started)) {
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       streams ? 0 : DETACHED_PROCESS, nullptr, where.c_str(), &startup,
+                       &started)) {
       process_ = started.hProcess;
       CloseHandle(started.hThread);
     } else {
@@ -275,7 +277,21 @@ TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.back());
-    Program program(c.arguments, root.path());
+    {
+      // Started from a console or a script: the text goes there, and no box comes.
+      Program program(c.arguments, root.path());
+      ASSERT_TRUE(program.Ended()) << "the program did not end by itself";
+      EXPECT_EQ(program.exitCode(), c.exitCode);
+      if (c.exitCode == 0) {
+        EXPECT_EQ(program.out(), usage);
+        EXPECT_EQ(program.err(), "");
+      } else {
+        EXPECT_EQ(program.out(), "");
+        EXPECT_EQ(program.err(), c.box + "\n" + usage);
+      }
+    }
+    // Started without either: the box.
+    Program program(c.arguments, root.path(), KESTROVA_WINDOW_PROGRAM, false);
     const HWND box = program.WaitForWindow(forms::kApplicationTitle);
     ASSERT_NE(box, nullptr) << "no message box came: " << program.Ending();
     // The box's text is its static control 0xFFFF.
@@ -283,13 +299,6 @@ TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
     PostMessageW(box, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(program.Ended()) << "the program did not end when its box was closed";
     EXPECT_EQ(program.exitCode(), c.exitCode);
-    if (c.exitCode == 0) {
-      EXPECT_EQ(program.out(), usage);
-      EXPECT_EQ(program.err(), "");
-    } else {
-      EXPECT_EQ(program.out(), "");
-      EXPECT_EQ(program.err(), c.box + "\n" + usage);
-    }
   }
 }
 

@@ -185,17 +185,17 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
     return std::nullopt;
   }
 
-  // The program has no console of its own: the box is what the user sees, the standard streams
-  // are for whoever started it from a console or a script.
+  // Started from a console or a script, the program writes there; the box is for the user who
+  // started it without one (from Explorer).
   if (start.isUsage) {
-    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
-    ShowMessage(nullptr, start.text);
+    if (!forms::WriteToStandardStream(forms::StandardStream::Output, start.text))
+      ShowMessage(nullptr, start.text);
   } else if (!start.text.empty()) {
     std::string lines = start.text + "\n";
     if (start.exitCode == forms::kStartUsageError && !start.chosen)
       lines += forms::StartUsage();
-    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
-    ShowErrorBox(nullptr, start.text);
+    if (!forms::WriteToStandardStream(forms::StandardStream::Error, lines))
+      ShowErrorBox(nullptr, start.text);
   }
   return start.exitCode;
 }
