@@ -10,7 +10,7 @@ packages=(
   xvfb xauth openbox xdotool
   fonts-liberation
   strace
-  g++-mingw-w64-x86-64-posix googletest wine wine64
+  g++-mingw-w64-x86-64-posix googletest wine wine64 libstb-dev
   desktop-file-utils appstream lintian dpkg-dev
   libsquish-dev libpng-dev libstb-dev debian-archive-keyring
 )

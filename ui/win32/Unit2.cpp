@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "bitmap.h"
+#include "com.h"
 #include "forms.h"
 #include "message_box.h"
 #include "picture.h"
@@ -59,6 +60,7 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::Button1Click() {
+  UseCom();
   const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
       hwnd(), L"open", Wide(forms::kWebAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (started <= 32)
@@ -66,6 +68,7 @@ void TForm2::Button1Click() {
 }
 
 void TForm2::Button3Click() {
+  UseCom();
   const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
       hwnd(), L"open", Wide(forms::MailLink()).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (started <= 32)

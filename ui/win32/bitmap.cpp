@@ -1,6 +1,12 @@
 #include "bitmap.h"
 
-#include <wincodec.h>
+// The pictures of the program's resources are decoded in the program, so that no imaging
+// library of the system has to be loaded for them at start-up.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#include <stb_image.h>
 
 #include <system_error>
 #include <utility>
@@ -75,73 +81,36 @@ std::string ResourceBytes(int id) {
 
 namespace {
 
-// Holds one COM interface and releases it.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  ~Com() {
-    if (pointer_)
-      pointer_->Release();
-  }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  T** out() { return &pointer_; }
-  T* operator->() const { return pointer_; }
-  T* get() const { return pointer_; }
-
- private:
-  T* pointer_ = nullptr;
-};
-
-// COM for this thread while it lives, where nothing else has set it up yet.
-class ComScope {
- public:
-  ComScope() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-  ~ComScope() {
-    if (SUCCEEDED(result_))
-      CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT result_;
-};
-
+// The picture in `bytes` (PNG or JPEG) as a top-down 32-bit DIB section.
 Bitmap Decode(const std::string& bytes) {
-  const ComScope com;
-  Com<IWICImagingFactory> factory;
-  Com<IWICStream> stream;
-  Com<IWICBitmapDecoder> decoder;
-  Com<IWICBitmapFrameDecode> frame;
-  Com<IWICBitmapSource> pixels;
-  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IWICImagingFactory, reinterpret_cast<void**>(factory.out()))) ||
-      FAILED(factory->CreateStream(stream.out())) ||
-      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.data())),
-                                          static_cast<DWORD>(bytes.size()))) ||
-      FAILED(factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                              decoder.out())) ||
-      FAILED(decoder->GetFrame(0, frame.out())) ||
-      FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.get(), pixels.out())))
-    return {};
-  UINT width = 0;
-  UINT height = 0;
-  if (FAILED(pixels->GetSize(&width, &height)) || width == 0 || height == 0)
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  stbi_uc* const rgba =
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+  if (!rgba)
     return {};
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = static_cast<LONG>(width);
-  info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down, as WIC gives its rows
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top-down, as the decoder gives its rows
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   Bitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap ||
-      FAILED(pixels->CopyPixels(nullptr, width * 4, width * 4 * height, static_cast<BYTE*>(bits))))
-    return {};
+  if (bitmap) {
+    auto* const target = static_cast<BYTE*>(bits);
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < pixels; ++i) {
+      target[4 * i] = rgba[4 * i + 2];
+      target[4 * i + 1] = rgba[4 * i + 1];
+      target[4 * i + 2] = rgba[4 * i];
+      target[4 * i + 3] = 0;
+    }
+  }
+  stbi_image_free(rgba);
   return bitmap;
 }
 

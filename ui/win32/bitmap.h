@@ -1,8 +1,8 @@
 #pragma once
 
 // Pictures as the windows hold them: a GDI bitmap that deletes itself, loaded from a BMP file
-// through the system, or from the program's resources (the PNG background, the JPEG logo)
-// through the Windows Imaging Component.
+// through the system, or from the program's resources (the PNG background, the JPEG logo),
+// decoded by stb_image.
 
 #include <windows.h>
 
@@ -45,7 +45,7 @@ struct LoadedBitmap {
 /// folder"; a file that is no bitmap gives "Bitmap image is not valid".
 LoadedBitmap LoadBitmapFile(const std::filesystem::path& file);
 
-/// The picture (PNG, JPEG or any other format the system decodes) stored in the program's
+/// The picture (PNG or JPEG) stored in the program's
 /// resources under `id` as RCDATA; null when it is missing or cannot be decoded.
 Bitmap LoadResourcePicture(int id);
 

@@ -13,6 +13,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "com.h"
 #include "folder_chooser.h"
 #include "game_look.h"
 #include "main_window.h"
@@ -61,6 +62,25 @@ std::optional<std::string> StrictUtf8(std::wstring_view wide) {
                           nullptr, nullptr) != size)
     return std::nullopt;
   return text;
+}
+
+// True when `commandLine` holds more than the program's name, which comes first: in quotes, or
+// up to the first space or tab. Without arguments the shell's splitter is not needed (nor loaded).
+bool HasArguments(const wchar_t* commandLine) {
+  const wchar_t* at = commandLine;
+  if (*at == L'"') {
+    ++at;
+    while (*at && *at != L'"')
+      ++at;
+    if (*at)
+      ++at;
+  } else {
+    while (*at && *at != L' ' && *at != L'\t')
+      ++at;
+  }
+  while (*at == L' ' || *at == L'\t')
+    ++at;
+  return *at != 0;
 }
 
 std::wstring CurrentFolder() {
@@ -136,6 +156,7 @@ forms::ChosenFolder PickWithFolderBrowser() {
 }
 
 forms::ChosenFolder PickOtherFolder() {
+  UseCom();
   if (std::optional<forms::ChosenFolder> chosen = PickWithFileDialog())
     return *chosen;
   return PickWithFolderBrowser();
@@ -159,13 +180,12 @@ void SetUpProgram() {
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES;
   InitCommonControlsEx(&controls);
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
 }
 
 std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
   forms::StartOutcome start;
   int count = 0;
-  wchar_t** words = CommandLineToArgvW(commandLine, &count);
+  wchar_t** words = HasArguments(commandLine) ? CommandLineToArgvW(commandLine, &count) : nullptr;
   std::vector<std::string> arguments;
   for (int i = 1; words && i < count; ++i) {
     std::optional<std::string> argument = StrictUtf8(words[i]);

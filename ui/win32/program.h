@@ -17,8 +17,8 @@ namespace kestrova::win32 {
 class TForm1;
 class TForm2;
 
-/// Loads the common controls (version 6, as the manifest asks) and COM for the pictures. Call
-/// once on the window thread before any window is created.
+/// Loads the common controls (version 6, as the manifest asks). Call once on the window thread
+/// before any window is created. (COM is set up where it is first needed: UseCom.)
 void SetUpProgram();
 
 /// The start before the windows are made (forms::StartInDataFolder): reads the program's command
