@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demo_data_folder.h"
+#include "message_box.h"
 #include "picture.h"
 #include "test_support.h"
 #include "wide_text.h"
@@ -405,6 +406,46 @@ TEST_F(Form1Test, EnterPressesTheFocusedButton) {
   PressKey(VK_RETURN);
   Pump(200);
   EXPECT_EQ(boxes.count(), 1u);
+}
+
+TEST_F(Form1Test, AMessageTakesTheWindowsFontAndAtMostItsWidthAndATenth) {
+  TempFolder data;
+  Open(data.path());
+  RECT window{};
+  GetWindowRect(form1().hwnd(), &window);
+  const int widest = (window.right - window.left) * 11 / 10;
+  const struct {
+    const char* name;
+    std::string text;
+    bool wrapped;
+  } cases[] = {
+      {"one short line", "Please choose the ball!", false},
+      {"a long sentence with an option and a path",
+       "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help); the data folder "
+       "'C:\\Program Files\\EA SPORTS\\FIFA 2005' holds no ball folder named 'Qubrin', and "
+       "no ball can be imported into it until there is one.",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MessageBoxWatcher boxes;
+    kestrova::win32::ShowMessage(form1().hwnd(), c.text);
+    ASSERT_EQ(boxes.count(), 1u);
+    const SeenBox box = boxes.seen().front();
+    EXPECT_EQ(box.text, c.text) << "the text is the box's whole";
+    EXPECT_EQ(box.font, "MS Sans Serif");
+    EXPECT_LE(box.frame.right - box.frame.left, widest);
+    const int lines = (box.textFrame.bottom - box.textFrame.top) / form1().Scaled(11);
+    if (c.wrapped)
+      EXPECT_GE(lines, 3);
+    else
+      EXPECT_EQ(lines, 1);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_NEAR((box.frame.left + box.frame.right) / 2, (area.left + area.right) / 2, 1);
+    EXPECT_NEAR((box.button.left + box.button.right) / 2, (box.frame.left + box.frame.right) / 2,
+                1);
+  }
 }
 
 TEST_F(Form1Test, ImportWithAnEmptyBallTextIsRefused) {

@@ -15,7 +15,9 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "demo_folder.h"
+#include "message_box.h"
 #include "program.h"
+#include "start_folder.h"
 #include "test_support.h"
 #include "text.h"
 #include "wide_text.h"
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
       ok = false;
   };
   const std::vector<std::string> boxNames = {"message-box-import.png", "error-box.png",
-                                             "message-box-choose.png"};
+                                             "message-box-choose.png", "message-box-usage.png",
+                                             "message-box-unknown-argument.png"};
   MessageBoxWatcher boxes([&](HWND box) {
     Sleep(300);  // let it finish painting
     const size_t index = boxes.count() - 1;
@@ -197,6 +200,11 @@ int main(int argc, char** argv) {
   Click(form1.Button1);
   PumpUntil([&] { return boxes.count() >= 3; });
   Pump(300);
+
+  // The boxes of a start from Explorer with --help, and with an argument that is not taken.
+  kestrova::win32::ShowMessage(nullptr, kestrova::forms::StartUsage());
+  kestrova::win32::ShowErrorBox(
+      nullptr, "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).");
 
   // The About window over the main window.
   Click(form1.Button4);

@@ -382,7 +382,12 @@ BOOL CALLBACK CollectProgramWindows(HWND window, LPARAM found) {
 SeenBox Read(HWND box, DWORD programThread) {
   SeenBox seen;
   seen.title = TextOf(box);
-  seen.text = TextOf(GetDlgItem(box, 0xFFFF));  // the static text of every message box
+  const HWND text = GetDlgItem(box, 0xFFFF);  // the static text of every message box
+  seen.text = TextOf(text);
+  GetWindowRect(text, &seen.textFrame);
+  LOGFONTW font{};
+  if (GetObjectW(reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)), sizeof font, &font))
+    seen.font = Utf8(font.lfFaceName);
   seen.wasActive = GetForegroundWindow() == box;
   GetWindowRect(box, &seen.frame);
   Found children;

@@ -88,6 +88,8 @@ struct SeenBox {
   bool othersDisabled = false;       // the program's other windows took no input meanwhile
   RECT frame{};                      // on the screen
   RECT button{};                     // the OK button, on the screen
+  RECT textFrame{};                  // the text, on the screen
+  std::string font;                  // the text's font
 };
 
 /// While it lives, every message box of this process is recorded and closed with its OK button,

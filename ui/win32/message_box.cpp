@@ -1,10 +1,17 @@
 #include "message_box.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "forms.h"
 
 #include "placement.h"
 #include "placement_maths.h"
+#include "text_wrap.h"
 #include "texts.h"
 #include "wide_text.h"
 
@@ -64,76 +71,182 @@ int TitleWidth(HWND box, const std::wstring& title, int dpi) {
   return extent.cx;
 }
 
-BOOL CALLBACK CollectButton(HWND child, LPARAM buttons) {
+// The box being shown on this thread: its owner's width, the font and the text as laid out.
+struct Layout {
+  HWND owner = nullptr;
+  HFONT font = nullptr;
+  std::wstring wrapped;
+};
+thread_local Layout* laying = nullptr;
+
+constexpr UINT_PTR kWrappedTextId = 0x5754;  // "WT"
+
+// The box's text is drawn as laid out here, in lines broken only at spaces; the control keeps the
+// whole text as its own (what a screen reader reads).
+LRESULT CALLBACK WrappedTextProc(HWND text, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                 DWORD_PTR data) {
+  const auto* layout = reinterpret_cast<const Layout*>(data);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(text, &paint);
+      RECT area{};
+      GetClientRect(text, &area);
+      const HWND box = GetParent(text);
+      auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+          box, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text)));
+      FillRect(dc, &area, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+      const HGDIOBJ old = SelectObject(dc, layout->font);
+      SetBkMode(dc, TRANSPARENT);
+      DrawTextW(dc, layout->wrapped.c_str(), static_cast<int>(layout->wrapped.size()), &area,
+                DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+      SelectObject(dc, old);
+      EndPaint(text, &paint);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(text, WrappedTextProc, kWrappedTextId);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(text, message, wParam, lParam);
+}
+
+int TextWidth(HDC dc, std::string_view line) {
+  const std::wstring wide = Wide(line);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return extent.cx;
+}
+
+struct Parts {
+  HWND text = nullptr;
+  HWND icon = nullptr;
+  HWND button = nullptr;
+};
+
+BOOL CALLBACK CollectPart(HWND child, LPARAM parts) {
+  auto* found = reinterpret_cast<Parts*>(parts);
   wchar_t type[16];
-  if (GetClassNameW(child, type, 16) && lstrcmpiW(type, L"Button") == 0 &&
-      (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE))
-    reinterpret_cast<std::vector<HWND>*>(buttons)->push_back(child);
+  if (!GetClassNameW(child, type, 16) || !(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE))
+    return TRUE;
+  if (lstrcmpiW(type, L"Button") == 0)
+    found->button = child;
+  else if (lstrcmpiW(type, L"Static") == 0 &&
+           (GetWindowLongPtrW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    // The box has an icon control also when it shows none.
+    if (SendMessageW(child, STM_GETICON, 0, 0) != 0)
+      found->icon = child;
+  } else if (GetDlgCtrlID(child) == 0xFFFF)
+    found->text = child;
   return TRUE;
 }
 
-// Moves the box's row of buttons to the middle of its client area.
-void CentreButtons(HWND box) {
-  std::vector<HWND> buttons;
-  EnumChildWindows(box, CollectButton, reinterpret_cast<LPARAM>(&buttons));
-  RECT row{};
-  for (HWND button : buttons) {
-    RECT place{};
-    GetWindowRect(button, &place);
-    UnionRect(&row, &row, &place);
-  }
-  MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&row), 2);
-  RECT client{};
-  GetClientRect(box, &client);
-  const int shift = (client.right - (row.right - row.left)) / 2 - row.left;
-  for (HWND button : buttons) {
-    RECT place{};
-    GetWindowRect(button, &place);
-    MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&place), 2);
-    SetWindowPos(button, nullptr, place.left + shift, place.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
-
-// Makes the box wide enough for its whole title (forms::MessageBoxWidth), its buttons in the
-// middle, and centres it again.
-void Widen(HWND box) {
+// Lays the box out again in the windows' font: its text broken only at spaces to the width that
+// the box may take (its window's width and a tenth more, forms::MessageBoxWidthLimit, or more
+// for its title or a word that is wider), the icon beside it, the button in the middle beneath,
+// and the box in the middle of the work area.
+void LayOut(HWND box, Layout& layout) {
+  Parts parts;
+  EnumChildWindows(box, CollectPart, reinterpret_cast<LPARAM>(&parts));
+  if (!parts.text || !parts.button)
+    return;
   const HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
+  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+
   RECT frame{};
   GetWindowRect(box, &frame);
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
+  RECT client{};
+  GetClientRect(box, &client);
+  const int frameWidth = (frame.right - frame.left) - client.right;
+  const int frameHeight = (frame.bottom - frame.top) - client.bottom;
+  const HWND window = layout.owner ? GetAncestor(layout.owner, GA_ROOT) : nullptr;
+  int windowWidth = scaled(forms::MainForm().outerSize.width);
+  if (window) {
+    RECT owner{};
+    GetWindowRect(window, &owner);
+    windowWidth = owner.right - owner.left;
+  }
+  const int margin = scaled(12);
+  RECT iconRect{};
+  if (parts.icon)
+    GetWindowRect(parts.icon, &iconRect);
+  const int iconWidth = parts.icon ? iconRect.right - iconRect.left : 0;
+  const int iconHeight = parts.icon ? iconRect.bottom - iconRect.top : 0;
+  const int textLeft = margin + (parts.icon ? iconWidth + margin : 0);
+  const int widest = forms::MessageBoxWidthLimit(windowWidth) - frameWidth - textLeft - margin;
+
+  const std::string text = WindowTextOf(parts.text);
+  const HDC dc = GetDC(parts.text);
+  const HGDIOBJ old = SelectObject(dc, layout.font);
+  layout.wrapped = Wide(forms::WrapAtSpaces(
+      text, widest, [dc](std::string_view line) { return TextWidth(dc, line); }));
+  RECT measured{0, 0, 0, 0};
+  DrawTextW(dc, layout.wrapped.c_str(), static_cast<int>(layout.wrapped.size()), &measured,
+            DT_CALCRECT | DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  ReleaseDC(parts.text, dc);
+  const int textWidth = measured.right + scaled(2);
+  const int textHeight = measured.bottom;
+
+  SendMessageW(parts.text, WM_SETFONT, reinterpret_cast<WPARAM>(layout.font), FALSE);
+  SendMessageW(parts.button, WM_SETFONT, reinterpret_cast<WPARAM>(layout.font), FALSE);
+  const int buttonWidth = scaled(75);
+  const int buttonHeight = scaled(23);
+  const int contentWidth = std::max(textLeft + textWidth + margin, buttonWidth + 2 * margin);
   const int title = TitleWidth(box, Wide(forms::kApplicationTitle), dpi);
-  const int wanted =
-      MulDiv(forms::MessageBoxWidth(MulDiv(width, 96, dpi), MulDiv(title, 96, dpi)), dpi, 96);
-  if (wanted <= width)
-    return;
-  const POINT place = CentredFramePosition({wanted, height}, box);
-  SetWindowPos(box, nullptr, place.x, place.y, wanted, height, SWP_NOZORDER | SWP_NOACTIVATE);
-  CentreButtons(box);
+  const int width = forms::MessageBoxWidth(contentWidth + frameWidth, title);
+  const int inner = width - frameWidth;
+  const int rowHeight = std::max(textHeight, iconHeight);
+  const int height = margin + rowHeight + margin + buttonHeight + margin + frameHeight;
+
+  SetWindowSubclass(parts.text, WrappedTextProc, kWrappedTextId,
+                    reinterpret_cast<DWORD_PTR>(&layout));
+  if (parts.icon)
+    SetWindowPos(parts.icon, nullptr, margin, margin + (rowHeight - iconHeight) / 2, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(parts.text, nullptr, textLeft, margin + (rowHeight - textHeight) / 2, textWidth,
+               textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(parts.button, nullptr, (inner - buttonWidth) / 2, margin + rowHeight + margin,
+               buttonWidth, buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  const POINT place = CentredFramePosition({width, height}, box);
+  SetWindowPos(box, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Widens the box once it has laid itself out, before it shows.
-LRESULT CALLBACK WidenWhenLaidOut(int code, WPARAM wParam, LPARAM lParam) {
+// Lays the box out once it has laid itself out, before it shows.
+LRESULT CALLBACK LayOutWhenReady(int code, WPARAM wParam, LPARAM lParam) {
   const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-  if (code == HC_ACTION && call->message == WM_INITDIALOG) {
+  if (code == HC_ACTION && call->message == WM_INITDIALOG && laying) {
     wchar_t type[16];
     if (GetClassNameW(call->hwnd, type, 16) && lstrcmpW(type, L"#32770") == 0)
-      Widen(call->hwnd);
+      LayOut(call->hwnd, *laying);
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void Show(HWND owner, const std::string& text, UINT icon) {
   const OtherWindowsDisabled others(owner);
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  Layout layout;
+  layout.owner = owner;
+  layout.font =
+      CreateFontW(-MulDiv(forms::kFormFontPixels, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, Wide(forms::kFormFontFamily).c_str());
+  Layout* const outer = std::exchange(laying, &layout);
   const HHOOK hook =
-      SetWindowsHookExW(WH_CALLWNDPROCRET, WidenWhenLaidOut, nullptr, GetCurrentThreadId());
+      SetWindowsHookExW(WH_CALLWNDPROCRET, LayOutWhenReady, nullptr, GetCurrentThreadId());
   MessageBoxW(owner, Wide(text).c_str(), Wide(forms::kApplicationTitle).c_str(),
               MB_OK | icon | MB_SETFOREGROUND);
   if (hook)
     UnhookWindowsHookEx(hook);
+  laying = outer;
+  DeleteObject(layout.font);
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 namespace kestrova::win32 {
 
 /// Shows `text` modally in the system's message box over `owner`: the application's title
-/// "Kestrova 2005", no icon, one OK button, centred on the screen's work area and wide enough for
-/// its whole title. The program's other windows take no input while it is up. Returns once the user
-/// has closed it. `details`, when not empty, follow the text after a blank line.
+/// "Kestrova 2005", no icon, one OK button, in the windows' font, centred on the screen's work
+/// area, its text broken only at spaces (forms::WrapAtSpaces) so that the box is at most as wide
+/// as its window and a tenth more (the main window's designed width without one), unless its
+/// whole title or a word needs more. The program's other windows take no input while it is up.
+/// Returns once the user has closed it. `details`, when not empty, follow the text after a blank
+/// line.
 void ShowMessage(HWND owner, std::string_view text, std::string_view details = {});
 
 /// The application's error box: like ShowMessage, with the stop icon and the text with its full
