@@ -231,7 +231,9 @@ TEST_F(WorkTest, ABallNamedBeyondAsciiIsListedPreviewedAndImported) {
   // UTF-16 in the windows, UTF-8 in the engine: the name reaches the files unchanged.
   auto& form = form1();
   const std::string name = "\u017b\u00f3\u0142ta gwiazda \u661f";
-  WriteBitmap(data_.path() / "Qubrin" / kestrova::PathFromUtf8(name + ".bmp"), RGB(255, 220, 0));
+  // A ball of the template's size, as the demo's are.
+  fs::copy_file(data_.path() / "Qubrin" / "Aurora.bmp",
+                data_.path() / "Qubrin" / kestrova::PathFromUtf8(name + ".bmp"));
   WriteBitmap(data_.path() / "Qubrin" / "screens" / kestrova::PathFromUtf8(name + "-screen.bmp"),
               RGB(255, 220, 0), 40, 30);
   // The list shows it after the next activation; a message box gives one.
