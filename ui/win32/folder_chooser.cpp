@@ -106,9 +106,17 @@ LRESULT CALLBACK ChooserProcedure(HWND window, UINT message, WPARAM wParam, LPAR
       return 0;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
-        case IDOK:
-          chooser->OpenPicked();
+        case IDOK: {
+          // Enter: the focused button, as in a dialog; else the folder picked in the list.
+          const HWND focus = GetFocus();
+          if (focus == chooser->other)
+            chooser->ChooseOther();
+          else if (focus != nullptr && GetDlgCtrlID(focus) == IDCANCEL)
+            chooser->done = true;
+          else
+            chooser->OpenPicked();
           return 0;
+        }
         case kOther:
           chooser->ChooseOther();
           return 0;
