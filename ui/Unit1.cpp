@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -83,8 +84,18 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
   bold.setBold(true);
   status_->setFont(bold);
 
-  PlaceCentredOnFirstShow(this, QSize(form.outerSize.width, form.outerSize.height));
+  // The designed size is also the smallest: below it the buttons would be cut off. Larger, the
+  // background's edges continue over the rest (paintEvent).
+  PlaceCentredOnFirstShow(this, QSize(form.outerSize.width, form.outerSize.height),
+                          Shrinking::Refused);
   SnapToScreenEdges(this, forms::kSnapDistance);
+
+  // Up, Down and the completion of a typed ball name follow the window layer's rules, the same in
+  // both front ends, in place of Qt's own (which step from the item picked last, not from the
+  // text shown).
+  listaboots->setCompleter(nullptr);
+  ComboBox1->installEventFilter(this);
+  listaboots->installEventFilter(this);
 
   connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
   connect(listaboots, &QComboBox::editTextChanged, this, &TForm1::listabootsChange);
@@ -107,6 +118,59 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow())
     FormActivate();
   QWidget::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  auto* list = qobject_cast<QComboBox*>(watched);
+  if (event->type() != QEvent::KeyPress || (list != ComboBox1 && list != listaboots))
+    return QWidget::eventFilter(watched, event);
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+  // Alt+Up and Alt+Down open and close the drop-down, as they do everywhere.
+  if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && modifiers == Qt::NoModifier) {
+    Step(list, key->key() == Qt::Key_Up ? forms::Arrow::Up : forms::Arrow::Down);
+    return true;
+  }
+  const QString typed = key->text();
+  if (list == listaboots && !typed.isEmpty() && typed.front().isPrint() &&
+      !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    // The list takes the character first; the completion follows from the text it leaves.
+    static_cast<QObject*>(listaboots)->event(event);
+    CompleteTypedName();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Step(QComboBox* list, forms::Arrow arrow) {
+  const std::string text = ToUtf8(list->currentText());
+  std::optional<std::size_t> item;
+  if (list == ComboBox1)
+    item = forms::SelectorItemForArrow(forms::MainForm().find("ComboBox1")->items, text, arrow);
+  else
+    item = forms::BallItemForArrow(balls_, text, arrow);
+  if (!item || static_cast<int>(*item) >= list->count())
+    return;
+  const int index = static_cast<int>(*item);
+  list->setCurrentIndex(index);
+  if (list->currentText() != list->itemText(index))
+    list->setEditText(list->itemText(index));
+}
+
+void TForm1::CompleteTypedName() {
+  QLineEdit* edit = listaboots->lineEdit();
+  if (edit->hasSelectedText() || edit->cursorPosition() != edit->text().size())
+    return;
+  const std::optional<forms::Completion> completion =
+      forms::CompleteBallName(balls_, ToUtf8(edit->text()));
+  if (!completion || FromUtf8(completion->text) == edit->text())
+    return;
+  const QString typed =
+      FromUtf8(std::string_view(completion->text).substr(0, completion->selectionStart));
+  const QString completed = FromUtf8(completion->text);
+  edit->setText(completed);
+  edit->setSelection(static_cast<int>(completed.size()),
+                     -static_cast<int>(completed.size() - typed.size()));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -143,6 +207,7 @@ void TForm1::FormActivate() {
   items.reserve(static_cast<qsizetype>(list.items.size()));
   for (const std::string& name : list.items)
     items << FromUtf8(name);
+  balls_ = list.items;
   const QSignalBlocker blocker(listaboots);
   listaboots->clear();
   listaboots->addItems(items);
@@ -170,11 +235,11 @@ void TForm1::ComboBox1Change() {
 }
 
 void TForm1::Button1Click() {
-  Follow(rules_.ImportPressed(ToUtf8(listaboots->currentText())));
+  Follow(rules_.ImportPressed(ToUtf8(listaboots->currentText())), Button1);
 }
 
 void TForm1::Button2Click() {
-  Follow(rules_.RestorePressed());
+  Follow(rules_.RestorePressed(), Button2);
 }
 
 void TForm1::Button4Click() {
@@ -185,11 +250,14 @@ void TForm1::Button4Click() {
   aboutWindow_->activateWindow();
 }
 
-void TForm1::Follow(const forms::Press& press) {
-  if (press.message)
+void TForm1::Follow(const forms::Press& press, QPushButton* pressed) {
+  if (press.message) {
     ShowMessage(this, FromUtf8(*press.message));
+    pressed->setFocus(Qt::OtherFocusReason);  // the box took it; the button gets it back
+  }
   if (!press.work)
     return;
+  pressed_ = pressed;
   ShowState();
   setCursor(Qt::BusyCursor);
   job_->start([folder = rules_.dataFolder(), order = *press.work](
@@ -209,6 +277,11 @@ void TForm1::FinishWork(const Outcome& outcome) {
   ShowMessage(this, FromUtf8(finish.message), FromUtf8(finish.details));
   const bool closeNow = rules_.OutcomeClosed();
   ShowState();
+  // While the work ran the button was disabled and the focus went on to About; with the message
+  // closed it goes back to the button that was pressed, so that Space or Enter press it again.
+  if (pressed_)
+    pressed_->setFocus(Qt::OtherFocusReason);
+  pressed_ = nullptr;
   if (closeNow)
     close();
 }

@@ -7,9 +7,12 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "install.h"
 #include "layout.h"
+#include "list_keys.h"
 #include "main_window.h"
 
 class QComboBox;
@@ -78,11 +81,16 @@ class TForm1 : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void Follow(const forms::Press& press);
+  // Up or Down in one of the two lists: the item that the layer's rule gives for its text.
+  void Step(QComboBox* list, forms::Arrow arrow);
+  // A character was typed into the ball list: the name completed as the layer's rule says.
+  void CompleteTypedName();
+  void Follow(const forms::Press& press, QPushButton* pressed);
   void ShowStep(InstallStep step);
   void FinishWork(const Outcome& outcome);
   void ShowState();
@@ -92,6 +100,8 @@ class TForm1 : public QWidget {
   QLabel* status_;
   InstallJob* job_;
   Waits waits_;
+  std::vector<std::string> balls_;  // the ball list's items, as the last activation gave them
+  QPushButton* pressed_ = nullptr;  // the button whose work runs; it gets the focus back
   QPixmap rightEdge_;   // the background's last column, stretched over the client area beside it
   QPixmap bottomEdge_;  // its last row, below it
 };

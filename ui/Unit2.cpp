@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #include "appearance.h"
@@ -41,6 +42,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   connect(Button3, &QPushButton::clicked, this, &TForm2::Button3Click);
+  // Escape closes the window as Ok does, wherever the focus is in it.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &TForm2::Button2Click);
 
   PlaceCentredOnFirstShow(this, QSize(form.outerSize.width, form.outerSize.height));
 }

@@ -29,7 +29,7 @@ class TForm2 : public QWidget {
   static QString CreditsText();
 
  public slots:
-  /// "Ok": hides the window; showing it again finds the text as it was left.
+  /// "Ok" (or Escape): hides the window; showing it again finds the text as it was left.
   void Button2Click();
   /// "Visit Tarnwick": hands the maker's web address to the system's default handler; when none
   /// can be started, a message gives the address.

@@ -1,5 +1,6 @@
 #include "appearance.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
@@ -50,6 +51,10 @@ QFont FormFont() {
   font.setPixelSize(forms::kFormFontPixels);
   font.setStyleHint(QFont::SansSerif);
   return font;
+}
+
+void UseFormFontThroughout() {
+  QApplication::setFont(FormFont());
 }
 
 QColor ButtonFaceColour() {

@@ -14,6 +14,10 @@ namespace kestrova::ui {
 /// where none is, the font database's own fallback. Call once a QGuiApplication exists.
 QFont FormFont();
 
+/// Makes FormFont() the application's font, so that everything the program shows (message boxes
+/// and Qt's folder chooser as well as the two windows) is in the one font. Once is enough.
+void UseFormFontThroughout();
+
 /// The system's colour of button faces (the palette's Button role): the About window's background.
 QColor ButtonFaceColour();
 

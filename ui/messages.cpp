@@ -3,24 +3,37 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QShowEvent>
+#include <QWindow>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "appearance.h"
 #include "controls.h"
+#include "forms.h"
 #include "placement.h"
 #include "placement_maths.h"
+#include "text_wrap.h"
 #include "texts.h"
 
 namespace kestrova::ui {
 
 namespace {
 
-// A message box that is never narrower than its title needs and leaves no room for an icon it
-// does not have.
+// A message box in the windows' font that is never narrower than its title needs, no wider than
+// its window and a tenth more (unless its title or a word needs it), leaves no room for an icon
+// it does not have, and breaks its text only at spaces. It sizes itself: Qt's own sizing would
+// wrap the text at places of its own choosing, inside addresses and options too.
 class Box : public QMessageBox {
  public:
   Box(QWidget* parent, Icon icon, const QString& text)
-      : QMessageBox(icon, FromUtf8(forms::kApplicationTitle), text, QMessageBox::Ok, parent) {
+      : QMessageBox(icon, FromUtf8(forms::kApplicationTitle), text, QMessageBox::Ok, parent),
+        text_(text) {
+    setFont(FormFont());
     setWindowModality(Qt::ApplicationModal);
     setTextFormat(Qt::PlainText);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -31,25 +44,68 @@ class Box : public QMessageBox {
 
  protected:
   void showEvent(QShowEvent* event) override {
-    QMessageBox::showEvent(event);  // sets the box's own fixed size
+    QMessageBox::showEvent(event);
     if (icon() == NoIcon)
       DropTheIconColumn();
-    Widen();
+    Wrap();
+    Fit();
   }
 
   bool event(QEvent* event) override {
-    const bool handled = QMessageBox::event(event);
-    // The box works out its own fixed size again whenever its layout changes.
-    if (event->type() == QEvent::LayoutRequest)
-      Widen();
-    return handled;
+    // Qt's message box works out its fixed size again whenever its layout changes, and turns
+    // its own wrapping on for a long text; this box does both itself.
+    if (event->type() == QEvent::LayoutRequest) {
+      const bool handled = QDialog::event(event);
+      Fit();
+      return handled;
+    }
+    return QMessageBox::event(event);
   }
 
  private:
-  void Widen() {
-    const int wanted = forms::MessageBoxWidth(width(), TitleWidth());
-    if (wanted != width())
-      setFixedWidth(wanted);
+  QLabel* TextLabel() const { return findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
+
+  // The outer width of the window that the box is over: the main window's designed one when it
+  // has none.
+  int WindowWidth() const {
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!over)
+      return forms::MainForm().outerSize.width;
+    if (const QWindow* handle = over->windowHandle())
+      return handle->frameGeometry().width();
+    return over->frameGeometry().width();
+  }
+
+  // Breaks the text at spaces so that the box is no wider than the limit.
+  void Wrap() {
+    QLabel* label = TextLabel();
+    if (!label)
+      return;
+    label->setWordWrap(false);
+    label->setText(text_);
+    layout()->activate();
+    // What the box needs beside the text: its margins, and the icon's column where it has one.
+    const int beside =
+        std::max(0, layout()->totalMinimumSize().width() - label->minimumSizeHint().width());
+    const int width = forms::MessageBoxWidthLimit(WindowWidth()) - beside;
+    const QFontMetrics metrics(label->font());
+    const std::string wrapped = forms::WrapAtSpaces(
+        ToUtf8(text_), width,
+        [&](std::string_view line) { return metrics.horizontalAdvance(FromUtf8(line)); });
+    label->setText(FromUtf8(wrapped));
+  }
+
+  // The box's fixed size: as wide as its lines (or its title) need, as high as they need.
+  void Fit() {
+    if (QLabel* label = TextLabel())
+      label->setWordWrap(false);
+    layout()->activate();
+    const QSize needed = layout()->totalMinimumSize();
+    const int width = forms::MessageBoxWidth(needed.width(), TitleWidth());
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : needed.height();
+    if (size() != QSize(width, height) || minimumSize() != maximumSize())
+      setFixedSize(width, height);
   }
 
   // The box keeps a column for its icon, empty or not; without an icon the text takes its place.
@@ -85,6 +141,8 @@ class Box : public QMessageBox {
     title.setPointSizeF(title.pointSizeF() > 0 ? title.pointSizeF() * 1.2 : 10);
     return QFontMetrics(title).horizontalAdvance(windowTitle());
   }
+
+  QString text_;  // as given, before it was broken into lines
 };
 
 void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& details) {

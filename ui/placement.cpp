@@ -53,10 +53,11 @@ void MoveFrameTo(QWidget* window, QPoint topLeft) {
 // before its window manager has framed it, so following it never undoes a move of theirs.
 class CentredPlacement : public QObject {
  public:
-  CentredPlacement(QWidget* window, std::optional<QSize> outerSize, bool everyShow)
-      : QObject(window), outerSize_(outerSize), everyShow_(everyShow) {
+  CentredPlacement(QWidget* window, std::optional<QSize> outerSize, bool everyShow,
+                   Shrinking shrinking = Shrinking::Allowed)
+      : QObject(window), outerSize_(outerSize), everyShow_(everyShow), shrinking_(shrinking) {
     if (outerSize_)
-      window->resize(*outerSize_);
+      Resize(window, *outerSize_);
     window->installEventFilter(this);
   }
 
@@ -96,7 +97,7 @@ class CentredPlacement : public QObject {
     margins_ = FrameMarginsOf(window);
     QSize outer = window->size().grownBy(margins_);
     if (outerSize_) {
-      window->resize(outerSize_->shrunkBy(margins_));
+      Resize(window, outerSize_->shrunkBy(margins_));
       outer = *outerSize_;
     }
     const forms::Point centred =
@@ -106,8 +107,17 @@ class CentredPlacement : public QObject {
       MoveFrameTo(window, target);
   }
 
+  // The client size `client`, which is also the smallest when shrinking is refused (set first, so
+  // that a smaller minimum never holds the window at a larger size).
+  void Resize(QWidget* window, QSize client) {
+    if (shrinking_ == Shrinking::Refused)
+      window->setMinimumSize(client);
+    window->resize(client);
+  }
+
   std::optional<QSize> outerSize_;
   bool everyShow_;
+  Shrinking shrinking_;
   QMargins margins_;
   bool shown_ = false;
   bool settled_ = false;
@@ -145,8 +155,8 @@ class EdgeSnap : public QObject {
 
 }  // namespace
 
-void PlaceCentredOnFirstShow(QWidget* window, QSize outerSize) {
-  new CentredPlacement(window, outerSize, false);
+void PlaceCentredOnFirstShow(QWidget* window, QSize outerSize, Shrinking shrinking) {
+  new CentredPlacement(window, outerSize, false, shrinking);
 }
 
 void CentreOnScreenWhenShown(QWidget* window) {

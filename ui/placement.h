@@ -9,10 +9,16 @@ class QWidget;
 
 namespace kestrova::ui {
 
+/// Whether the user may make a window smaller than the size it comes up with.
+enum class Shrinking { Allowed, Refused };
+
 /// Makes the top-level `window` come up with the outer (frame) size `outerSize`, centred in its
 /// screen's work area, the first time it is shown. Until it is first activated its client size
 /// follows the frame that the window system gives it, so the frame ends up `outerSize` exactly.
-void PlaceCentredOnFirstShow(QWidget* window, QSize outerSize);
+/// With Shrinking::Refused that outer size is also the smallest the window can be made; its
+/// minimum client size follows the frame the same way.
+void PlaceCentredOnFirstShow(QWidget* window, QSize outerSize,
+                             Shrinking shrinking = Shrinking::Allowed);
 
 /// Makes the top-level `window` (a message box) come up with its frame centred in its screen's
 /// work area each time it is shown, at the size it gives itself.

@@ -22,6 +22,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "appearance.h"
 #include "controls.h"
 #include "folder_chooser.h"
 #include "main_window.h"
@@ -50,8 +51,9 @@ QIcon IconOf(const QList<QImage>& pictures) {
   return icon;
 }
 
-// The folder chooser (folder_chooser.h), with the program's icon.
+// The folder chooser (folder_chooser.h), with the program's icon, in the windows' font.
 forms::ChosenFolder ChooseWithIcon() {
+  UseFormFontThroughout();
   if (QApplication::windowIcon().isNull()) {
     QIcon icon;
     for (const QString& file : IconFiles())
@@ -202,6 +204,7 @@ std::optional<int> EnterDataFolder(int argc, char** argv) {
 std::unique_ptr<TForm1> CreateProgramWindows() {
   // The icon is decoded while the windows are made.
   std::future<QList<QImage>> icon = DecodeAhead(IconFiles());
+  UseFormFontThroughout();
   auto form1 = std::make_unique<TForm1>();
   // A child of the main window, so that it stays in front of it and goes with it.
   auto* form2 = new TForm2(form1.get());

@@ -3,15 +3,19 @@
 // hand to the system.
 
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "demo_folder.h"
+#include "placement_maths.h"
 #include "test_support.h"
 #include "ui_test_support.h"
 
@@ -254,6 +258,13 @@ void Form2Test::aFailedHandOverGivesTheAddress() {
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kEventWait);
   const auto& box = closer.seen().front();
   QVERIFY2(box.text.endsWith(" " + address), qPrintable(box.text));
+  // The address whole on one line, and the box no wider than its window and a tenth more.
+  QVERIFY2(std::any_of(box.lines.begin(), box.lines.end(),
+                       [&](const QString& line) { return line.contains(address); }),
+           qPrintable(box.lines.join(" | ")));
+  QVERIFY2(box.size.width() <= kestrova::forms::MessageBoxWidthLimit(about.frameGeometry().width()),
+           qPrintable(QString::number(box.size.width())));
+  QCOMPARE(box.fontFamily, QFontInfo(about.font()).family());
   QCOMPARE(box.title, QStringLiteral("Kestrova 2005"));
   QCOMPARE(box.icon, QMessageBox::NoIcon);
   QVERIFY(about.isVisible());

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -46,7 +47,10 @@ void MessageBoxCloser::poll() {
   waitingFor_ = nullptr;
   SeenBox seen;
   seen.title = box->windowTitle();
-  seen.text = box->text();
+  seen.lines = box->text().split(QLatin1Char('\n'));
+  seen.text = seen.lines.join(QLatin1Char(' '));
+  seen.size = box->size();
+  seen.fontFamily = QFontInfo(box->font()).family();
   seen.detailedText = box->detailedText();
   seen.icon = box->icon();
   seen.wasActive = QApplication::activeWindow() == box;

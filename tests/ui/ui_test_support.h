@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <filesystem>
@@ -31,7 +32,10 @@ constexpr int kEventWait = 30000;
 /// One message box as the user saw it.
 struct SeenBox {
   QString title;
-  QString text;
+  QString text;        // the sentence: the box breaks its lines only at spaces, read as spaces here
+  QStringList lines;   // the lines as the box shows them
+  QSize size;          // the box's size without its frame
+  QString fontFamily;  // of its text
   QString detailedText;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QList<QMessageBox::StandardButton> buttons;
