@@ -150,7 +150,7 @@ std::string TakeScreenshots(const fs::path& out) {
                      failed = SaveScreen(FrameOf(&form), out / "main-window-working.png");
                    });
   bool boxShown = false;
-  kestrova::testing::MessageBoxCloser closer([&](QMessageBox* box) {
+  auto closer = std::make_unique<kestrova::testing::MessageBoxCloser>([&](QMessageBox* box) {
     if (boxShown)
       return;
     boxShown = true;
@@ -173,7 +173,8 @@ std::string TakeScreenshots(const fs::path& out) {
     return failed;
   if (!working)
     return "the import into ID 12 ended before it installed the files: \"" +
-           closer.texts().join(' ').toStdString() + "\"";
+           closer->texts().join(' ').toStdString() + "\"";
+  closer.reset();  // the next box is another's
   if (!FramedAndActive(&form))
     return "the main window did not become active again within 10 s of the import's message.";
   if (failed = SaveScreen(FrameOf(&form), out / "main-window-imported.png"); !failed.empty())
@@ -185,7 +186,32 @@ std::string TakeScreenshots(const fs::path& out) {
     return "no window manager framed and activated the About window within 10 s.";
   if (failed = SaveScreen(FrameOf(about), out / "about-window.png"); !failed.empty())
     return failed;
-  return SaveScreen(Around(FrameOf(&form).united(FrameOf(about)), 24), out / "both-windows.png");
+  if (failed =
+          SaveScreen(Around(FrameOf(&form).united(FrameOf(about)), 24), out / "both-windows.png");
+      !failed.empty())
+    return failed;
+
+  // "Visit Tarnwick" where no browser can be started (an empty PATH): the box that gives the
+  // address, over the About window.
+  bool addressShown = false;
+  kestrova::testing::MessageBoxCloser addressCloser([&](QMessageBox* box) {
+    const QRect area = box->screen()->availableGeometry();
+    failed = "no window manager framed the box with the address within 10 s.";
+    if (QTest::qWaitFor([&] { return FrameOf(box).center() == area.center(); },
+                        kWindowManagerWait)) {
+      QTest::qWait(kPaintWait);
+      failed = SaveScreen(Around(FrameOf(about).united(FrameOf(box)), 24),
+                          out / "message-box-no-browser.png");
+    }
+    addressShown = true;
+  });
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", "");
+  QTest::mouseClick(about->Button1, Qt::LeftButton);
+  qputenv("PATH", path);
+  if (!QTest::qWaitFor([&] { return addressShown; }, kWindowManagerWait))
+    return "no box gave the address when no browser could be started.";
+  return failed;
 }
 
 }  // namespace
