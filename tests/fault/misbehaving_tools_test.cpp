@@ -98,9 +98,9 @@ std::string CommandName(int pid) {
   return name;
 }
 
-// The children of this process that have ended and not been reaped.
-std::vector<int> ZombieChildren() {
-  std::vector<int> zombies;
+// The children of this process: those that have ended and not been reaped, or all of them.
+std::vector<int> Children(bool endedOnly) {
+  std::vector<int> children;
   const std::string self = std::to_string(::getpid());
   for (const int pid : [] {
          std::vector<int> pids;
@@ -121,10 +121,10 @@ std::vector<int> ZombieChildren() {
     std::string state;
     std::string parent;
     rest >> state >> parent;
-    if (state == "Z" && parent == self)
-      zombies.push_back(pid);
+    if ((state == "Z" || !endedOnly) && parent == self)
+      children.push_back(pid);
   }
-  return zombies;
+  return children;
 }
 
 void ExpectFiles(const PreparedScenario& prepared, const Snapshot& after, Files files) {
@@ -268,13 +268,14 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
   WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 30s);
-  // The reaping thread may be slow to run on a loaded machine; a zombie that stays this long
-  // was left.
+  // A tool that was killed takes a moment to end, and the reaping thread may be slow to run on
+  // a loaded machine: every child is waited for until it has ended and been reaped. A zombie
+  // that stays this long was left.
   auto deadline = Clock::now() + 30s;
-  while (!ZombieChildren().empty() && Clock::now() < deadline)
+  while (!Children(false).empty() && Clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
   std::string zombies;
-  for (const int pid : ZombieChildren())
+  for (const int pid : Children(true))
     zombies += " " + std::to_string(pid) + " (" + CommandName(pid) + ")";
   EXPECT_EQ(zombies, "") << "tools were left as zombies";
 }
