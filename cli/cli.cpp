@@ -13,11 +13,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "add_ball.h"
 #include "catalogue.h"
+#include "fsh_picture.h"
 #include "install.h"
 #include "layout.h"
+#include "png_file.h"
 #include "status.h"
 #include "text.h"
 #include "where.h"
@@ -31,13 +34,16 @@ namespace fs = std::filesystem;
 constexpr std::string_view kUsage =
     "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
     "       kestrova-cli [--data-dir DIR] status [ID]\n"
+    "       kestrova-cli [--data-dir DIR] show ID [--png FILE]\n"
     "       kestrova-cli [--data-dir DIR] add [--replace] [--screenshot PICTURE] FILE [NAME]\n"
     "       kestrova-cli where [--verbose]\n"
     "       kestrova-cli --help | --version\n"
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
     "       or auto for the one that where finds;\n"
     "       add copies the bitmap FILE into the ball folder as NAME.bmp, NAME being FILE's\n"
-    "       name less its extension unless it is given)\n";
+    "       name less its extension unless it is given; show lists the entries of the ID's\n"
+    "       texture archive, NAME FORMAT WIDTHxHEIGHT LEVELS, and --png writes its first\n"
+    "       picture as the PNG FILE)\n";
 
 // The errno of the first write to stdout that failed, 0 when none did or it gave no reason.
 int firstOutputError = 0;
@@ -126,6 +132,71 @@ int PrintStatus(const fs::path& dataFolder, std::span<const std::string> ids) {
     const BallStatus status = Status(dataFolder, id);
     PrintLine(stdout,
               id + "\t" + std::string(StateName(status.state)) + "\t" + OnOneLine(status.ballName));
+  }
+  return kSuccess;
+}
+
+// `show`'s words: ID [--png FILE], the option anywhere.
+struct ShowWords {
+  std::string id;
+  std::optional<fs::path> png;
+};
+
+// kSuccess with *words filled in, or the usage error for what is wrong.
+int ParseShow(std::span<const std::string> args, ShowWords* words) {
+  std::vector<std::string> operands;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--png") {
+      if (words->png)
+        return Usage("show takes one --png");
+      if (++i == args.size())
+        return Usage("--png needs a file");
+      words->png = PathFromUtf8(args[i]);
+    } else if (args[i].starts_with("--")) {
+      return Usage("show has no option '" + args[i] + "'");
+    } else {
+      operands.push_back(args[i]);
+    }
+  }
+  if (operands.size() != 1)
+    return Usage("show needs an ID");
+  if (!IsBallId(operands[0]))
+    return Usage(BadId(operands[0]));
+  words->id = operands[0];
+  return kSuccess;
+}
+
+// The entries of the ID's texture archive, one line each, and with --png its first picture.
+int Show(const fs::path& dataFolder, const ShowWords& words) {
+  const fs::path relative = TargetPath(PerIdFile::Texture, words.id);
+  const std::string archive = "The texture archive " + Quoted(relative) + " of ball ID " + words.id;
+  const FshListing listing = ListFshFile(ResolvePath(dataFolder, relative));
+  if (!listing.problem.empty()) {
+    PrintLine(stderr, archive + " " + listing.problem + ".");
+    return kFailure;
+  }
+  for (const FshEntry& entry : listing.entries) {
+    PrintLine(stdout, OnOneLine(entry.name) + "\t" + std::string(FshFormatName(entry.code)) + "\t" +
+                          std::to_string(entry.width) + "x" + std::to_string(entry.height) + "\t" +
+                          std::to_string(entry.levels));
+  }
+  if (!words.png)
+    return kSuccess;
+  const std::optional<std::size_t> first = FirstFshPicture(listing);
+  if (!first) {
+    PrintLine(stderr, archive + " holds no picture; no PNG was written.");
+    return kFailure;
+  }
+  const FshPicture picture = DecodeFshPicture(listing, *first);
+  if (!picture.problem.empty()) {
+    PrintLine(stderr, archive + " " + picture.problem + "; no PNG was written.");
+    return kFailure;
+  }
+  if (const std::string problem = WritePng(*words.png, picture.width, picture.height, picture.rgba);
+      !problem.empty()) {
+    PrintLine(stderr, "The picture of ball ID " + words.id + ", the PNG " + Quoted(*words.png) +
+                          ", " + problem + ".");
+    return kFailure;
   }
   return kSuccess;
 }
@@ -273,6 +344,14 @@ int Run(const std::vector<std::string>& all) {
     for (const std::string_view item : kSelectorTexts)
       all.emplace_back(item.substr(0, item.find(' ')));
     return PrintStatus(dataFolder, all);
+  }
+  if (command == "show") {
+    ShowWords words;
+    if (const int parsed = ParseShow(operands, &words); parsed != kSuccess)
+      return parsed;
+    if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
+      return checked;
+    return Show(dataFolder, words);
   }
   if (command == "add") {
     AddWords words;
