@@ -171,18 +171,19 @@ FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
                       : error        ? Reason(error)
                                      : "it could not be opened");
   }
-  bytes.clear();
-  bytes.reserve(static_cast<std::size_t>(expected));
-  std::vector<char> chunk(kReadChunk);
-  for (;;) {
+  // The size the file has read straight into its place, then whatever more it holds by now.
+  bytes.resize(static_cast<std::size_t>(expected));
+  errno = 0;
+  in.read(bytes.data(), static_cast<std::streamsize>(expected));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::vector<char> chunk(in ? kReadChunk : 0);
+  while (in) {
     errno = 0;
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got > kLargestFile - bytes.size())
       return TooLargeWhileRead();
     bytes.append(chunk.data(), got);
-    if (!in)
-      break;
   }
   if (in.bad())
     return Unreadable(ErrnoReason(errno, "the system reported a read error"));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -251,6 +253,19 @@ Rgba From4444(std::uint32_t v) {
   return {Expand4(v >> 8 & 0xF), Expand4(v >> 4 & 0xF), Expand4(v & 0xF), Expand4(v >> 12 & 0xF)};
 }
 
+// B G R A to R G B A for `count` pixels: the first and third byte of each swap places. Whole
+// pixels at a time, which the compiler can turn into vector shuffles.
+void SwapRedAndBlue(const std::uint8_t* __restrict in, std::uint8_t* __restrict out,
+                    std::size_t count) {
+  static_assert(std::endian::native == std::endian::little);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 4 * i, 4);
+    v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+    std::memcpy(out + 4 * i, &v, 4);
+  }
+}
+
 // The colours of a palette record, as R G B A.
 std::string ReadPalette(const FshListing& listing, const FshRecord& record, const std::string& name,
                         std::vector<Rgba>* colours) {
@@ -360,22 +375,35 @@ FshPicture Decode(const FshListing& listing, std::size_t index) {
   FshPicture picture;
   picture.width = entry.width;
   picture.height = entry.height;
-  picture.rgba.resize(static_cast<std::size_t>(pixels) * 4);
+  const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
+  const auto n = static_cast<std::size_t>(pixels);
+  if (entry.code == fsh_code::kArgb8888) {
+    // Turned a piece at a time in a small buffer and appended: the memory of the picture is
+    // written once, with no pass that only clears it first.
+    constexpr std::size_t kPiece = 1024;
+    std::array<std::uint8_t, kPiece * 4> piece;
+    picture.rgba.reserve(n * 4);
+    for (std::size_t done = 0; done < n; done += kPiece) {
+      const std::size_t count = std::min(kPiece, n - done);
+      SwapRedAndBlue(in + done * 4, piece.data(), count);
+      picture.rgba.insert(picture.rgba.end(), piece.data(), piece.data() + count * 4);
+    }
+    return picture;
+  }
+  picture.rgba.resize(n * 4);
   std::uint8_t* out = picture.rgba.data();
   const auto put = [&out](const Rgba& c) {
     std::copy(c.begin(), c.end(), out);
     out += 4;
   };
-  const auto* in = reinterpret_cast<const std::uint8_t*>(data.data());
-  const auto n = static_cast<std::size_t>(pixels);
   switch (entry.code) {
-    case fsh_code::kArgb8888:
-      for (std::size_t i = 0; i < n; ++i, in += 4)
-        put({in[2], in[1], in[0], in[3]});
-      break;
     case fsh_code::kRgb888:
-      for (std::size_t i = 0; i < n; ++i, in += 3)
-        put({in[2], in[1], in[0], 255});
+      for (std::size_t i = 0; i < n; ++i) {
+        out[4 * i] = in[3 * i + 2];
+        out[4 * i + 1] = in[3 * i + 1];
+        out[4 * i + 2] = in[3 * i];
+        out[4 * i + 3] = 255;
+      }
       break;
     case fsh_code::kRgb565:
       for (std::size_t i = 0; i < n; ++i, in += 2)

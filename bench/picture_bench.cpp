@@ -1,0 +1,155 @@
+// Decoding the texture of all fifteen ball IDs on the demo data folder (each ID's archive listed
+// and its first picture decoded to RGBA, as `kestrova-cli show ID --png` and the window of all IDs
+// do), against reading the fifteen texture archives with read(2). The goal is at most three
+// times the reads.
+//
+// The folder is the demo folder in the system's temporary folder, in the page cache after the
+// first run. State 0 is the folder as it is laid out, every ID holding the game's own ball; in
+// state 1 a ball of the pack is imported into every ID.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "demo_folder.h"
+#include "fsh_picture.h"
+#include "install.h"
+#include "layout.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 15> kIds = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
+                                              "8", "9", "10", "11", "12", "13", "14"};
+
+class DemoFolder {
+ public:
+  explicit DemoFolder(int state) {
+    std::string pattern = (fs::temp_directory_path() / "kestrova-picture-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = "cannot make a temporary folder";
+      return;
+    }
+    path_ = pattern;
+    kestrova::demo::DemoOptions options;
+    options.fshTool = KESTROVA_FSH_STANDIN;
+    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+    if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
+      return;
+    for (std::size_t i = 0; state == 1 && i < kIds.size(); ++i) {
+      const kestrova::Outcome outcome =
+          kestrova::ImportBall(path_, kestrova::demo::BallPack()[i].name, kIds[i]);
+      if (!outcome.ok) {
+        error_ = outcome.message;
+        return;
+      }
+    }
+  }
+  ~DemoFolder() {
+    std::error_code ignored;
+    if (!path_.empty())
+      fs::remove_all(path_, ignored);
+  }
+  DemoFolder(const DemoFolder&) = delete;
+  DemoFolder& operator=(const DemoFolder&) = delete;
+
+  const std::string& error() const { return error_; }
+  fs::path Texture(const char* id) const {
+    return kestrova::ResolvePath(path_, kestrova::TargetPath(kestrova::PerIdFile::Texture, id));
+  }
+
+ private:
+  fs::path path_;
+  std::string error_;
+};
+
+const DemoFolder* FolderFor(benchmark::State& state) {
+  static std::map<int, std::unique_ptr<DemoFolder>> made;
+  std::unique_ptr<DemoFolder>& folder = made[static_cast<int>(state.range(0))];
+  if (!folder)
+    folder = std::make_unique<DemoFolder>(static_cast<int>(state.range(0)));
+  if (!folder->error().empty()) {
+    state.SkipWithError(("the demo data folder: " + folder->error()).c_str());
+    return nullptr;
+  }
+  return folder.get();
+}
+
+// With `keep`, the fifteen pictures are kept until the next round replaces them, as the window
+// of all IDs keeps its thumbnails; without, each is dropped at once, and the memory of each
+// archive and picture is new to the process every time (the allocator hands large blocks back to
+// the system), which costs a page fault for every 4 KiB.
+void DecodeTextures(benchmark::State& state, bool keep) {
+  const DemoFolder* folder = FolderFor(state);
+  if (folder == nullptr)
+    return;
+  std::vector<kestrova::FshPicture> kept(kIds.size());
+  std::size_t pixels = 0;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < kIds.size(); ++i) {
+      const kestrova::FshListing listing = kestrova::ListFshFile(folder->Texture(kIds[i]));
+      const auto first = kestrova::FirstFshPicture(listing);
+      kestrova::FshPicture picture = kestrova::DecodeFshPicture(listing, first.value_or(0));
+      if (!picture.problem.empty()) {
+        state.SkipWithError(("ID " + std::string(kIds[i]) + ": " + picture.problem).c_str());
+        return;
+      }
+      pixels += picture.rgba.size() / 4;
+      benchmark::DoNotOptimize(picture.rgba.data());
+      if (keep)
+        kept[i] = std::move(picture);
+    }
+  }
+  state.counters["pixels"] =
+      benchmark::Counter(static_cast<double>(pixels) / static_cast<double>(state.iterations()));
+}
+
+void BM_DecodeTheFifteenTextures(benchmark::State& state) {
+  DecodeTextures(state, true);
+}
+
+void BM_DecodeTheFifteenTexturesDroppingEach(benchmark::State& state) {
+  DecodeTextures(state, false);
+}
+
+void BM_ReadTheFifteenTextures(benchmark::State& state) {
+  const DemoFolder* folder = FolderFor(state);
+  if (folder == nullptr)
+    return;
+  std::vector<std::string> files;
+  for (const char* id : kIds)
+    files.push_back(folder->Texture(id).string());
+  alignas(4096) static std::array<char, 256 * 1024> buffer;
+  for (auto _ : state) {
+    for (const std::string& file : files) {
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        state.SkipWithError(("cannot open " + file).c_str());
+        return;
+      }
+      ssize_t got;
+      while ((got = ::read(fd, buffer.data(), buffer.size())) > 0)
+        benchmark::DoNotOptimize(buffer.data());
+      ::close(fd);
+    }
+  }
+}
+
+BENCHMARK(BM_DecodeTheFifteenTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeTheFifteenTexturesDroppingEach)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTheFifteenTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
