@@ -1,0 +1,131 @@
+// The rules of the window of all IDs: its fifteen rows, their thumbnails and their Restore
+// buttons, on copies of the demo data folder with the stand-in tools.
+
+#include "ball_ids.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "demo_data_folder.h"
+#include "install.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova::forms {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+std::vector<std::uint8_t> Solid(std::uint32_t width, std::uint32_t height,
+                                std::vector<std::uint8_t> rgba) {
+  std::vector<std::uint8_t> pixels;
+  for (std::uint32_t i = 0; i < width * height; ++i)
+    pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+  return pixels;
+}
+
+TEST(BallIdsThumbnail, FitsTheSquareWithTheProportionsKept) {
+  const struct {
+    std::uint32_t width, height;
+    int fitWidth, fitHeight;
+  } cases[] = {
+      {256, 256, 64, 64}, {128, 64, 64, 32},  {64, 128, 32, 64}, {2, 2, 64, 64},
+      {1, 1000, 1, 64},   {640, 480, 64, 48}, {64, 64, 64, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Thumbnail thumbnail =
+        ScaleToFit(c.width, c.height, Solid(c.width, c.height, {9, 8, 7, 6}));
+    EXPECT_EQ(thumbnail.problem, "");
+    EXPECT_EQ(thumbnail.width, c.fitWidth);
+    EXPECT_EQ(thumbnail.height, c.fitHeight);
+    EXPECT_TRUE(thumbnail.rgba == Solid(c.fitWidth, c.fitHeight, {9, 8, 7, 6}));
+  }
+}
+
+TEST(BallIdsThumbnail, AShrunkPixelIsTheMeanOfThoseItCovers) {
+  // 128 x 128, white and black columns by turns: every thumbnail pixel covers one of each.
+  std::vector<std::uint8_t> stripes;
+  for (int i = 0; i < 128 * 128; ++i) {
+    const std::uint8_t v = i % 2 == 0 ? 255 : 0;
+    stripes.insert(stripes.end(), {v, v, v, 255});
+  }
+  const Thumbnail thumbnail = ScaleToFit(128, 128, stripes);
+  ASSERT_EQ(thumbnail.width, 64);
+  EXPECT_TRUE(thumbnail.rgba == Solid(64, 64, {128, 128, 128, 255}));
+  EXPECT_NE(ScaleToFit(2, 2, {1, 2, 3}).problem, "");
+}
+
+class BallIds : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
+  TempFolder data_;
+};
+
+TEST_F(BallIds, FifteenRowsWithTheImportedBallAndItsPicture) {
+  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "7").ok);
+  const std::vector<BallIdRow> rows = BallIdRows(data_.path(), "7", false);
+  ASSERT_EQ(rows.size(), 15u);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].id, std::to_string(i));
+    EXPECT_EQ(rows[i].selectorText, kSelectorTexts[i]);
+    EXPECT_EQ(rows[i].current, i == 7);
+    EXPECT_TRUE(rows[i].restoreEnabled);
+  }
+  EXPECT_TRUE(rows[7].status.starts_with("ID 7: blue comet, installed")) << rows[7].status;
+  EXPECT_EQ(rows[3].status, "ID 3: the game's own ball");
+  for (const BallIdRow& row : BallIdRows(data_.path(), "7", true))
+    EXPECT_FALSE(row.restoreEnabled);
+
+  // The thumbnail of ID 7 is the ball's bitmap scaled.
+  formats::Image ball;
+  std::string error;
+  ASSERT_TRUE(formats::DecodeBmp(ReadFile(data_ / BallBitmapPath("Blue Comet")), "ball", &ball,
+                                 nullptr, &error))
+      << error;
+  std::vector<std::uint8_t> rgba;
+  for (std::size_t i = 0; i < ball.bgra.size(); i += 4)
+    rgba.insert(rgba.end(), {ball.bgra[i + 2], ball.bgra[i + 1], ball.bgra[i], ball.bgra[i + 3]});
+  const Thumbnail expected = ScaleToFit(ball.width, ball.height, rgba);
+  const Thumbnail thumbnail = MakeThumbnail(data_.path(), "7");
+  EXPECT_EQ(thumbnail.problem, "");
+  EXPECT_EQ(thumbnail.width, kThumbnailSide);
+  EXPECT_TRUE(thumbnail.rgba == expected.rgba);
+}
+
+TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {
+  const fs::path texture = data_ / TargetPath(PerIdFile::Texture, "4");
+  const std::string archive =
+      "The texture archive " + Quoted(TargetPath(PerIdFile::Texture, "4")) + " of ball ID 4 ";
+  const struct {
+    const char* name;
+    std::string content;  // empty: removed
+    std::string problem;
+  } cases[] = {
+      {"missing", "", archive + "could not be read: No such file or directory."},
+      {"not an archive", "not an archive",
+       archive + "is not an FSH archive (it does not start with \"SHPI\")."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.content.empty())
+      fs::remove(texture);
+    else
+      WriteFile(texture, c.content);
+    const Thumbnail thumbnail = MakeThumbnail(data_.path(), "4");
+    EXPECT_EQ(thumbnail.problem, c.problem);
+    EXPECT_TRUE(thumbnail.rgba.empty());
+  }
+  EXPECT_EQ(MakeThumbnail(data_.path(), "5").problem, "");
+}
+
+}  // namespace
+}  // namespace kestrova::forms
