@@ -35,8 +35,14 @@ std::string KindOf(HANDLE file) {
 
 std::string NotAFileProblem(const std::filesystem::path& path, bool followLinks) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES)
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = ::GetLastError();
+    // Wine answers ERROR_INVALID_PARAMETER for a named pipe or a device of the file system it
+    // runs on: that is something there, not nothing.
+    if (error == ERROR_INVALID_PARAMETER)
+      return "is not a plain file (a named pipe or a device)";
     return std::string(kDoesNotExist);
+  }
   const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   if (link && !followLinks)
     return "is a symbolic link, not a file";

@@ -4,6 +4,7 @@
 // Windows build); without it the tests are skipped.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -17,7 +18,9 @@
 #include "install.h"
 #include "layout.h"
 #include "runner.h"
+#include "status.h"
 #include "test_support.h"
+#include "text.h"
 
 namespace kestrova {
 namespace {
@@ -151,6 +154,51 @@ TEST_F(WineRunnerTest, TheWindowsLockCreatesNothingWhereALinkLeads) {
       << run.output;
   EXPECT_FALSE(fs::exists(elsewhere / "created"));
   EXPECT_TRUE(testing::TakeSnapshot(data.path()) == before) << "the data folder was changed";
+}
+
+// A named pipe or a link to a device of the file system that Wine runs on, as the ball or as the
+// install record: the Windows build's run ends at once with a sentence that names the file and
+// changes nothing (Wine shows such a file as neither a file nor missing).
+TEST_F(WineRunnerTest, TheWindowsBuildRefusesANamedPipeOrADevice) {
+  if (!fs::is_regular_file(tools / "kestrova-cli.exe"))
+    GTEST_SKIP() << "kestrova-cli.exe is not among the Windows programs";
+  struct Case {
+    const char* what;
+    fs::path file;
+    bool pipe;
+    std::string sentence;
+  };
+  const std::string clause = " is not a plain file (a named pipe or a device)";
+  const Case cases[] = {
+      {"the ball as a named pipe", BallBitmapPath("Aurora"), true,
+       "The ball bitmap 'Qubrin\\Aurora.bmp'" + clause + "; no game file was changed."},
+      {"the ball as a link to /dev/zero", BallBitmapPath("Aurora"), false,
+       "The ball bitmap 'Qubrin\\Aurora.bmp'" + clause + "; no game file was changed."},
+      {"the install record as a named pipe", InstallRecordFile(), true,
+       "The install record 'Qubrin\\kestrova-installs.txt'" + clause +
+           ", where the program keeps a plain file; delete it; no game file was changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    testing::LayOutDemo(folder.path());
+    fs::copy_file(tools / "kestrova-cli.exe", folder / "kestrova-cli.exe");
+    fs::remove(folder / c.file);
+    if (c.pipe)
+      ASSERT_EQ(::mkfifo((folder / c.file).c_str(), 0644), 0);
+    else
+      fs::create_symlink("/dev/zero", folder / c.file);
+    const testing::Snapshot before = testing::TakeSnapshot(folder.path());
+    const RunResult run = RunAndWait(
+        folder.path(), {"kestrova-cli.exe", Words("import aurora 7"), WindowMode::Hidden},
+        {0ms, 30s, 30s});
+    ASSERT_EQ(run.status, Status::Exited) << run.message;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(c.sentence), std::string::npos) << run.output;
+    testing::Snapshot after = testing::TakeSnapshot(folder.path());
+    after.erase(Utf8FromPath(LockFile()));  // the empty lock file stays, as after any run
+    EXPECT_TRUE(after == before) << "the data folder was changed";
+  }
 }
 
 }  // namespace
