@@ -47,6 +47,12 @@ constexpr std::string_view kUsage =
 
 // The errno of the first write to stdout that failed, 0 when none did or it gave no reason.
 int firstOutputError = 0;
+// Whether stdout carries only the message of work that is done (an import, a restore, an add),
+// whose exit code a failure to write that message must not change.
+bool outputIsWorkMessage = false;
+// Whether stdout was closed when the program started (and the platform's entry put a stand-in in
+// its place, so that no file of ours takes its number).
+bool outputClosed = false;
 
 void Write(std::FILE* stream, std::string_view text) {
   errno = 0;
@@ -74,6 +80,7 @@ int Print(const Printed& printed) {
 }
 
 int Report(const Outcome& outcome) {
+  outputIsWorkMessage = true;
   if (outcome.ok) {
     PrintLine(stdout, outcome.message);
     // A success may come with a note, such as an install record that could not be updated.
@@ -237,6 +244,10 @@ int ParseAdd(std::span<const std::string> args, AddWords* words) {
 // True when everything written to stdout reached it; else *error is the errno of the first
 // failure (0 when there was none to tell).
 bool OutputWritten(int* error) {
+  if (outputClosed) {
+    *error = EBADF;
+    return false;
+  }
   errno = 0;
   if (std::fflush(stdout) != 0 && firstOutputError == 0)
     firstOutputError = errno;
@@ -367,6 +378,10 @@ int Run(const std::vector<std::string>& all) {
   return Usage("unknown command '" + command + "'");
 }
 
+void NoteClosedOutput() {
+  outputClosed = true;
+}
+
 int NotUnicodeText(size_t position) {
   return Usage("argument " + std::to_string(position) +
                " is not Unicode text, so it cannot name a ball, an ID or a folder");
@@ -383,13 +398,19 @@ int Guarded(const std::function<int()>& program) noexcept {
   }
   int error = 0;
   if (!OutputWritten(&error)) {
-    std::fputs("kestrova-cli could not write to its standard output", stderr);
+    std::fputs(outputIsWorkMessage
+                   ? "kestrova-cli could not write its message to its standard output"
+                   : "kestrova-cli could not write to its standard output",
+               stderr);
     if (error != 0) {
       std::fputs(": ", stderr);
       std::fputs(std::strerror(error), stderr);
     }
-    std::fputs(".\n", stderr);
-    return kFailure;
+    // The work is done all the same, and its exit code says how it went; a list or a status
+    // that did not reach its reader is a failure.
+    std::fputs(outputIsWorkMessage && code == kSuccess ? "; the work itself was done.\n" : ".\n",
+               stderr);
+    return outputIsWorkMessage ? code : kFailure;
   }
   return code;
 }

@@ -23,9 +23,14 @@ int Run(const std::vector<std::string>& args);
 /// the program's name) is not Unicode text and so cannot name a ball, an ID or a folder.
 int NotUnicodeText(size_t position);
 
+/// Tells Guarded() that stdout was closed when the program started: nothing written there
+/// reaches anyone.
+void NoteClosedOutput();
+
 /// The exit code of `program`, once everything it wrote is flushed to stdout. An exception from
-/// `program` and a failure to write stdout are each one sentence on stderr and kFailure. Throws
-/// nothing.
+/// `program` is one sentence on stderr and kFailure. A failure to write stdout is one sentence on
+/// stderr too; it makes the exit code kFailure, unless stdout carried only the message of an
+/// import, a restore or an add, whose exit code stays that of the work. Throws nothing.
 int Guarded(const std::function<int()>& program) noexcept;
 
 }  // namespace kestrova::cli

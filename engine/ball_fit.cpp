@@ -7,6 +7,7 @@
 
 #include "bitmap_check.h"
 #include "files.h"
+#include "fsh_picture.h"
 
 namespace kestrova::install_detail {
 
@@ -61,15 +62,17 @@ std::optional<int> BallDepthFor(std::uint8_t code) {
   }
 }
 
-std::optional<TemplatePicture> TemplatePictureOf(std::string_view bytes) {
-  if (bytes.size() < 24 || bytes.substr(0, 4) != "SHPI" || Little32(bytes, 8) == 0)
-    return std::nullopt;
-  const std::uint32_t offset = Little32(bytes, 20);
-  if (offset < 24 || offset > bytes.size() || bytes.size() - offset < 16)
-    return std::nullopt;
-  // The top bit of a record's code marks a picture compressed on its own.
-  return TemplatePicture{static_cast<std::uint8_t>(Byte(bytes, offset) & 0x7F),
-                         Little16(bytes, offset + 4), Little16(bytes, offset + 6)};
+TemplateLook LookAtTemplate(std::string bytes) {
+  const FshListing listing = ListFshEntries(std::move(bytes));
+  if (!listing.problem.empty())
+    return {std::nullopt, listing.problem};
+  const std::optional<std::size_t> first = FirstFshPicture(listing);
+  if (!first)
+    return {};
+  const FshEntry& entry = listing.entries[*first];
+  return {
+      TemplatePicture{entry.code, static_cast<int>(entry.width), static_cast<int>(entry.height)},
+      {}};
 }
 
 Outcome CheckBallFitsTemplate(const GameFolder& game, const fs::path& bitmap,
@@ -77,7 +80,8 @@ Outcome CheckBallFitsTemplate(const GameFolder& game, const fs::path& bitmap,
   const std::optional<std::string> bytes = ReadSmallFile(archive, kLargestTemplate);
   if (!bytes)
     return Unchanged("The template archive " + game.Shown(archive) + " could not be read");
-  const std::optional<TemplatePicture> picture = TemplatePictureOf(*bytes);
+  // What the reader cannot list the FSH tool may still read: its own words will say.
+  const std::optional<TemplatePicture> picture = LookAtTemplate(*bytes).picture;
   if (!picture)
     return Outcome::Success();
   const std::optional<int> depth = BallDepthFor(picture->code);

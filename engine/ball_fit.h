@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "install_files.h"
@@ -28,9 +29,13 @@ struct TemplatePicture {
 /// tool may or may not know: its own words will say.
 std::optional<int> BallDepthFor(std::uint8_t code);
 
-/// The first picture of the template archive held in `bytes`; nothing when it cannot be told
-/// (they are not an uncompressed archive whose first record lies within them).
-std::optional<TemplatePicture> TemplatePictureOf(std::string_view bytes);
+/// What the template archive held in `bytes` (compressed as a whole with RefPack or not) shows
+/// of its first picture: the picture, or the clause that says why it cannot be listed.
+struct TemplateLook {
+  std::optional<TemplatePicture> picture;
+  std::string problem;
+};
+TemplateLook LookAtTemplate(std::string bytes);
 
 /// A failure, with the sentence that says why, when the ball bitmap `bitmap` does not fit the
 /// first picture of the template `archive`: it is not a Windows bitmap, or has another width,

@@ -117,6 +117,9 @@ std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunn
       if (stillRunningIsFine)
         return {};
       return run.program + " did not finish within " + Duration(waits.process + waits.thread);
+    case RunResult::Status::Stopped:
+      return run.program + " did not finish within " + Duration(waits.process + waits.thread) +
+             " and was stopped";
     case RunResult::Status::NotStarted:
     case RunResult::Status::Crashed:
       break;
@@ -129,7 +132,7 @@ std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunn
 std::string ToolDetails(const Command& command, const RunResult& run) {
   std::string details = "Command line: " + CommandLineOf(command);
   if (!run.output.empty())
-    details += "\nIts error output:\n" + run.output;
+    details += "\nWhat it wrote last:\n" + run.output;
   return details;
 }
 

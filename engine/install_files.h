@@ -46,7 +46,8 @@ Outcome Unchanged(std::string_view sentence, std::string details = {});
 /// when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits a success.
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine);
 
-/// The details of a tool run for whoever has to help: the command line and the tool's error output.
+/// The details of a tool run for whoever has to help: the command line and the tool's own last
+/// words (its output and error output).
 std::string ToolDetails(const Command& command, const RunResult& run);
 
 /// A failure when a backup of `id` exists as something other than a file (a folder, a broken

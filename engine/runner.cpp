@@ -62,16 +62,18 @@ std::optional<fs::path> FindProgram(const fs::path& dataFolder, std::string_view
 }
 
 Command ImportujCommand() {
-  return {"fshtoolVM.exe", {Utf8FromPath(TemplateArchive())}, WindowMode::Hidden};
+  return {"fshtoolVM.exe", {Utf8FromPath(TemplateArchive())}, WindowMode::Hidden, true};
 }
 
 Command Importuj2Command() {
   const fs::path index = (fs::path(".") / WorkIndex()).make_preferred();
-  return {"fshtoolVM.exe", {Utf8FromPath(index)}, WindowMode::Hidden};
+  return {"fshtoolVM.exe", {Utf8FromPath(index)}, WindowMode::Hidden, true};
 }
 
 Command Importuj3Command(std::string_view id) {
-  return {"fifaFS.exe", {ScriptName(id)}, WindowMode::Shown};
+  // Not stopped: a run past its waits is normal (the user waits for its window), and ending it
+  // while it writes would damage the game's archive.
+  return {"fifaFS.exe", {ScriptName(id)}, WindowMode::Shown, false};
 }
 
 RunResult Importuj(const fs::path& dataFolder, const Waits& waits) {
@@ -126,11 +128,18 @@ std::string NotStartedSentence(std::string_view program, std::string_view reason
 }
 
 std::string Tail(std::string_view text, size_t limit) {
-  if (text.size() <= limit)
-    return std::string(text);
-  size_t start = text.size() - limit;
+  // A last line break ends the last line rather than starting an empty one.
+  const bool endsLine = !text.empty() && text.back() == '\n';
+  size_t start = text.size() > limit ? text.size() - limit : 0;
   while (start < text.size() && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
     ++start;
+  size_t lines = 0;
+  for (size_t at = text.size() - (endsLine ? 1 : 0); at > start; --at) {
+    if (text[at - 1] == '\n' && ++lines == kOutputLines) {
+      start = at;
+      break;
+    }
+  }
   return std::string(text.substr(start));
 }
 

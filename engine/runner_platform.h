@@ -31,10 +31,12 @@ std::string NotFoundSentence(std::string_view program);
 /// "fshtoolVM.exe could not be started: Permission denied."
 std::string NotStartedSentence(std::string_view program, std::string_view reason);
 
-/// At most the last `limit` bytes of `text`, cut so that it starts on a whole UTF-8 character.
+/// The last kOutputLines lines of `text`, of at most its last `limit` bytes, cut so that it
+/// starts on a whole UTF-8 character.
 std::string Tail(std::string_view text, size_t limit);
 
-/// How much of a hidden program's error output a RunResult keeps.
-inline constexpr size_t kOutputLimit = 2048;
+/// How much of a program's output the platforms read: enough for Tail() to tell where a
+/// character starts.
+inline constexpr size_t kOutputLimit = kOutputBytes;
 
 }  // namespace kestrova::runner_detail

@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -80,9 +80,11 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-// An unnamed temporary file for a hidden program's error output. A file rather than a pipe, so
-// that a program writing megabytes never blocks and a grandchild holding it open never delays us.
-Fd OpenErrorCapture() {
+// An unnamed temporary file for a program's output and error output. A file rather than a pipe:
+// a program writing megabytes never blocks, a grandchild holding it open never delays us, and
+// an archive tool that outlasts its waits (and our own process) never dies of SIGPIPE when it
+// writes after we are gone.
+Fd OpenOutputCapture() {
   const char* tmp = std::getenv("TMPDIR");
   const std::string folder = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
@@ -117,59 +119,75 @@ std::string ReadTail(int fd, size_t limit) {
   return runner_detail::Tail(text, limit);
 }
 
-// The spawn attributes and file actions of one start, destroyed at the end of its scope.
-class SpawnSetup {
- public:
-  SpawnSetup() {
-    posix_spawn_file_actions_init(&actions_);
-    posix_spawnattr_init(&attr_);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attr_);
-  }
-  SpawnSetup(const SpawnSetup&) = delete;
-  SpawnSetup& operator=(const SpawnSetup&) = delete;
+// A descriptor of ours as one numbered 3 or above, so that putting it in place of a standard
+// stream in the child never overwrites another one that is still to be put in place.
+Fd AboveStandardStreams(Fd fd) {
+  if (!fd || fd.get() > 2)
+    return fd;
+  return Fd(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 3));
+}
 
-  // Returns 0 or the first error of the set-up.
-  int Prepare(const fs::path& folder, WindowMode mode, int errorCapture) {
-    int error = 0;
-    const auto step = [&error](int result) {
-      if (error == 0)
-        error = result;
-    };
-    if (mode == WindowMode::Hidden) {
-      step(posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0));
-      step(posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0));
-      if (errorCapture >= 0)
-        step(posix_spawn_file_actions_adddup2(&actions_, errorCapture, 2));
-      else
-        step(posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0));
-    }
-    step(posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str()));
-    // Nothing of ours beyond the three standard streams reaches the program, whether or not
-    // whoever opened it asked for close-on-exec.
-    step(posix_spawn_file_actions_addclosefrom_np(&actions_, 3));
-
-    // A caller's blocked or ignored signals (a GUI blocks some in its threads) are not the
-    // program's business.
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    step(posix_spawnattr_setsigmask(&attr_, &none));
-    step(posix_spawnattr_setsigdefault(&attr_, &all));
-    step(posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
-    return error;
-  }
-
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attr() const { return &attr_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attr_;
+// Everything the child does between fork and exec, made ready before the fork: after it the
+// child makes only system calls that are safe in a copy of a threaded process.
+struct ChildPlan {
+  const char* executable = nullptr;
+  char* const* argv = nullptr;
+  const char* folder = nullptr;
+  int input = -1;         // becomes standard input
+  int output = -1;        // becomes standard output and error; -1 leaves ours
+  bool ownGroup = false;  // a process group of its own, ended with our process
+  pid_t parent = 0;
+  int report = -1;  // where an errno goes when the child cannot start the program
 };
+
+// Puts `fd` in place of the standard stream `target`, without close-on-exec.
+bool PutInPlace(int fd, int target) {
+  if (fd < 0)
+    return true;
+  return ::dup2(fd, target) == target;
+}
+
+[[noreturn]] void Fail(int report) {
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
+  ::_exit(127);
+}
+
+[[noreturn]] void RunChild(const ChildPlan& plan) {
+  // A caller's blocked or ignored signals (a GUI blocks some in its threads) are not the
+  // program's business.
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP)
+      ::sigaction(signal, &standard, nullptr);
+  }
+  if (plan.ownGroup) {
+    // Killed with its group when its waits run out, and with us should we be killed: the death
+    // signal follows the thread that forked, which stays in RunAndWait until the tool has ended.
+    if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+      Fail(plan.report);
+    if (::getppid() != plan.parent)
+      ::_exit(127);  // we were gone before the death signal was set
+  }
+  if (!PutInPlace(plan.input, 0) || !PutInPlace(plan.output, 1) || !PutInPlace(plan.output, 2))
+    Fail(plan.report);
+  if (::chdir(plan.folder) != 0)
+    Fail(plan.report);
+  // Nothing of ours beyond the three standard streams reaches the program, whether or not
+  // whoever opened it asked for close-on-exec; the report pipe closes with the exec.
+  if (::close_range(3, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+    for (int fd = 3; fd < 1024; ++fd) {
+      if (fd != plan.report)
+        ::close(fd);
+    }
+  }
+  ::execve(plan.executable, plan.argv, environ);
+  Fail(plan.report);
+}
 
 // Blocks in waitpid on that one child until it ends; never on any other child.
 int BlockingWaitpid(pid_t pid) {
@@ -332,7 +350,6 @@ void SetEnding(RunResult& result, int status) {
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
                                const Command& command, const Waits& waits) {
   const std::string& program = command.program;
-  const WindowMode mode = command.mode;
   Launch launch = LaunchFor(file, command);
   if (!launch.failure.empty())
     return NotStarted(program, launch.failure);
@@ -341,17 +358,49 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     args.push_back(arg.data());
   args.push_back(nullptr);
 
-  const Fd errorCapture = mode == WindowMode::Hidden ? OpenErrorCapture() : Fd();
-  const fs::path folder = dataFolder.empty() ? fs::path(".") : dataFolder;
-  SpawnSetup setup;
-  if (const int failed = setup.Prepare(folder, mode, errorCapture.get()); failed != 0)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(failed)));
+  // Input is empty, so that a question never waits for an answer; output and error output go
+  // into one file, in the order written, and never to our own output. A program with a console
+  // window of its own (wineconsole) writes there.
+  const Fd input = AboveStandardStreams(Fd(::open("/dev/null", O_RDONLY | O_CLOEXEC)));
+  Fd output = AboveStandardStreams(OpenOutputCapture());
+  if (!output)
+    output = AboveStandardStreams(Fd(::open("/dev/null", O_WRONLY | O_CLOEXEC)));
+  if (!input || !output)
+    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+  int reportPipe[2];
+  if (::pipe2(reportPipe, O_CLOEXEC) != 0)
+    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+  Fd reportRead(reportPipe[0]);
+  Fd reportWrite(reportPipe[1]);
 
-  pid_t pid = -1;
-  if (const int failed = ::posix_spawn(&pid, launch.executable.c_str(), setup.actions(),
-                                       setup.attr(), args.data(), environ);
-      failed != 0)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(failed)));
+  const std::string folder = (dataFolder.empty() ? fs::path(".") : dataFolder).string();
+  ChildPlan plan;
+  plan.executable = launch.executable.c_str();
+  plan.argv = args.data();
+  plan.folder = folder.c_str();
+  plan.input = input.get();
+  plan.output = output.get();
+  plan.ownGroup = command.stopWhenWaitsRunOut;
+  plan.parent = ::getpid();
+  plan.report = reportWrite.get();
+
+  const pid_t pid = ::fork();
+  if (pid < 0)
+    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+  if (pid == 0)
+    RunChild(plan);
+  if (plan.ownGroup)
+    ::setpgid(pid, pid);  // as the child does, so that the group exists whichever runs first
+  reportWrite.Close();
+  int childError = 0;
+  ssize_t got = -1;
+  do {
+    got = ::read(reportRead.get(), &childError, sizeof childError);
+  } while (got < 0 && errno == EINTR);
+  if (got == static_cast<ssize_t>(sizeof childError)) {
+    BlockingWaitpid(pid);
+    return NotStarted(program, NotStartedSentence(program, ErrorText(childError)));
+  }
 
   RunResult result;
   result.program = program;
@@ -360,11 +409,17 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   ExitWatch watch(pid);
   if (watch.WaitFor(waits.process) || watch.WaitFor(waits.thread)) {
     SetEnding(result, watch.Reap());
+  } else if (command.stopWhenWaitsRunOut) {
+    // The whole group, so that nothing it started writes on after the run.
+    ::kill(-pid, SIGKILL);
+    ::kill(pid, SIGKILL);
+    watch.Reap();
+    result.status = RunResult::Status::Stopped;
   } else {
     watch.Abandon();
     result.status = RunResult::Status::StillRunning;
   }
-  result.output = ReadTail(errorCapture.get(), runner_detail::kOutputLimit);
+  result.output = ReadTail(output.get(), runner_detail::kOutputLimit);
   return result;
 }
 

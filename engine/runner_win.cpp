@@ -30,8 +30,9 @@ DWORD Bound(milliseconds wait) {
   return static_cast<DWORD>(std::clamp<milliseconds::rep>(wait.count(), 0, INFINITE - 1));
 }
 
-// A file in the temporary folder for a hidden program's error output: a file rather than a pipe,
-// so that a program writing megabytes never blocks and a grandchild holding it never delays us.
+// A file in the temporary folder for a hidden program's output and error output: a file rather
+// than a pipe, so that a program writing megabytes never blocks, a grandchild holding it never
+// delays us, and a program that outlasts us never fails on a write.
 // The handle can be inherited (it is handed to that one program only) and the file goes away
 // with its last handle.
 struct ErrorCapture {
@@ -165,8 +166,8 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   DWORD flags = NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT;
   BOOL inherit = FALSE;
 
-  // Hidden: no console window; input and output go nowhere, the error output into a file that
-  // only this program inherits. Shown: a console window of its own.
+  // Hidden: no console window; input is empty, output and error output go into a file that only
+  // this program inherits. Shown: a console window of its own, where it reads and writes.
   ErrorCapture capture;
   UniqueHandle nul;
   std::unique_ptr<InheritOnly> inheritOnly;
@@ -178,17 +179,17 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                                        OPEN_EXISTING, 0, nullptr));
     if (nul) {
-      HANDLE errorOutput = capture.handle ? capture.handle.get() : nul.get();
+      HANDLE output = capture.handle ? capture.handle.get() : nul.get();
       std::vector<HANDLE> handles{nul.get()};
-      if (errorOutput != nul.get())
-        handles.push_back(errorOutput);
+      if (output != nul.get())
+        handles.push_back(output);
       inheritOnly = std::make_unique<InheritOnly>(std::move(handles));
       if (inheritOnly->get() != nullptr) {
         startup.StartupInfo.cb = sizeof(STARTUPINFOEXW);
         startup.StartupInfo.dwFlags |= STARTF_USESTDHANDLES;
         startup.StartupInfo.hStdInput = nul.get();
-        startup.StartupInfo.hStdOutput = nul.get();
-        startup.StartupInfo.hStdError = errorOutput;
+        startup.StartupInfo.hStdOutput = output;
+        startup.StartupInfo.hStdError = output;
         startup.lpAttributeList = inheritOnly->get();
         flags |= EXTENDED_STARTUPINFO_PRESENT;
         inherit = TRUE;
@@ -196,6 +197,22 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     }
   } else {
     flags |= CREATE_NEW_CONSOLE;
+  }
+
+  // A command that is stopped when its waits run out runs in a job that ends it, and whatever it
+  // started, when the job's last handle closes: at the end of this call, or with our process.
+  UniqueHandle job;
+  if (command.stopWhenWaitsRunOut) {
+    job = UniqueHandle(::CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job || !::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                           sizeof limits)) {
+      const DWORD failed = ::GetLastError();
+      return NotStarted(
+          program, runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
+    }
+    flags |= CREATE_SUSPENDED;
   }
 
   PROCESS_INFORMATION started{};
@@ -207,6 +224,16 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   }
   UniqueHandle process(started.hProcess);
   UniqueHandle thread(started.hThread);
+  if (job) {
+    if (!::AssignProcessToJobObject(job.get(), process.get())) {
+      const DWORD failed = ::GetLastError();
+      ::TerminateProcess(process.get(), 1);
+      ::WaitForSingleObject(process.get(), INFINITE);
+      return NotStarted(
+          program, runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
+    }
+    ::ResumeThread(thread.get());
+  }
   // Our copies of what the program inherited are no longer needed.
   nul.reset();
   inheritOnly.reset();
@@ -221,7 +248,14 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   // cannot tell a running program from one that ended with 259.
   DWORD code = 0;
   if (::WaitForSingleObject(process.get(), 0) != WAIT_OBJECT_0) {
-    result.status = RunResult::Status::StillRunning;
+    if (job) {
+      // The whole job, so that nothing it started writes on after the run.
+      ::TerminateJobObject(job.get(), 1);
+      ::WaitForSingleObject(process.get(), INFINITE);
+      result.status = RunResult::Status::Stopped;
+    } else {
+      result.status = RunResult::Status::StillRunning;
+    }
   } else if (!::GetExitCodeProcess(process.get(), &code)) {
     result.status = RunResult::Status::Crashed;
     result.message = program + " ended, but how it ended could not be learnt.";

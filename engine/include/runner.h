@@ -26,6 +26,10 @@ struct Command {
   std::string program;  // as the command names it: "fshtoolVM.exe"
   std::vector<std::string> arguments;
   WindowMode mode = WindowMode::Hidden;
+  /// Whether a run that outlasts its waits is ended, with every process it started; the program
+  /// then also ends should ours be killed (a process group with a death signal on Linux, a job
+  /// object that kills on close on Windows). Without it such a run goes on on its own.
+  bool stopWhenWaitsRunOut = false;
 };
 
 /// The command as one line, for messages and for the Windows command line: the program and its
@@ -40,13 +44,21 @@ struct RunResult {
     Exited,        // ended on its own; `exitCode` is its code (0 is success)
     Crashed,       // ended by a signal or an unhandled exception; `message` says which
     StillRunning,  // outlasted every wait; it runs on and is reaped when it ends
+    Stopped,       // outlasted every wait and was ended (Command::stopWhenWaitsRunOut)
   };
   Status status = Status::NotStarted;
   int exitCode = -1;
   std::string program;  // the program's name as the command line gives it, for messages
   std::string message;  // a sentence for NotStarted and Crashed, empty otherwise
-  std::string output;   // the last part of what a hidden program wrote to its error output
+  /// The last lines (at most kOutputLines of them, kOutputBytes in all) of what the program wrote
+  /// to its output and error output, which never reach ours. Empty for a program that writes in
+  /// a console window of its own.
+  std::string output;
 };
+
+/// How much of a program's last words a RunResult keeps.
+inline constexpr size_t kOutputLines = 10;
+inline constexpr size_t kOutputBytes = 1024;
 
 /// Where `program` (a command's program) would be started from: the data folder first
 /// (its name matched without regard to case), then PATH; nothing when it is in neither.
@@ -59,7 +71,8 @@ std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& da
 RunResult RunAndWait(const std::filesystem::path& dataFolder, const Command& command,
                      const Waits& waits = {});
 
-/// "fshtoolVM.exe velmora.fsh", hidden: unpacks the template into the work folder.
+/// "fshtoolVM.exe velmora.fsh", hidden: unpacks the template into the work folder. Both FSH tool
+/// commands are stopped when they outlast their waits.
 Command ImportujCommand();
 /// "fshtoolVM.exe " + the work index with the platform's separator, hidden: repacks the template.
 Command Importuj2Command();

@@ -9,6 +9,7 @@
 
 #include "cli_run.h"
 #include "demo_data_folder.h"
+#include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
 #include "test_support.h"
@@ -39,26 +40,14 @@ class CliInstall : public ::testing::Test {
   TempFolder data_;
 };
 
-// The shown archive tool writes to the CLI's own output; on Windows it has a console of its own.
-class CliInstallWithSharedOutput : public CliInstall {
- protected:
-  void SetUp() override {
-    KESTROVA_SKIP_ON_WINDOWS(
-        "the shown archive tool has a console of its own on Windows, not the CLI's output");
-    CliInstall::SetUp();
-  }
-};
-
-TEST_F(CliInstallWithSharedOutput, ImportThenRestoreOfId7) {
+TEST_F(CliInstall, ImportThenRestoreOfId7PrintOnlyTheirOwnMessage) {
   const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");
 
+  // The tools' lines never reach the CLI's output.
   const ProcessResult imported = RunCli(data_.path(), {"import", "Blue Comet", "7"});
   EXPECT_EQ(imported.exitCode, 0) << imported.err;
   EXPECT_EQ(imported.err, "");
-  // The archive tool runs in shown mode, so its lines come out on the CLI's own output first.
-  EXPECT_TRUE(imported.out.ends_with(std::string(kImportCompletionMessage) + "\n")) << imported.out;
-  for (const auto& [name, content] : game)
-    EXPECT_NE(imported.out.find("Taking in " + name), std::string::npos) << imported.out;
+  EXPECT_EQ(imported.out, std::string(kImportCompletionMessage) + "\n");
   const std::map<std::string, std::string> installed = FilesOfId(data_.path(), "7");
   EXPECT_TRUE(installed != game);
   EXPECT_TRUE(installed.at("balltexobj.texobj55__texture56__7.fsh") ==
@@ -66,9 +55,52 @@ TEST_F(CliInstallWithSharedOutput, ImportThenRestoreOfId7) {
 
   const ProcessResult restored = RunCli(data_.path(), {"restore", "7"});
   EXPECT_EQ(restored.exitCode, 0) << restored.err;
-  EXPECT_TRUE(restored.out.ends_with(std::string(kRestoreCompletionMessage) + "\n"))
-      << restored.out;
+  EXPECT_EQ(restored.out, std::string(kRestoreCompletionMessage) + "\n");
   EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
+}
+
+// Work that is done stays done, and its exit code says so, when its message cannot be written:
+// stdout full, closed, or a pipe whose reader has gone. The archive tool is not killed by it.
+TEST_F(CliInstall, AMessageThatCannotBeWrittenLeavesTheWorkAndItsExitCode) {
+  KESTROVA_SKIP_ON_WINDOWS("a POSIX shell sets up the output");
+  struct Case {
+    const char* what;
+    const char* redirect;  // shell code around "$@"
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a full disk", "shift; \"$@\" >/dev/full", ": No space left on device"},
+      {"a closed output", "shift; \"$@\" >&-", ": Bad file descriptor"},
+      // The program starts once the pipe's reader has gone.
+      {"a reader that has gone",
+       "set -o pipefail; m=$1; shift\n"
+       "{ until [ -e \"$m\" ]; do sleep 0.01; done; \"$@\"; } | { exec <&-; : > \"$m\"; }",
+       ": Broken pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::vector<std::string>& work : {std::vector<std::string>{"import", "aurora", "7"},
+                                                 std::vector<std::string>{"restore", "7"}}) {
+      SCOPED_TRACE(work[0]);
+      TempFolder marker;
+      std::vector<std::string> command = {"/bin/bash", "-c", c.redirect, "bash",
+                                          Utf8FromPath(marker / "reader-gone")};
+      for (std::string& word : testing::CliCommand(data_.path(), work))
+        command.push_back(std::move(word));
+      const ProcessResult result = testing::RunProcess(command);
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(result.err, std::string("kestrova-cli could not write its message to its standard "
+                                        "output") +
+                                c.reason + "; the work itself was done.\n");
+      const std::string expected =
+          work[0] == "import" ? "7\tinstalled\taurora\n" : "7\toriginal\t\n";
+      EXPECT_EQ(RunCli(data_.path(), {"status", "7"}).out, expected);
+      // The archive tool took the four files in.
+      const std::string archive = ReadFile(data_ / demo::kGameArchive);
+      for (const auto& [name, content] : FilesOfId(data_.path(), "7"))
+        EXPECT_NE(archive.find(content), std::string::npos) << name;
+    }
+  }
 }
 
 TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {

@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using install_detail::BallDepthFor;
+using install_detail::LookAtTemplate;
 using install_detail::TemplatePicture;
-using install_detail::TemplatePictureOf;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
@@ -72,17 +72,27 @@ TEST(TemplatePicture, IsReadFromRealArchives) {
       {"nfs-3dobj.fsh", 0x7D, 256, 256, 24},
       {"nfs-GTITLE.FSH", 0x7B, 640, 480, 8},
       {"nfs-sky.fsh", 0x7D, 64, 64, 24},
+      {"nfs-AL3.QFS", 0x7B, 318, 444, 8},  // compressed as a whole with RefPack
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const std::optional<TemplatePicture> picture = TemplatePictureOf(ReadFile(samples / c.file));
+    const std::optional<TemplatePicture> picture =
+        LookAtTemplate(ReadFile(samples / c.file)).picture;
     ASSERT_TRUE(picture.has_value());
     EXPECT_EQ(picture->code, c.code);
     EXPECT_EQ(picture->width, c.width);
     EXPECT_EQ(picture->height, c.height);
     EXPECT_EQ(BallDepthFor(picture->code), c.depth);
   }
-  EXPECT_FALSE(TemplatePictureOf(ReadFile(samples / "sc4-not-shpi.fsh")).has_value());
+  EXPECT_FALSE(LookAtTemplate(ReadFile(samples / "sc4-not-shpi.fsh")).picture.has_value());
+  // Compressed with other EA methods: told apart from a file that is no archive.
+  for (const char* file : {"nfs-AL2-46FB.QFS", "nfs-GTITLE-32FB.QFS"}) {
+    SCOPED_TRACE(file);
+    const install_detail::TemplateLook look = LookAtTemplate(ReadFile(samples / file));
+    EXPECT_FALSE(look.picture.has_value());
+    EXPECT_TRUE(look.problem.starts_with("is compressed in a way this program does not read"))
+        << look.problem;
+  }
   // DXT5, which the FSH tool may not know: its own words will say.
   EXPECT_FALSE(BallDepthFor(0x62).has_value());
 }

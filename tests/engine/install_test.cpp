@@ -311,7 +311,7 @@ const BadCase kBadCases[] = {
      kShellTool},
     {"FshToolOutlastsItsWaits", FshTool("sleep 30"), Importing("aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
-     "within 8 seconds",
+     "within 8 seconds and was stopped",
      kShellTool},
     {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
      "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
@@ -324,8 +324,7 @@ const BadCase kBadCases[] = {
     {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 30")),
      Importing("Aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe did not finish within 8 seconds (it was put back as it was, but "
-         "the tool may still write it when it ends)",
+         ": fshtoolVM.exe did not finish within 8 seconds and was stopped",
      kShellTool},
     {"FshToolUnpacksAnEmptyPicture",
      FshTool("mkdir -p velmora && : > velmora/0000.bmp && echo x > velmora/index.fsh"),

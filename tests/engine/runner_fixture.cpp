@@ -17,6 +17,8 @@ const char* StatusName(RunResult::Status status) {
       return "Crashed";
     case RunResult::Status::StillRunning:
       return "StillRunning";
+    case RunResult::Status::Stopped:
+      return "Stopped";
   }
   return "?";
 }

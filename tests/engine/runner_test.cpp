@@ -140,6 +140,27 @@ std::optional<char> ProcessState(const std::string& pid) {
   return stat[close + 2];
 }
 
+// A command that is stopped when its waits run out ends with every process it started, so that
+// nothing writes on after the run.
+TEST_F(RunnerTest, AStoppedToolEndsWithEverythingItStarted) {
+  InstallTool();
+  Command command{"fshtoolVM.exe", Words("pid pid.txt family grandchild.txt sleep 60000"),
+                  WindowMode::Hidden, true};
+  const RunResult result = RunAndWait(data.path(), command, {0ms, 300ms, 300ms});
+  EXPECT_EQ(result.status, Status::Stopped) << StatusName(result.status);
+  const std::string grandchild = ReadFile(data / "grandchild.txt");
+  ASSERT_FALSE(grandchild.empty());
+  EXPECT_FALSE(ProcessState(ReadFile(data / "pid.txt")).has_value()) << "the tool is left";
+  // The grandchild is no child of ours: it is gone once whoever inherited it has reaped it.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  std::optional<char> state = ProcessState(grandchild);
+  while (state.has_value() && *state != 'Z' && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+    state = ProcessState(grandchild);
+  }
+  EXPECT_TRUE(!state.has_value() || *state == 'Z') << "the grandchild runs on";
+}
+
 TEST_F(RunnerTest, AToolThatOutlastsTheWaitsRunsOnAndIsReapedWhenItEnds) {
   InstallTool();
   const Timed run = Run("pid pid.txt sleep 1500", {0ms, 300ms, 300ms});
@@ -212,21 +233,42 @@ TEST_F(RunnerTest, AProgramThatCannotBeStartedIsNamed) {
   }
 }
 
-TEST_F(RunnerTest, HiddenRunKeepsTheTailOfTheErrorOutputAndNeverBlocks) {
+TEST_F(RunnerTest, KeepsTheLastLinesTheToolWroteAndNeverBlocks) {
   InstallTool();
   const Waits waits{0ms, 5000ms, 5000ms};
-
-  const Timed loud = Run("stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1", waits);
-  EXPECT_EQ(loud.result.status, Status::Exited);
-  EXPECT_EQ(loud.result.exitCode, 1);
-  EXPECT_LE(loud.result.output.size(), 2048u);
-  EXPECT_GE(loud.result.output.size(), 1024u);
-  const std::string_view complaint = "fshtool: cannot read velmora.fsh\n";
-  EXPECT_TRUE(loud.result.output.ends_with(complaint)) << loud.result.output.substr(0, 80);
-
-  const Timed chatty = Run("stdout 5000000 exit 0", waits);
-  EXPECT_EQ(chatty.result.status, Status::Exited);
-  EXPECT_EQ(chatty.result.output, "");
+  struct Case {
+    const char* what;
+    std::string steps;
+    std::string ending;  // what the kept output ends with
+  };
+  std::string fifteenLines;
+  std::string lastTen;
+  for (int line = 1; line <= 15; ++line) {
+    fifteenLines += " say line" + std::to_string(line);
+    if (line > 5)
+      lastTen += "line" + std::to_string(line) + "\n";
+  }
+  const Case cases[] = {
+      {"megabytes of error output",
+       "stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1",
+       "fshtool: cannot read velmora.fsh\n"},
+      {"megabytes of output", "stdout 5000000 say done exit 0", "done\n"},
+      {"more lines than are kept", fifteenLines + " exit 0", lastTen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Timed run = Run(c.steps, waits);
+    EXPECT_EQ(run.result.status, Status::Exited);
+    EXPECT_LE(run.result.output.size(), kOutputBytes);
+    EXPECT_TRUE(run.result.output.ends_with(c.ending)) << run.result.output.substr(0, 80);
+    size_t lines = 0;
+    for (const char character : run.result.output)
+      lines += character == '\n';
+    EXPECT_LE(lines, kOutputLines);
+  }
+  EXPECT_EQ(Run("say " + std::string(2000, 'y') + " exit 0", waits).result.output.size(),
+            kOutputBytes)
+      << "one long line is cut to its end";
 
   // A grandchild that keeps the error output open does not hold up the return.
   const Timed parent = Run("say started grandchild 4000 exit 0", waits);
@@ -235,28 +277,34 @@ TEST_F(RunnerTest, HiddenRunKeepsTheTailOfTheErrorOutputAndNeverBlocks) {
   EXPECT_EQ(parent.result.output, "started\n");
 }
 
-TEST_F(RunnerTest, OnlyAShownNativeToolWritesToTheProgramsOwnOutput) {
+// No tool writes to the program's own output (`kestrova-cli import ... | true` must neither kill
+// the archive tool nor fail), and none waits for input: its input ends at once.
+TEST_F(RunnerTest, NoToolWritesToTheProgramsOwnOutputOrReadsItsInput) {
   InstallTool();
   TempFolder capture;
-  struct Case {
-    WindowMode mode;
-    std::string_view written;
-  };
-  const Case cases[] = {{WindowMode::Shown, "xxxxxxxxxx"}, {WindowMode::Hidden, ""}};
-  for (const Case& c : cases) {
+  for (const WindowMode mode : {WindowMode::Shown, WindowMode::Hidden}) {
+    SCOPED_TRACE(mode == WindowMode::Shown ? "shown" : "hidden");
     const fs::path file = capture / "stdout.txt";
     const int target = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     ASSERT_GE(target, 0);
     std::fflush(stdout);
     const int saved = ::dup(1);
     ::dup2(target, 1);
-    const RunResult result = Run("stdout 10 exit 0", {0ms, 5000ms, 5000ms}, c.mode).result;
+    // Our input is a pipe that no one writes to: a tool that read it would wait for ever.
+    int input[2];
+    ASSERT_EQ(::pipe(input), 0);
+    const int savedInput = ::dup(0);
+    ::dup2(input[0], 0);
+    const RunResult result =
+        Run("stdout 10 input given.txt exit 0", {0ms, 5000ms, 5000ms}, mode).result;
+    ::dup2(savedInput, 0);
     ::dup2(saved, 1);
-    ::close(saved);
-    ::close(target);
-    EXPECT_EQ(result.status, Status::Exited);
-    EXPECT_EQ(ReadFile(file), c.written);
-    EXPECT_EQ(result.output, "");
+    for (const int fd : {saved, savedInput, input[0], input[1], target})
+      ::close(fd);
+    EXPECT_EQ(result.status, Status::Exited) << StatusName(result.status);
+    EXPECT_EQ(ReadFile(file), "");
+    EXPECT_EQ(result.output, "xxxxxxxxxx");
+    EXPECT_EQ(ReadFile(data / "given.txt"), "");
   }
 }
 

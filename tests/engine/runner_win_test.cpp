@@ -192,25 +192,47 @@ TEST_F(WindowsRunnerTest, TheToolGetsEachWordAsItWasWritten) {
   }
 }
 
-TEST_F(WindowsRunnerTest, HiddenRunKeepsTheTailOfTheErrorOutput) {
+TEST_F(WindowsRunnerTest, AHiddenRunKeepsTheLastLinesTheToolWrote) {
   InstallTool();
   const Waits waits{0ms, 10000ms, 10000ms};
+  struct Case {
+    const char* steps;
+    const char* ending;
+  };
+  const Case cases[] = {
+      {"stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1",
+       "fshtool: cannot read velmora.fsh\n"},
+      {"stdout 5000000 say done exit 0", "done\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const Timed run = Run(c.steps, waits);
+    EXPECT_EQ(run.result.status, Status::Exited);
+    EXPECT_LE(run.result.output.size(), kOutputBytes);
+    EXPECT_TRUE(WithoutCr(run.result.output).ends_with(c.ending))
+        << run.result.output.substr(0, 80);
+  }
+  // Its input ends at once.
+  const Timed asked = Run("input given.txt exit 0", waits);
+  EXPECT_EQ(asked.result.status, Status::Exited);
+  EXPECT_EQ(ReadFile(data / "given.txt"), "");
 
-  const Timed loud = Run("stderr 3000000 say \"fshtool: cannot read velmora.fsh\" exit 1", waits);
-  EXPECT_EQ(loud.result.status, Status::Exited);
-  EXPECT_EQ(loud.result.exitCode, 1);
-  EXPECT_LE(loud.result.output.size(), 2048u);
-  EXPECT_GE(loud.result.output.size(), 1024u);
-  EXPECT_TRUE(WithoutCr(loud.result.output).ends_with("fshtool: cannot read velmora.fsh\n"))
-      << loud.result.output.substr(0, 80);
-
-  const Timed chatty = Run("stdout 5000000 exit 0", waits);
-  EXPECT_EQ(chatty.result.status, Status::Exited);
-  EXPECT_EQ(chatty.result.output, "");
-
+  // A shown tool writes in its console window of its own.
   const Timed shown = Run("say shown exit 0", waits, WindowMode::Shown);
   EXPECT_EQ(shown.result.status, Status::Exited);
   EXPECT_EQ(shown.result.output, "");
+}
+
+// A command that is stopped when its waits run out is ended, with its job.
+TEST_F(WindowsRunnerTest, AStoppedToolIsEndedWhenItsWaitsRunOut) {
+  InstallTool();
+  const Command command{"fshtoolVM.exe", Words("pid pid.txt sleep 60000"), WindowMode::Hidden,
+                        true};
+  const RunResult result = RunAndWait(data.path(), command, {0ms, 300ms, 300ms});
+  EXPECT_EQ(result.status, Status::Stopped) << StatusName(result.status);
+  const UniqueHandle process = ToolProcess(data / "pid.txt");
+  if (process)
+    EXPECT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_OBJECT_0) << "the tool runs on";
 }
 
 TEST_F(WindowsRunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {

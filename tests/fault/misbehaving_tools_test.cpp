@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include "fault_support.h"
@@ -18,6 +19,7 @@
 #include "invariants.h"
 #include "layout.h"
 #include "script_tool.h"
+#include "text.h"
 
 namespace kestrova::fault {
 namespace {
@@ -202,13 +204,23 @@ class ToolRun {
         << case_.name << ": " << run.exitCode << ": " << run.err;
     Check(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
     if (run.exitCode != 0) {
-      EXPECT_NE(run.err.find(std::string(case_.tool) + " did not finish within 20 seconds"),
+      EXPECT_NE(run.err.find(std::string(case_.tool) +
+                             " did not finish within 20 seconds and was stopped"),
                 std::string::npos)
           << case_.name << ": " << run.err;
     }
     EXPECT_GE(took, 19s) << case_.name;
-    EXPECT_FALSE(ProcessesIn(folder_).empty())
-        << case_.name << ": kestrova-cli waited for a tool that never ends";
+    ExpectToolsLeft(ProcessesIn(folder_).empty(), case_);
+  }
+
+  // What an import leaves of a tool that never ends: the FSH tool is stopped with everything it
+  // started, so that nothing writes on after the run; the archive tool runs on to the end of its
+  // work (the user waits for its window; ending it would cut the game's archive short).
+  static void ExpectToolsLeft(bool noneLeft, const ToolCase& c) {
+    if (std::string_view(c.tool) == "fshtoolVM.exe")
+      EXPECT_TRUE(noneLeft) << c.name << ": the FSH tool was left running";
+    else
+      EXPECT_FALSE(noneLeft) << c.name << ": the import waited for a tool that never ends";
   }
 
  private:
@@ -260,10 +272,8 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
     EXPECT_LT(took, options.waits.process + options.waits.thread)
         << "the import sat out the waits of a tool that had ended";
   }
-  if (c.runs == Runs::Forever) {
-    EXPECT_FALSE(ProcessesIn(run.folder()).empty())
-        << "the import waited for a tool that never ends";
-  }
+  if (c.runs == Runs::Forever)
+    ToolRun::ExpectToolsLeft(ProcessesIn(run.folder()).empty(), c);
   run.Check(outcome.ok, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
@@ -308,6 +318,36 @@ TEST(ProgramDiesWithTool, NextImportPutsTheTemplateBack) {
   CheckFollowUp(prepared, folder, &verdict);
   for (const std::string& problem : verdict.problems)
     ADD_FAILURE() << problem;
+}
+
+// The program alone is killed while the FSH tool unpacks: the tool ends with it, so that nothing
+// writes after the program's lock has gone, and the next import installs its own ball.
+TEST(ProgramKilledAlone, TheFshToolEndsWithItAndTheNextImportInstallsItsOwnBall) {
+  testing::TempFolder root;
+  const PreparedScenario prepared = PrepareImport(root.path());
+  ASSERT_FALSE(::testing::Test::HasFailure()) << "the demo folder could not be prepared";
+  const fs::path folder = root / "run";
+  CopyFolder(prepared.pristine, folder);
+  InstallMisbehaving(folder, {"", "fshtoolVM.exe", "kills-its-caller.sh", false, Files::Unchanged,
+                              Runs::Forever, true});
+
+  const testing::ProcessResult run = testing::RunCli(folder, prepared.scenario.args);
+  ASSERT_EQ(run.exitCode, -1) << "kestrova-cli was not killed: " << run.err;
+  EXPECT_TRUE(WaitForProcessesIn(folder, 30s)) << "the FSH tool outlived the program";
+
+  fs::rename(folder / "kestrova-real-tool", folder / "fshtoolVM.exe");
+  std::string other;
+  std::istringstream names(testing::RunCli(folder, {"list"}).out);
+  for (std::string name; std::getline(names, name) && other.empty();) {
+    if (name != AsciiLower(prepared.scenario.ball))
+      other = name;
+  }
+  ASSERT_FALSE(other.empty());
+  const testing::ProcessResult next =
+      testing::RunCli(folder, {"import", other, prepared.scenario.id});
+  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_EQ(testing::RunCli(folder, {"status", prepared.scenario.id}).out,
+            prepared.scenario.id + "\tinstalled\t" + other + "\n");
 }
 
 std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {

@@ -6,11 +6,14 @@
 //   stdout N          write N bytes to standard output
 //   stderr N          write N bytes to standard error
 //   say TEXT          write TEXT and a line break to standard error
+//   input FILE        read standard input to its end and write what it gave to FILE
 //   pid FILE          write the process ID to FILE
 //   cwd FILE          write the current folder to FILE
 //   fds FILE          write the open descriptors (names in /proc/self/fd), one a line, to FILE
 //   signals FILE      write the blocked and the ignored signals (from /proc/self/status) to FILE
 //   grandchild MS     start a grandchild that runs MS ms holding the standard streams (POSIX)
+//   family FILE       start a grandchild that runs until it is killed, and write its process ID
+//                     to FILE (POSIX)
 //   lock FILE         lock the whole of FILE (made if missing) until the tool ends, as the
 //                     program's folder lock does: LockFileEx on Windows, an OFD lock elsewhere
 // When the first argument is no step, the tool writes its arguments, one a line, to
@@ -23,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -117,8 +121,8 @@ void LockWhole(const std::string& path) {
 }
 
 bool IsStep(std::string_view word) {
-  for (std::string_view step : {"exit", "sleep", "crash", "stdout", "stderr", "say", "pid", "cwd",
-                                "fds", "signals", "grandchild", "lock"}) {
+  for (std::string_view step : {"exit", "sleep", "crash", "stdout", "stderr", "say", "input", "pid",
+                                "cwd", "fds", "signals", "grandchild", "family", "lock"}) {
     if (word == step)
       return true;
   }
@@ -161,6 +165,9 @@ int main(int argc, char** argv) {
       WriteBytes(stderr, std::atol(operand().c_str()));
     } else if (step == "say") {
       std::cerr << operand() << std::endl;
+    } else if (step == "input") {
+      const std::string given(std::istreambuf_iterator<char>(std::cin), {});
+      WriteFileText(operand(), given);
     } else if (step == "pid") {
       WriteFileText(operand(), std::to_string(getpid()));
     } else if (step == "cwd") {
@@ -172,6 +179,17 @@ int main(int argc, char** argv) {
       WriteFileText(operand(), SignalState());
     } else if (step == "grandchild") {
       StartGrandchild(std::atol(operand().c_str()));
+    } else if (step == "family") {
+#ifdef _WIN32
+      std::exit(5);
+#else
+      const pid_t grandchild = fork();
+      if (grandchild == 0) {
+        for (;;)
+          ::pause();
+      }
+      WriteFileText(operand(), std::to_string(grandchild));
+#endif
     } else if (step == "lock") {
       LockWhole(operand());
     } else {
