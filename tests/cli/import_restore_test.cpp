@@ -12,6 +12,7 @@
 #include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
+#include "script_tool.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -101,6 +102,24 @@ TEST_F(CliInstall, AMessageThatCannotBeWrittenLeavesTheWorkAndItsExitCode) {
         EXPECT_NE(archive.find(content), std::string::npos) << name;
     }
   }
+}
+
+// The FSH tool's own words follow the sentence on stderr.
+TEST_F(CliInstall, AFailureAfterAToolRunShowsTheToolsOwnWords) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+  testing::InstallScriptTool(data_.path(), "fshtoolVM.exe",
+                             "case \"$1\" in *index.fsh) echo 'Incorrect geometry (1x1 instead of "
+                             "256x256)'; echo 'Unsuccessful termination.'; exit 0;; esac\n"
+                             "exec ./kestrova-real-tool \"$@\"");
+  const ProcessResult result = RunCli(data_.path(), {"import", "aurora", "7"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_TRUE(result.err.starts_with("The template archive 'velmora.fsh' could not be rebuilt"))
+      << result.err;
+  EXPECT_TRUE(result.err.ends_with(
+      "What it wrote last:\nIncorrect geometry (1x1 instead of 256x256)\nUnsuccessful "
+      "termination.\n\n"))
+      << result.err;
 }
 
 TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {

@@ -409,13 +409,27 @@ INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
                            return std::string(info.param.name);
                          });
 
-TEST_F(ScriptToolTest, TheToolsErrorOutputIsInTheDetails) {
-  InstallScriptTool(data_.path(), "fshtoolVM.exe",
-                    RepackEndsWith("echo 'cannot read 0000.bmp' >&2; exit 4"));
-  const Outcome outcome = Import("aurora", "7");
-  EXPECT_FALSE(outcome.ok);
-  EXPECT_NE(outcome.details.find("fshtoolVM.exe"), std::string::npos) << outcome.details;
-  EXPECT_NE(outcome.details.find("cannot read 0000.bmp"), std::string::npos) << outcome.details;
+// The tool's own last words, on its output or its error output, are in the failure's details.
+TEST_F(ScriptToolTest, TheToolsOwnWordsAreInTheDetails) {
+  struct Case {
+    const char* repack;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"echo 'cannot read 0000.bmp' >&2; exit 4", "cannot read 0000.bmp\n"},
+      // As the real tool refuses: on its console, with code 0, the template left as it was.
+      {"echo 'Incorrect geometry (128x128 instead of 256x256)'; echo 'Unsuccessful termination.'",
+       "Incorrect geometry (128x128 instead of 256x256)\nUnsuccessful termination.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repack);
+    InstallScriptTool(data_.path(), "fshtoolVM.exe", RepackEndsWith(c.repack));
+    const Outcome outcome = Import("aurora", "7");
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_NE(outcome.details.find("fshtoolVM.exe"), std::string::npos) << outcome.details;
+    EXPECT_TRUE(outcome.details.ends_with(std::string("What it wrote last:\n") + c.words))
+        << outcome.details;
+  }
 }
 
 // The archive tool runs after the four files are in place: its failure is reported with them
