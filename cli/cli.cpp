@@ -135,6 +135,10 @@ std::string OnOneLine(std::string_view name) {
 }
 
 int PrintStatus(const fs::path& dataFolder, std::span<const std::string> ids) {
+  // A set that a killed run left half done is put back (or finished) first, as the windows do at
+  // start-up, so that the status tells the files as they stay.
+  if (const Outcome recovered = RecoverUnfinishedWork(dataFolder); !recovered.ok)
+    PrintLine(stderr, recovered.message);
   for (const std::string& id : ids) {
     const BallStatus status = Status(dataFolder, id);
     PrintLine(stdout,

@@ -13,6 +13,7 @@
 #include "layout.h"
 #include "regular_file.h"
 #include "text.h"
+#include "transaction.h"
 
 namespace kestrova {
 
@@ -125,17 +126,26 @@ Outcome Place(const GameFolder& game, const fs::path& folder, std::string_view f
 }
 
 Outcome MakeFolder(const GameFolder& game, const fs::path& folder) {
-  std::error_code error;
-  if (FolderExists(folder))
-    return Outcome::Success();
-  fs::create_directories(folder, error);
-  if (error)
-    return Refused("Could not create the folder " + game.Shown(folder) + ": " + error.message());
+  if (const std::optional<std::string> failed = MakeFolders(folder))
+    return Refused("Could not create the folder " + game.Shown(folder) + ": " + *failed);
   return Outcome::Success();
+}
+
+Outcome Unwritten(std::string_view sentence, std::string details) {
+  Outcome refused = Refused(sentence);
+  refused.details = std::move(details);
+  return refused;
 }
 
 Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::string_view> given,
             const AddBallOptions& options) {
+  // The whole addition holds the data folder's lock, so that two additions of one name (in any
+  // case), or an addition beside an import or a restore, follow one another.
+  install_detail::Transaction run(game, install_detail::Journal::Run::Add);
+  if (const Outcome held = run.Held(kAddBusyMessage, "; nothing was written."); !held.ok)
+    return held;
+  if (const Outcome recovered = run.Recover(); !recovered.ok)
+    return recovered;
   if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
     return Refused(problem);
   if (options.screenshot) {
@@ -164,65 +174,18 @@ Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::s
   // Everything is checked: from here on files are written.
   if (Outcome made = MakeFolder(game, ballFolder); !made.ok)
     return made;
-  RemoveStaleTemporaries(ballFolder);
+  install_detail::Transaction::Set set;
+  set.unchanged = Unwritten;
   if (options.screenshot) {
     if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok)
       return made;
-    RemoveStaleTemporaries(screenshot.target.parent_path());
-  }
-
-  fs::path stagedBall;
-  if (const Outcome staged = StageCopy(bitmap, ball.target, &stagedBall); !staged.ok)
-    return Refused(game.Relative(staged.message));
-  fs::path stagedScreenshot;
-  std::optional<fs::path> keptScreenshot;  // the screenshot replaced, until the ball is in
-  const auto cleanUp = [&] {
-    for (const fs::path& file : {stagedBall, stagedScreenshot})
-      if (!file.empty())
-        RemoveFile(file);
-    if (keptScreenshot)
-      RemoveFile(*keptScreenshot);
-  };
-  if (options.screenshot) {
-    if (const Outcome staged = StageCopy(*options.screenshot, screenshot.target, &stagedScreenshot);
-        !staged.ok) {
-      cleanUp();
-      return Refused(game.Relative(staged.message));
-    }
     // The screenshot goes in first, so that a ball listed is never without it.
-    if (screenshot.replaces) {
-      fs::path kept;
-      if (const Outcome keptAside = KeepAside(screenshot.target, &kept); !keptAside.ok) {
-        cleanUp();
-        return Refused(game.Relative(keptAside.message));
-      }
-      keptScreenshot = kept;
-    }
-    if (const Outcome committed = CommitStaged(stagedScreenshot, screenshot.target);
-        !committed.ok) {
-      cleanUp();
-      return Refused(game.Relative(committed.message));
-    }
-    stagedScreenshot.clear();
+    set.files.push_back({screenshot.target, *options.screenshot});
   }
-  if (const Outcome committed = CommitStaged(stagedBall, ball.target); !committed.ok) {
-    // The screenshot as it was: back, or gone when there was none.
-    Outcome undone = Outcome::Success();
-    if (keptScreenshot)
-      undone = CommitStaged(*keptScreenshot, screenshot.target);
-    else if (options.screenshot)
-      undone = RemoveFile(screenshot.target);
-    if (undone.ok)
-      keptScreenshot.reset();
-    cleanUp();
-    if (!undone.ok)
-      return Outcome::Failure(WithoutFullStop(game.Relative(committed.message)) +
-                              "; the ball was not added, but its screenshot " +
-                              game.Shown(screenshot.target) + " is the new one.");
-    return Refused(game.Relative(committed.message));
-  }
-  stagedBall.clear();
-  cleanUp();
+  set.files.push_back({ball.target, bitmap});
+  std::string note;
+  if (const Outcome added = run.InstallSet(set, &note); !added.ok)
+    return added;
 
   std::string sentence = std::string(ball.replaces ? "Replaced" : "Added") + " the ball '" +
                          AsciiLower(name) + "' as " + game.Shown(ball.target);

@@ -62,10 +62,24 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size
 /// is a failure whose sentence names it.
 Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same);
 
+/// Flushes the file `path` to disk, so that its content outlasts a power cut (a file that a tool
+/// wrote, before the copy that could replace it goes). On failure the sentence names the file.
+Outcome FlushFile(const std::filesystem::path& path);
+
+/// Flushes the folder `folder`, so that the names made, renamed or removed in it last through a
+/// power cut. Some file systems cannot flush a folder: that is no failure, and nothing is said.
+void FlushFolder(const std::filesystem::path& folder);
+
+/// Makes `folder` and each missing folder above it, and flushes the folder that holds each new
+/// one, so that a rename into it never relies on a folder that a power cut could take back.
+/// Nothing on success, else the system's reason.
+std::optional<std::string> MakeFolders(const std::filesystem::path& folder);
+
 /// True for the names that StageCopy gives its temporary files.
 bool IsTemporaryName(std::string_view name);
 
-/// Removes the temporary files that a killed run left in `folder`. Reports nothing.
+/// Removes the temporary files that a killed run left in `folder`. Reports nothing. Only for the
+/// one that holds the data folder's lock, once no journal names them.
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 /// The names of every entry of `folder` (files and folders, hidden ones too) other than "." and

@@ -148,10 +148,39 @@ Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
     return Outcome::Failure(files_detail::RenameFailure(target, ErrorText(errno)));
   // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
   // flush a folder; the file itself is already flushed, so that is no failure.
-  const Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder)
-    ::fsync(folder.get());
+  FlushFolder(FolderOf(target));
   return Outcome::Success();
+}
+
+void FlushFolder(const fs::path& folder) {
+  const Fd opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (opened)
+    ::fsync(opened.get());
+}
+
+Outcome FlushFile(const fs::path& path) {
+  const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!file || ::fsync(file.get()) != 0)
+    return Outcome::Failure(files_detail::ContentFailure(path, ErrorText(errno)));
+  return Outcome::Success();
+}
+
+std::optional<std::string> MakeFolders(const fs::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode))
+      return std::nullopt;
+    return ErrorText(EEXIST);
+  }
+  const fs::path parent = FolderOf(folder);
+  if (folder.has_parent_path() && parent != folder) {
+    if (std::optional<std::string> failed = MakeFolders(parent))
+      return failed;
+  }
+  if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+    return ErrorText(errno);
+  FlushFolder(parent);
+  return std::nullopt;
 }
 
 }  // namespace kestrova

@@ -232,4 +232,27 @@ Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
   return Outcome::Success();
 }
 
+void FlushFolder(const fs::path&) {
+  // MoveFileExW with MOVEFILE_WRITE_THROUGH returns once the rename is on disk.
+}
+
+Outcome FlushFile(const fs::path& path) {
+  const UniqueHandle file = FromCreateFile(::CreateFileW(
+      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file || !::FlushFileBuffers(file.get()))
+    return Outcome::Failure(files_detail::ContentFailure(path, win::ErrorText(::GetLastError())));
+  return Outcome::Success();
+}
+
+std::optional<std::string> MakeFolders(const fs::path& folder) {
+  std::error_code error;
+  if (fs::is_directory(folder, error))
+    return std::nullopt;
+  fs::create_directories(folder, error);
+  if (error)
+    return error.message();
+  return std::nullopt;
+}
+
 }  // namespace kestrova

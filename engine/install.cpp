@@ -9,24 +9,25 @@
 
 #include "ball_fit.h"
 #include "files.h"
-#include "folder_lock.h"
 #include "fsh_archive.h"
 #include "install_files.h"
 #include "install_record.h"
-#include "journal.h"
 #include "layout.h"
 #include "protected_folder.h"
 #include "regular_file.h"
 #include "status.h"
 #include "text.h"
+#include "transaction.h"
 #include "work_folder.h"
 
 namespace kestrova {
 
 namespace fs = std::filesystem;
 using install_detail::GameFolder;
+using install_detail::Journal;
 using install_detail::ToolDetails;
 using install_detail::ToolTrouble;
+using install_detail::Transaction;
 using install_detail::Unchanged;
 
 namespace {
@@ -129,84 +130,6 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   return CheckArchiveTool(game, id);
 }
 
-// Where an import keeps the template as it was before the FSH tool rebuilds it in place. The
-// name is fixed, and not a temporary one, so that it outlasts a run that died with the tool
-// (a Ctrl+C reaches the whole process group, a power cut ends everything): the next run puts
-// it back before anything else.
-constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
-
-// The template's copy under kKeptTemplate. It is removed only once the template is known to be
-// whole: by Discard(), or at the end of its scope unless a put-back failed, in which case it is
-// the only good copy and stays for the user.
-class KeptCopy {
- public:
-  KeptCopy() = default;
-  KeptCopy(const KeptCopy&) = delete;
-  KeptCopy& operator=(const KeptCopy&) = delete;
-  ~KeptCopy() { Discard(); }
-
-  /// Copies `archive` to `kept` through a flushed temporary; on failure the sentence names them.
-  Outcome Keep(const fs::path& archive, const fs::path& kept) {
-    fs::path staged;
-    if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
-      return copied;
-    if (Outcome committed = CommitStaged(staged, kept); !committed.ok) {
-      RemoveFile(staged);
-      return committed;
-    }
-    file_ = kept;
-    return Outcome::Success();
-  }
-
-  /// Renames the copy over `target`; true when it is back. When it is not, the copy stays.
-  bool PutBack(const fs::path& target) {
-    if (!file_)
-      return false;
-    if (!CommitStaged(*file_, target).ok) {
-      stays_ = true;
-      return false;
-    }
-    file_.reset();
-    return true;
-  }
-
-  /// Removes the copy, unless a put-back failed.
-  void Discard() {
-    if (file_ && !stays_ && RemoveFile(*file_).ok)
-      file_.reset();
-  }
-
-  const std::optional<fs::path>& file() const { return file_; }
-
- private:
-  std::optional<fs::path> file_;
-  bool stays_ = false;
-};
-
-// Puts back the template that an import which died during the repack kept aside, when that copy
-// is a whole archive; anything else there is left alone (the next import's copy replaces it).
-Outcome RecoverTemplate(const GameFolder& game) {
-  const fs::path kept = game.path() / kKeptTemplate;
-  if (!FileExists(kept) || !CheckFshArchive(kept).whole)
-    return Outcome::Success();
-  const fs::path archive = game.At(TemplateArchive());
-  if (const Outcome back = CommitStaged(kept, archive); !back.ok)
-    return Unchanged("The template archive " + game.Shown(archive) +
-                     " could not be put back as it was before an import that did not finish (" +
-                     game.Relative(back.message) + "); the good copy is kept in " +
-                     game.Shown(kept) + ", rename it to " + game.Shown(archive) + " by hand");
-  return Outcome::Success();
-}
-
-// What a run does before anything else: the set of an ID that a killed run left half replaced
-// is put back (or finished), and so is the template that a killed import had kept aside.
-Outcome RecoverUnfinished(const GameFolder& game) {
-  install_detail::Repair repair;
-  if (Outcome repaired = install_detail::RepairUnfinishedSet(game, &repair); !repaired.ok)
-    return repaired;
-  return RecoverTemplate(game);
-}
-
 // Marks the template, just before the repack, with a last-write time that no write can give
 // it (a day ago), so that a template left as it was tells itself apart from one rebuilt with
 // the same bytes (a ball imported again). Nothing when the file system keeps no such time.
@@ -290,18 +213,15 @@ Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits&
   return outcome;
 }
 
-Outcome Import(const GameFolder& game, std::string_view ballName, std::string_view id,
-               const InstallOptions& options) {
-  if (const Outcome recovered = RecoverUnfinished(game); !recovered.ok)
+Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballName,
+               std::string_view id, const InstallOptions& options) {
+  if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
   if (const Outcome checked = CheckImport(game, ballName, id); !checked.ok)
     return checked;
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   const fs::path archive = game.At(TemplateArchive());
   const std::uint32_t entriesBefore = CheckFshArchive(archive).entries;
-  RemoveStaleTemporaries(game.path());
-  RemoveStaleTemporaries(game.At(WorkFolder()));
-  RemoveStaleTemporaries(game.At(BackupFolder()));
 
   Announce(options, InstallStep::Unpacking);
   WorkFiles work(game);
@@ -332,9 +252,9 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
     return Unchanged(game.Relative(compared.message));
 
   // The template as it is now, put back should the import fail before the game's files change.
-  KeptCopy keptArchive;
-  if (const Outcome kept = keptArchive.Keep(archive, game.path() / kKeptTemplate); !kept.ok)
-    return Unchanged(game.Relative(kept.message));
+  if (const Outcome kept = run.KeepTemplate(archive); !kept.ok)
+    return Unchanged(kept.message);
+  const fs::path keptArchive = *run.keptTemplate();
   if (const Outcome copied = ReplaceWithCopy(picture, bitmap); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
@@ -345,8 +265,8 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   std::string trouble = ToolTrouble(repack, options.waits, false);
   if (trouble.empty()) {
     // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
-    if (const std::string left = RepackTrouble(game, archive, *keptArchive.file(), entriesBefore,
-                                               pictureUnchanged, mark);
+    if (const std::string left =
+            RepackTrouble(game, archive, keptArchive, entriesBefore, pictureUnchanged, mark);
         !left.empty())
       trouble = repack.program + " ended with code 0, but the template archive " +
                 game.Shown(archive) + " it left " + left;
@@ -354,46 +274,60 @@ Outcome Import(const GameFolder& game, std::string_view ballName, std::string_vi
   if (!trouble.empty()) {
     std::string sentence = "The template archive " + game.Shown(archive) +
                            " could not be rebuilt with " + game.Shown(bitmap) + ": " + trouble;
-    if (!keptArchive.PutBack(archive))
+    if (!run.PutBackTemplate())
       sentence += "; it could not be put back as it was, and the template as it was is kept in " +
-                  game.Shown(*keptArchive.file()) + ": rename it to " + game.Shown(archive) +
-                  " by hand";
+                  game.Shown(keptArchive) + ": rename it to " + game.Shown(archive) + " by hand";
     else if (repack.status == RunResult::Status::StillRunning)
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
     return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
   }
+  // The rebuilt template is on disk before anything relies on it (its kept copy goes with the
+  // journal once the set is in place).
+  if (const Outcome flushed = FlushFile(archive); !flushed.ok) {
+    run.PutBackTemplate();
+    return Unchanged(game.Relative(flushed.message));
+  }
   install_detail::EmptyWorkFolder(game);
 
   Announce(options, InstallStep::InstallingFiles);
-  std::array<fs::path, 4> sources;
-  for (size_t i = 0; i < kPerIdFiles.size(); ++i)
-    sources[i] =
-        kPerIdFiles[i] == PerIdFile::Texture ? archive : game.At(ModelSourcePath(kPerIdFiles[i]));
-  const Outcome installed = install_detail::InstallPerIdFiles(
-      game, id, sources, /*backUp=*/true, install_detail::ImportUpdate(game, ballName));
-  if (!installed.ok) {
-    keptArchive.PutBack(archive);
-    return installed;
+  const std::array<fs::path, 4> targets = install_detail::TargetsOf(game, id);
+  Transaction::Set set;
+  set.record = install_detail::ImportUpdate(game, ballName);
+  for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
+    set.files.push_back({targets[i], kPerIdFiles[i] == PerIdFile::Texture
+                                         ? archive
+                                         : game.At(ModelSourcePath(kPerIdFiles[i]))});
+    // The game's own file is kept before its first replacement; a later import never
+    // overwrites its backup.
+    const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
+    std::error_code error;
+    if (FileExists(targets[i]) && !fs::exists(fs::symlink_status(backup, error)))
+      set.backups.push_back({backup, targets[i]});
   }
-  keptArchive.Discard();
+  std::string note;
+  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok)
+    return installed;
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage),
-      installed.details);
+      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), note);
 }
 
-Outcome Restore(const GameFolder& game, std::string_view id, const InstallOptions& options) {
-  if (const Outcome recovered = RecoverUnfinished(game); !recovered.ok)
+Outcome Restore(Transaction& run, const GameFolder& game, std::string_view id,
+                const InstallOptions& options) {
+  if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
   if (const Outcome checked = CheckId(id); !checked.ok)
     return checked;
-  std::array<fs::path, 4> backups;
+  Transaction::Set set;
+  set.record = install_detail::RecordUpdate{install_detail::RecordEntry::Kind::Original, {}};
+  const std::array<fs::path, 4> targets = install_detail::TargetsOf(game, id);
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
-    backups[i] = game.At(BackupPath(kPerIdFiles[i], id));
-    if (const std::string problem = NotAFileProblem(backups[i]); !problem.empty())
-      return Unchanged("The backup " + game.Shown(backups[i]) + " " + problem + ", so ball ID " +
+    const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
+    if (const std::string problem = NotAFileProblem(backup); !problem.empty())
+      return Unchanged("The backup " + game.Shown(backup) + " " + problem + ", so ball ID " +
                        std::string(id) + " cannot be restored");
+    set.files.push_back({targets[i], backup});
   }
   if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
     return checked;
@@ -401,36 +335,27 @@ Outcome Restore(const GameFolder& game, std::string_view id, const InstallOption
     return checked;
   if (const Outcome checked = CheckArchiveTool(game, id); !checked.ok)
     return checked;
-  RemoveStaleTemporaries(game.path());
 
   Announce(options, InstallStep::InstallingFiles);
-  const Outcome installed = install_detail::InstallPerIdFiles(
-      game, id, backups, /*backUp=*/false,
-      install_detail::RecordUpdate{install_detail::RecordEntry::Kind::Original, {}});
-  if (!installed.ok)
+  std::string note;
+  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok)
     return installed;
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage),
-      installed.details);
+      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage), note);
 }
 
-// Runs `work` holding the data folder's lock; a second run at the same time is refused at once.
+// Runs `work` as a transaction that holds the data folder's lock; a second run at the same time
+// is refused at once.
 template <typename Work>
-Outcome Locked(const GameFolder& game, const InstallOptions& options, Work work) {
+Outcome Locked(const GameFolder& game, Journal::Run kind, std::string_view id,
+               const InstallOptions& options, Work work) {
   Announce(options, InstallStep::Checking);
-  const FolderLock lock(game.path());
-  switch (lock.state()) {
-    case FolderLock::State::Held:
-      return work();
-    case FolderLock::State::Busy:
-      return Outcome::Failure(std::string(kBusyMessage));
-    case FolderLock::State::Failed:
-      break;
-  }
-  return Unchanged("Could not make sure that no other import or restore runs in the data folder: " +
-                   game.Relative(lock.problem()));
+  Transaction run(game, kind, std::string(id));
+  if (const Outcome held = run.Held(kBusyMessage, "; no game file was changed."); !held.ok)
+    return held;
+  return work(run);
 }
 
 // The engine's calls never throw; a failure to allocate is the one thing that could.
@@ -446,7 +371,9 @@ Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::s
   try {
     const GameFolder game(dataFolder);
     return WithProtectedFolderAdvice(
-        dataFolder, Locked(game, options, [&] { return Import(game, ballName, id, options); }));
+        dataFolder, Locked(game, Journal::Run::Import, id, options, [&](Transaction& run) {
+          return Import(run, game, ballName, id, options);
+        }));
   } catch (const std::exception& e) {
     return Unexpected("import", e);
   }
@@ -455,10 +382,10 @@ Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::s
 Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
   try {
     const GameFolder game(dataFolder);
-    const FolderLock lock(game.path());
-    if (lock.state() != FolderLock::State::Held)
+    Transaction run(game, Journal::Run::Import);
+    if (!run.Held({}, {}).ok)
       return Outcome::Success();  // a run that holds the lock recovers first itself
-    return RecoverUnfinished(game);
+    return run.Recover();
   } catch (const std::exception& e) {
     return Unexpected("recovery of an unfinished import or restore", e);
   }
@@ -469,7 +396,8 @@ Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
   try {
     const GameFolder game(dataFolder);
     return WithProtectedFolderAdvice(
-        dataFolder, Locked(game, options, [&] { return Restore(game, id, options); }));
+        dataFolder, Locked(game, Journal::Run::Restore, id, options,
+                           [&](Transaction& run) { return Restore(run, game, id, options); }));
   } catch (const std::exception& e) {
     return Unexpected("restore", e);
   }

@@ -1,7 +1,7 @@
 #pragma once
 
-// What import and restore share: how their messages name files and tools, and putting the four
-// files of one ball ID in place together. Not part of the engine's interface.
+// What import, restore and add share: how their messages name files and tools, and the checks of
+// the four files of one ball ID. Not part of the engine's interface.
 
 #include <array>
 #include <filesystem>
@@ -57,18 +57,7 @@ Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id);
 /// A failure unless every target of `id` either does not exist or is a file that can be replaced.
 Outcome CheckTargets(const GameFolder& game, std::string_view id);
 
-struct RecordUpdate;
-
-/// Puts the four files of `id` in place, in the order of kPerIdFiles, from `sources` (whole
-/// paths). With `backUp`, each existing target whose backup does not exist yet is first copied
-/// to the backup folder. The four copies are staged beside their targets and renamed in only
-/// when all four are written; should a rename fail, the files already renamed are put back. Once
-/// they are in place, `record` goes into the install record (with the staged copies'
-/// fingerprints), before the journal is removed; a note on a record that could not be written is
-/// in the success's details. On failure the sentence says whether the game's files are as they
-/// were.
-Outcome InstallPerIdFiles(const GameFolder& game, std::string_view id,
-                          const std::array<std::filesystem::path, 4>& sources, bool backUp,
-                          const RecordUpdate& record);
+/// The four files of `id` as they are named in the folder, in the order of kPerIdFiles.
+std::array<std::filesystem::path, 4> TargetsOf(const GameFolder& game, std::string_view id);
 
 }  // namespace kestrova::install_detail

@@ -204,7 +204,6 @@ std::string Record(const GameFolder& game, std::string_view id, std::optional<Re
   InstallRecord record = ReadRecord(game);
   record.entries[*index] = std::move(entry);
   const fs::path file = game.At(InstallRecordFile());
-  RemoveStaleTemporaries(file.parent_path());  // those of a write that was killed
   const Outcome written = WriteFileSafely(file, RecordText(record));
   if (!written.ok)
     return LowerFirst(WithoutFullStop(game.Relative(written.message)));

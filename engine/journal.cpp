@@ -1,8 +1,8 @@
 #include "journal.h"
 
-#include <sstream>
+#include <charconv>
 #include <string_view>
-#include <vector>
+#include <system_error>
 
 #include "files.h"
 #include "layout.h"
@@ -15,122 +15,269 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kHeader = "kestrova-journal 2";
+constexpr std::string_view kHeader = "kestrova-journal 3";
 constexpr std::string_view kRecordInstalled = "record installed ";
 constexpr std::string_view kRecordOriginal = "record original";
-constexpr size_t kMostBytes = 4096;  // four lines of file names and a few words
+constexpr std::string_view kRecordNone = "record none";
+constexpr std::string_view kTemplateLine = "template ";
+constexpr size_t kMostBytes = 16 * 1024;  // a dozen lines of file names and a few words
 
 fs::path JournalPath(const GameFolder& game) {
   return game.path() / JournalFile();
+}
+
+// `path` (in the data folder) as the journal writes it: relative, "/" between folders, escaped.
+std::string RelativeText(const GameFolder& game, const fs::path& path) {
+  std::string text;
+  for (const fs::path& part : path.lexically_relative(game.path())) {
+    if (!text.empty())
+      text += '/';
+    text += Utf8FromPath(part);
+  }
+  return EscapedName(text);
 }
 
 std::string NameOf(const fs::path& file) {
   return Utf8FromPath(file.filename());
 }
 
-std::string Serialise(const Journal& journal) {
-  std::string text = std::string(kHeader) + "\nid " + journal.id + "\n";
-  text += journal.record.kind == RecordEntry::Kind::Installed
-              ? std::string(kRecordInstalled) + EscapedName(journal.record.ballName) + "\n"
-              : std::string(kRecordOriginal) + "\n";
+std::string Serialise(const GameFolder& game, const Journal& journal) {
+  std::string text = std::string(kHeader) + "\n";
+  switch (journal.run) {
+    case Journal::Run::Import:
+      text += "run import " + journal.id + "\n";
+      break;
+    case Journal::Run::Restore:
+      text += "run restore " + journal.id + "\n";
+      break;
+    case Journal::Run::Add:
+      text += "run add\n";
+      break;
+  }
+  if (!journal.record)
+    text += std::string(kRecordNone) + "\n";
+  else if (journal.record->kind == RecordEntry::Kind::Installed)
+    text += std::string(kRecordInstalled) + EscapedName(journal.record->ballName) + "\n";
+  else
+    text += std::string(kRecordOriginal) + "\n";
+  if (journal.keptTemplate)
+    text += std::string(kTemplateLine) + NameOf(*journal.keptTemplate) + "\n";
+  for (const NewBackup& backup : journal.backups)
+    text += "backup " + NameOf(backup.staged) + " " + RelativeText(game, backup.backup) + "\n";
   for (const SetFile& file : journal.files)
-    text += "file " + NameOf(file.target) + " " + NameOf(file.staged) + " " +
-            (file.kept ? NameOf(*file.kept) : std::string("-")) + "\n";
+    text += "file " + std::to_string(file.fresh.size) + " " + HexOf(file.fresh.digest) + " " +
+            NameOf(file.staged) + " " + (file.kept ? NameOf(*file.kept) : std::string("-")) + " " +
+            RelativeText(game, file.target) + "\n";
   return text + "end\n";
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;)
-    words.push_back(word);
-  return words;
+// `line` cut at its first `count` blanks: `count` words and the rest (which may hold blanks).
+std::vector<std::string_view> Fields(std::string_view line, size_t count) {
+  std::vector<std::string_view> fields;
+  while (fields.size() < count) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string_view::npos)
+      break;
+    fields.push_back(line.substr(0, blank));
+    line.remove_prefix(blank + 1);
+  }
+  fields.push_back(line);
+  return fields;
 }
 
-// The journal in `text`, or a clause saying what is wrong with it. Only the ID's own four
-// files and temporary files beside them are accepted, so that no journal, however it came to
-// be, can make a run rename or delete anything else.
+// The folders and name of a relative path as the journal writes it, or nothing when it could
+// lead anywhere but to a file below the data folder.
+std::optional<std::vector<std::string>> PartsOf(std::string_view escaped) {
+  const std::optional<std::string> text = UnescapedName(escaped);
+  if (!text)
+    return std::nullopt;
+  std::vector<std::string> parts;
+  std::string_view rest = *text;
+  for (;;) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == ".." ||
+        part.find_first_of(std::string_view("\\:\0", 3)) != std::string_view::npos)
+      return std::nullopt;
+    parts.emplace_back(part);
+    if (slash == std::string_view::npos)
+      return parts;
+    rest.remove_prefix(slash + 1);
+  }
+}
+
+// True when `parts` name `expected` (a relative path of the layout) in any case.
+bool Names(const std::vector<std::string>& parts, const fs::path& expected) {
+  size_t i = 0;
+  for (const fs::path& part : expected) {
+    if (i == parts.size() || !EqualsIgnoringAsciiCase(parts[i], Utf8FromPath(part)))
+      return false;
+    ++i;
+  }
+  return i == parts.size();
+}
+
+bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+  return text.size() > end.size() &&
+         EqualsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
+}
+
+// True when `parts` may be the `index`th file of a set of `journal`'s run.
+bool MayBeTarget(const Journal& journal, size_t index, const std::vector<std::string>& parts) {
+  if (journal.run != Journal::Run::Add)
+    return index < kPerIdFiles.size() && Names(parts, TargetPath(kPerIdFiles[index], journal.id));
+  if (index == 0)  // the ball, then its screenshot
+    return parts.size() == 2 && Names({parts[0]}, BallFolder()) &&
+           EndsWithIgnoringCase(parts[1], ".bmp");
+  return index == 1 && parts.size() == 3 && Names({parts[0], parts[1]}, ScreensFolder()) &&
+         EndsWithIgnoringCase(parts[2], "-screen.bmp");
+}
+
+bool MayBeBackup(const Journal& journal, const std::vector<std::string>& parts) {
+  if (journal.run != Journal::Run::Import)
+    return false;
+  for (const PerIdFile file : kPerIdFiles) {
+    if (Names(parts, BackupPath(file, journal.id)))
+      return true;
+  }
+  return false;
+}
+
+fs::path PathOf(const GameFolder& game, const std::vector<std::string>& parts) {
+  fs::path path = game.path();
+  for (const std::string& part : parts)
+    path /= PathFromUtf8(part);
+  return path;
+}
+
+// The journal in `text`, or a clause saying what is wrong with it.
 std::optional<Journal> Parse(const GameFolder& game, const std::string& text, std::string* wrong) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r')
-      line.pop_back();
-    lines.push_back(line);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    lines.emplace_back(line);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   const auto fail = [wrong](std::string why) {
     *wrong = std::move(why);
     return std::nullopt;
   };
-  if (lines.size() != 8 || lines[0] != kHeader || lines[7] != "end")
+  if (lines.size() < 4 || lines[0] != kHeader || lines.back() != "end")
     return fail("it is not a whole journal");
-  const std::vector<std::string> idLine = Words(lines[1]);
-  if (idLine.size() != 2 || idLine[0] != "id" || !IsBallId(idLine[1]))
-    return fail("its ball ID is missing");
   Journal journal;
-  journal.id = idLine[1];
+  const std::vector<std::string_view> run = Fields(lines[1], 2);
+  if (lines[1] == "run add") {
+    journal.run = Journal::Run::Add;
+  } else if (run.size() == 3 && run[0] == "run" && (run[1] == "import" || run[1] == "restore") &&
+             IsBallId(run[2])) {
+    journal.run = run[1] == "import" ? Journal::Run::Import : Journal::Run::Restore;
+    journal.id = std::string(run[2]);
+  } else {
+    return fail("its ball ID is missing");
+  }
   if (lines[2] == kRecordOriginal) {
-    journal.record.kind = RecordEntry::Kind::Original;
+    journal.record = RecordUpdate{RecordEntry::Kind::Original, {}};
   } else if (lines[2].starts_with(kRecordInstalled)) {
     const std::optional<std::string> name =
         UnescapedName(std::string_view(lines[2]).substr(kRecordInstalled.size()));
     if (!name)
       return fail("its record line is damaged");
-    journal.record = {RecordEntry::Kind::Installed, *name};
-  } else {
+    journal.record = RecordUpdate{RecordEntry::Kind::Installed, *name};
+  } else if (lines[2] != kRecordNone) {
     return fail("its record line is missing");
   }
-  for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
-    const std::vector<std::string> words = Words(lines[3 + i]);
-    const std::string expected = NameOf(TargetPath(kPerIdFiles[i], journal.id));
-    if (words.size() != 4 || words[0] != "file" || !EqualsIgnoringAsciiCase(words[1], expected) ||
-        !IsTemporaryName(words[2]) || (words[3] != "-" && !IsTemporaryName(words[3])))
-      return fail("line " + std::to_string(4 + i) + " names files that are not the ball ID's");
-    SetFile& file = journal.files[i];
-    file.target = game.path() / PathFromUtf8(words[1]);
-    file.staged = game.path() / PathFromUtf8(words[2]);
-    if (words[3] != "-")
-      file.kept = game.path() / PathFromUtf8(words[3]);
+  for (size_t at = 3; at + 1 < lines.size(); ++at) {
+    const std::string& line = lines[at];
+    const std::string which = "line " + std::to_string(at + 1);
+    if (line.starts_with(kTemplateLine)) {
+      if (journal.run != Journal::Run::Import || journal.keptTemplate || !journal.files.empty() ||
+          std::string_view(line).substr(kTemplateLine.size()) != Utf8FromPath(KeptTemplateFile()))
+        return fail(which + " names a template copy that is not the program's");
+      journal.keptTemplate = game.path() / KeptTemplateFile();
+    } else if (line.starts_with("backup ")) {
+      const std::vector<std::string_view> fields = Fields(line, 2);
+      const std::optional<std::vector<std::string>> parts =
+          fields.size() == 3 ? PartsOf(fields[2]) : std::nullopt;
+      if (!parts || !IsTemporaryName(fields[1]) || !MayBeBackup(journal, *parts) ||
+          !journal.files.empty() || journal.backups.size() == kPerIdFiles.size())
+        return fail(which + " names files that are not the ball ID's backups");
+      const fs::path backup = PathOf(game, *parts);
+      journal.backups.push_back({backup, backup.parent_path() / PathFromUtf8(fields[1])});
+    } else if (line.starts_with("file ")) {
+      const std::vector<std::string_view> fields = Fields(line, 5);
+      std::optional<std::vector<std::string>> parts;
+      std::optional<std::uint64_t> size;
+      std::optional<Sha256Digest> digest;
+      if (fields.size() == 6) {
+        parts = PartsOf(fields[5]);
+        std::uint64_t bytes = 0;
+        const char* end = fields[1].data() + fields[1].size();
+        if (const auto [at, error] = std::from_chars(fields[1].data(), end, bytes);
+            !fields[1].empty() && error == std::errc() && at == end)
+          size = bytes;
+        digest = DigestFromHex(fields[2]);
+      }
+      if (!parts || !size || !digest || !IsTemporaryName(fields[3]) ||
+          (fields[4] != "-" && !IsTemporaryName(fields[4])) ||
+          !MayBeTarget(journal, journal.files.size(), *parts))
+        return fail(which + " names files that are not the run's");
+      SetFile file;
+      file.target = PathOf(game, *parts);
+      file.staged = file.target.parent_path() / PathFromUtf8(fields[3]);
+      if (fields[4] != "-")
+        file.kept = file.target.parent_path() / PathFromUtf8(fields[4]);
+      file.fresh = {*size, *digest};
+      journal.files.push_back(std::move(file));
+    } else {
+      return fail(which + " cannot be read");
+    }
   }
+  if (journal.run == Journal::Run::Add
+          ? journal.files.empty()
+          : (!journal.files.empty() && journal.files.size() != kPerIdFiles.size()))
+    return fail("it does not name a whole set of files");
   return journal;
-}
-
-// Deletes each of `files` that exists; reports nothing (a file left over is a stale temporary
-// once the journal is gone, and the next run removes it).
-void DeleteAll(const std::vector<fs::path>& files) {
-  for (const fs::path& file : files)
-    RemoveFile(file);
-}
-
-// Every kept-aside file of the set; removed only once the set is whole again.
-std::vector<fs::path> KeptFiles(const Journal& journal) {
-  std::vector<fs::path> kept;
-  for (const SetFile& file : journal.files) {
-    if (file.kept)
-      kept.push_back(*file.kept);
-  }
-  return kept;
 }
 
 // A clause when a staged or kept file that `journal` names is there as something else than a
 // plain file (a symbolic link that a rename would put over a game file, say), else empty.
 std::string NotPlainEntry(const GameFolder& game, const Journal& journal) {
+  std::vector<const fs::path*> named;
   for (const SetFile& file : journal.files) {
-    for (const fs::path* named : {&file.staged, file.kept ? &*file.kept : nullptr}) {
-      if (named == nullptr)
-        continue;
-      const std::string problem = NotAFileProblem(*named, /*followLinks=*/false);
-      if (!problem.empty() && problem != kDoesNotExist)
-        return "it names " + game.Shown(*named) + ", which " + problem;
-    }
+    named.push_back(&file.staged);
+    if (file.kept)
+      named.push_back(&*file.kept);
+  }
+  for (const NewBackup& backup : journal.backups)
+    named.push_back(&backup.staged);
+  if (journal.keptTemplate)
+    named.push_back(&*journal.keptTemplate);
+  for (const fs::path* file : named) {
+    const std::string problem = NotAFileProblem(*file, /*followLinks=*/false);
+    if (!problem.empty() && problem != kDoesNotExist)
+      return "it names " + game.Shown(*file) + ", which " + problem;
   }
   return {};
 }
 
 }  // namespace
 
+fs::path KeptTemplateFile() {
+  return ".kestrova-template.kept";
+}
+
+bool JournalExists(const GameFolder& game) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(JournalPath(game), error));
+}
+
 Outcome WriteJournal(const GameFolder& game, const Journal& journal) {
-  if (const Outcome written = WriteFileSafely(JournalPath(game), Serialise(journal)); !written.ok)
+  if (const Outcome written = WriteFileSafely(JournalPath(game), Serialise(game, journal));
+      !written.ok)
     return Outcome::Failure(game.Relative(written.message));
   return Outcome::Success();
 }
@@ -139,82 +286,31 @@ Outcome RemoveJournal(const GameFolder& game) {
   const Outcome removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
     return Outcome::Failure(game.Relative(removed.message));
+  FlushFolder(game.path());
   return Outcome::Success();
 }
 
-Outcome RollBack(const GameFolder& game, const Journal& journal) {
-  // First every file that was renamed in gets its old content back; only then do the staged
-  // files go. The other order could leave a set whose staged files are all gone, which the
-  // next run would take for a finished one.
-  for (const SetFile& file : journal.files) {
-    if (FileExists(file.staged))
-      continue;  // never renamed in: the target holds its old content
-    Outcome putBack = Outcome::Success();
-    if (!file.kept)
-      putBack = RemoveFile(file.target);  // there was no file before
-    else if (FileExists(*file.kept))
-      putBack = CommitStaged(*file.kept, file.target);
-    // else: put back already, by a rollback that did not get to its end
-    if (!putBack.ok)
-      return Outcome::Failure(game.Relative(putBack.message));
-  }
-  std::vector<fs::path> leftovers = KeptFiles(journal);
-  for (const SetFile& file : journal.files)
-    leftovers.push_back(file.staged);
-  if (const Outcome removed = RemoveJournal(game); !removed.ok)
-    return removed;
-  DeleteAll(leftovers);
-  return Outcome::Success();
-}
-
-Outcome RepairUnfinishedSet(const GameFolder& game, Repair* repair) {
-  *repair = Repair::None;
+Outcome ReadJournal(const GameFolder& game, Journal* journal) {
   const fs::path path = JournalPath(game);
-  std::error_code error;
-  if (!fs::exists(fs::symlink_status(path, error)))
-    return Outcome::Success();
   // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
   if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())
     return Unchanged("The journal " + game.Shown(path) + " " + problem +
                      ", where the program keeps a plain file; no run left it, delete it");
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
-  std::optional<Journal> journal = text ? Parse(game, *text, &wrong) : std::nullopt;
-  if (journal) {
-    if (std::string entry = NotPlainEntry(game, *journal); !entry.empty()) {
+  std::optional<Journal> read = text ? Parse(game, *text, &wrong) : std::nullopt;
+  if (read) {
+    if (std::string entry = NotPlainEntry(game, *read); !entry.empty()) {
       wrong = std::move(entry);
-      journal.reset();
+      read.reset();
     }
   }
-  if (!journal)
+  if (!read)
     return Unchanged("The journal " + game.Shown(path) +
                      " of an import or restore that did not finish is damaged (" + wrong +
                      "), so its ball's files cannot be put back as they were; delete it and "
                      "restore the ball ID it names");
-
-  bool allRenamedIn = true;
-  for (const SetFile& file : journal->files)
-    allRenamedIn = allRenamedIn && !FileExists(file.staged);
-  if (allRenamedIn) {
-    // The run that was killed may not have recorded what it installed; a record that cannot be
-    // written is no reason to stop this run.
-    ApplyRecordUpdate(game, journal->id, journal->record, std::nullopt);
-    if (const Outcome removed = RemoveJournal(game); !removed.ok)
-      return Unchanged(removed.message);
-    DeleteAll(KeptFiles(*journal));
-    *repair = Repair::Finished;
-    return Outcome::Success();
-  }
-  if (const Outcome rolledBack = RollBack(game, *journal); !rolledBack.ok) {
-    Outcome failed = Outcome::Failure(
-        "The files of ball ID " + journal->id +
-        ", which an import or restore that did not finish left half replaced, could not be put "
-        "back as they were: " +
-        rolledBack.message);
-    failed.gameFilesChanged = true;
-    return failed;
-  }
-  *repair = Repair::RolledBack;
+  *journal = std::move(*read);
   return Outcome::Success();
 }
 

@@ -1,64 +1,79 @@
 #pragma once
 
-// The journal that makes the four files of one ball ID a single set across crashes. Before the
-// first of the four renames, a small text file in the data folder names the ID, each target,
-// the staged file that holds its new content and the file that keeps its old content aside. It
-// is removed once the last rename is done. A run that finds one left behind (the program was
-// killed, the power went) puts the set back to its old contents, or finishes it when every new
-// file is already in place, before it does anything else. Not part of the engine's interface.
+// The journal of a transaction (transaction.h): a small text file in the data folder, written
+// crash-safely (a flushed file renamed into place) before a run changes what a killed run could
+// leave half done, and removed last, once that is done or undone. It names every file that the
+// run relies on to put the folder back as it was: the template's kept copy, the backups that it
+// makes, and the set of files that it replaces together, each with the staged file of its new
+// content, the file that keeps its old content aside, and the fingerprint of the new content.
+// Not part of the engine's interface.
 //
-// The format, one line each, file names relative to the data folder:
-//   kestrova-journal 2
-//   id 7
-//   record installed <the ball's name, escaped as the install record has it> | record original
-//   file <target> <staged new content> <kept old content, or - when the target did not exist>
-//   (four file lines, in the order of kPerIdFiles)
+// The format, one line each, paths relative to the data folder with "/" between folders and
+// escaped as the install record escapes a ball's name ("\\", "\n", "\r"):
+//   kestrova-journal 3
+//   run import <ID> | run restore <ID> | run add
+//   record installed <the ball's name> | record original | record none
+//   template .kestrova-template.kept            (an import that rebuilds the template; optional)
+//   backup <staged copy> <backup>               (one for each backup that the run makes)
+//   file <size> <SHA-256> <staged> <kept, or - when the target did not exist> <target>
+//                                               (the set: the ID's four files, or a ball and its
+//                                                screenshot; none while the template is rebuilt)
 //   end
-// The record line is what the install record gets once the set is whole: the run that finishes
-// the set writes it before the journal goes.
+// The staged and kept files are temporary names in their target's folder. The record line is
+// what the install record gets once the set is whole.
 
-#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "install_files.h"
 #include "install_record.h"
 #include "outcome.h"
+#include "sha256.h"
 
 namespace kestrova::install_detail {
 
-/// One file of a set: all three lie in the data folder.
+/// One file of a set.
 struct SetFile {
   std::filesystem::path target;
   std::filesystem::path staged;               // removed by the rename that installs it
   std::optional<std::filesystem::path> kept;  // none when the target did not exist
+  FileFingerprint fresh;                      // what `staged` holds
+};
+
+/// A backup that the run makes: the game's own file, copied to `staged` beside it.
+struct NewBackup {
+  std::filesystem::path backup;
+  std::filesystem::path staged;
 };
 
 struct Journal {
-  std::string id;
-  RecordUpdate record;
-  std::array<SetFile, 4> files;
+  enum class Run { Import, Restore, Add };
+  Run run = Run::Import;
+  std::string id;  // for an import or restore
+  std::optional<RecordUpdate> record;
+  std::optional<std::filesystem::path> keptTemplate;
+  std::vector<NewBackup> backups;
+  std::vector<SetFile> files;
 };
 
-/// Writes `journal` crash-safely (a flushed file renamed into place).
+/// The name of the template's copy kept while the FSH tool rebuilds it, in the data folder.
+std::filesystem::path KeptTemplateFile();
+
+/// True when there is a journal in the data folder (or something else under its name).
+bool JournalExists(const GameFolder& game);
+
+/// Writes `journal` crash-safely, over the one that is there.
 Outcome WriteJournal(const GameFolder& game, const Journal& journal);
 
-/// Removes the journal once its set is finished. Every named file is left as it is.
+/// Removes the journal and flushes the data folder: the last step of a transaction.
 Outcome RemoveJournal(const GameFolder& game);
 
-/// Puts the files of `journal` that were already renamed in back to their kept-aside contents,
-/// then removes the staged and kept files and the journal. On failure the journal and every
-/// kept-aside file stay, so that the next run can try again; the sentence names the file.
-Outcome RollBack(const GameFolder& game, const Journal& journal);
-
-/// What RepairUnfinishedSet found.
-enum class Repair { None, RolledBack, Finished };
-
-/// Looks for a journal left by an unfinished run and rolls its set back, or finishes it when
-/// every staged file has been renamed in. A journal that cannot be read, or that names files
-/// other than an ID's four files and temporary files beside them, is a failure that touches
-/// nothing.
-Outcome RepairUnfinishedSet(const GameFolder& game, Repair* repair);
+/// The journal of the data folder, or a failure whose sentence says that it is damaged and what
+/// the user can do. Only the files that a run of its kind may name are accepted (an ID's four
+/// files and backups, a ball and its screenshot, temporary names beside them), so that no
+/// journal, however it came to be, can make a run rename or delete anything else.
+Outcome ReadJournal(const GameFolder& game, Journal* journal);
 
 }  // namespace kestrova::install_detail

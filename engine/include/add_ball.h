@@ -11,6 +11,11 @@
 
 namespace kestrova {
 
+/// The sentence of an addition refused because an import, a restore or another addition runs in
+/// the same data folder.
+inline constexpr std::string_view kAddBusyMessage =
+    "Another import, restore or addition is running in this data folder; nothing was written.";
+
 struct AddBallOptions {
   /// Whether a ball of the same name (in any case) may be replaced; without it one is refused.
   bool replace = false;
@@ -31,7 +36,10 @@ struct AddBallOptions {
 /// the sentence suggests a name without the dot); Windows could not hold NAME (< > " | ? *, a
 /// control character, a blank at its end, a device name such as CON or COM1), on every platform;
 /// or, unless options.replace, the ball folder holds a ball of that name in any case that Windows
-/// folds ('Ż' and 'ż' too), or the screens folder a screenshot for it. On success the
+/// folds ('Ż' and 'ż' too), or the screens folder a screenshot for it. The ball and its
+/// screenshot are one set: a run killed between the two is put back (or finished) by the next
+/// import, restore or addition. Only one import, restore or addition runs at a time in a data
+/// folder: another one at the same time fails at once with kAddBusyMessage. On success the
 /// message says what was added, and where. Never throws.
 Outcome AddBall(const std::filesystem::path& dataFolder, const std::filesystem::path& bitmap,
                 std::optional<std::string_view> name = std::nullopt,

@@ -312,7 +312,9 @@ TEST_F(CliStatusAdd, AddRefusesWithASentenceAndWritesNothing) {
     EXPECT_EQ(result.out, "") << c.sentence;
     EXPECT_EQ(result.err, c.sentence + "; nothing was written.\n");
   }
-  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+  // The empty lock file, which every run takes, stays between runs by design.
+  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
+              before);
 }
 
 TEST_F(CliStatusAdd, MistakesOnAddsCommandLineAreUsageErrors) {

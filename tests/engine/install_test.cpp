@@ -15,6 +15,7 @@
 #include "layout.h"
 #include "locked_file.h"
 #include "script_tool.h"
+#include "sha256.h"
 #include "small_disk.h"
 #include "status.h"
 #include "test_support.h"
@@ -590,11 +591,20 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
+// The journal's file line of `target` whose new content is `content`.
+std::string FileLine(std::string_view target, std::string_view content, std::string_view staged,
+                     std::string_view kept) {
+  return "file " + std::to_string(content.size()) + " " + HexOf(Sha256Of(content)) + " " +
+         std::string(staged) + " " + std::string(kept) + " " + std::string(target) + "\n";
+}
+
 // What a run killed between the renames of ID 7's four files leaves: the journal, the staged
 // new contents not yet renamed in, and the old contents kept aside. `renamed` files were
-// renamed in already.
-void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journalEnd = "end\n") {
-  std::string journal = "kestrova-journal 2\nid 7\nrecord installed aurora\n";
+// renamed in already; with `stagedGone`, the staged files of those not renamed in are gone too,
+// as a power cut may leave them when it keeps their removal and loses the renames.
+void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journalEnd = "end\n",
+                       bool stagedGone = false) {
+  std::string journal = "kestrova-journal 3\nrun import 7\nrecord installed aurora\n";
   for (int i = 0; i < 4; ++i) {
     const std::string target = TargetNames("7")[static_cast<size_t>(i)];
     const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "0.tmp";
@@ -602,9 +612,9 @@ void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journ
     fs::copy_file(data / target, data / kept);
     if (i < renamed)
       WriteFile(data / target, "new " + target);
-    else
+    else if (!stagedGone)
       WriteFile(data / staged, "new " + target);
-    journal += "file " + target + " " + staged + " " + kept + "\n";
+    journal += FileLine(target, "new " + target, staged, kept);
   }
   WriteFile(data / ".kestrova-journal", journal + std::string(journalEnd));
 }
@@ -612,15 +622,17 @@ void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journ
 TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
   struct Case {
     int renamed;
+    bool stagedGone;
     bool endsNew;  // all four renamed in: the set is finished, not undone
   };
-  for (const Case c : {Case{0, false}, Case{1, false}, Case{3, false}, Case{4, true}}) {
-    SCOPED_TRACE(c.renamed);
+  for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{3, false, false},
+                       Case{4, false, true}, Case{0, true, false}, Case{2, true, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.renamed << (c.stagedGone ? ", staged files gone" : ""));
     TempFolder root;
     const fs::path data = root / "data";
     testing::CopyFolder(data_.path(), data);
     const Snapshot before = Take(data);
-    LeaveAHalfDoneSet(data, c.renamed);
+    LeaveAHalfDoneSet(data, c.renamed, "end\n", c.stagedGone);
 
     // A restore of another ID mends the set first.
     const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
@@ -640,6 +652,40 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
       EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
     }
   }
+}
+
+// A run killed while it made the first backups of an ID: the journal names them, and the next
+// run finishes them, so that the status tells the game's own files.
+TEST_F(InstallTest, APartlyMadeSetOfFirstBackupsIsFinished) {
+  for (const std::string& backup : BackupNames("7"))
+    fs::remove(data_ / backup);
+  std::string journal = "kestrova-journal 3\nrun import 7\nrecord installed aurora\n";
+  for (int i = 0; i < 4; ++i) {
+    const std::string target = TargetNames("7")[static_cast<size_t>(i)];
+    const std::string backup = BackupNames("7")[static_cast<size_t>(i)];
+    const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "2.tmp";
+    if (i == 0)
+      fs::copy_file(data_ / target, data_ / backup);  // renamed in before the kill
+    else
+      fs::copy_file(data_ / target, (data_ / backup).parent_path() / staged);
+    journal += "backup " + staged + " " + fs::path(backup).generic_string() + "\n";
+  }
+  for (int i = 0; i < 4; ++i) {
+    const std::string target = TargetNames("7")[static_cast<size_t>(i)];
+    const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "0.tmp";
+    WriteFile(data_ / staged, "new " + target);
+    journal += FileLine(target, "new " + target, staged, "-");
+  }
+  WriteFile(data_ / ".kestrova-journal", journal + "end\n");
+  const Snapshot files = Take(data_.path());
+
+  ASSERT_TRUE(RecoverUnfinishedWork(data_.path()).ok);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_TRUE(Read(BackupNames("7")[i]) == files.at(TargetNames("7")[i])) << BackupNames("7")[i];
+    EXPECT_TRUE(Read(TargetNames("7")[i]) == files.at(TargetNames("7")[i])) << TargetNames("7")[i];
+  }
+  EXPECT_EQ(Status(data_.path(), "7").state, BallState::Original);
+  EXPECT_FALSE(fs::exists(data_ / ".kestrova-journal"));
 }
 
 // A journal that is not whole, or that names other files than the ID's four and temporaries
@@ -671,22 +717,27 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
   }
 }
 
-// The template that a run killed during the repack kept aside is put back only when it is a
-// whole archive; anything else there never replaces the template.
-TEST_F(InstallTest, ALeftoverTemplateCopyIsPutBackOnlyWhenWhole) {
+// The template that a run killed during the repack kept aside is put back when the journal names
+// it; a copy that no journal names (the run was killed before it wrote one, while the template
+// was still whole) never replaces the template.
+TEST_F(InstallTest, ATemplateCopyIsPutBackOnlyWhenTheJournalNamesIt) {
   const std::string kept = ".kestrova-template.kept";
   const std::string good = Read(TemplateArchive());
   ASSERT_TRUE(Import("aurora", "7").ok);
   const std::string rebuilt = Read(TemplateArchive());
 
-  WriteFile(data_ / kept, "not an archive");
+  WriteFile(data_ / kept, good);
   EXPECT_FALSE(Import("no such ball", "7").ok);
   EXPECT_TRUE(Read(TemplateArchive()) == rebuilt);
 
-  WriteFile(data_ / kept, good);
+  WriteFile(data_ / TemplateArchive(), "half written by a repack");
+  WriteFile(
+      data_ / ".kestrova-journal",
+      "kestrova-journal 3\nrun import 7\nrecord installed aurora\ntemplate " + kept + "\nend\n");
   EXPECT_FALSE(Import("no such ball", "7").ok);
   EXPECT_TRUE(Read(TemplateArchive()) == good);
   EXPECT_FALSE(fs::exists(data_ / kept));
+  EXPECT_FALSE(fs::exists(data_ / ".kestrova-journal"));
 }
 
 // A repack that leaves a folder where the template was: the template as it was cannot be put

@@ -1,0 +1,316 @@
+#include "transaction.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+#include <utility>
+
+#include "files.h"
+#include "layout.h"
+#include "text.h"
+
+namespace kestrova::install_detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// True when `path` is a file of its own and not a link to one: only such a file may be renamed
+// over a game file by a rollback.
+bool PlainFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::symlink_status(path, error));
+}
+
+bool Exists(const fs::path& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// Whether the target of `file` holds the new content that the journal gives it.
+bool HoldsNewContent(const SetFile& file) {
+  std::error_code error;
+  if (!PlainFile(file.target) || fs::file_size(file.target, error) != file.fresh.size || error)
+    return false;
+  return FingerprintOf(file.target) == file.fresh;
+}
+
+// The sentence of a run whose rename failed and whose rollback failed too.
+Outcome HalfDone(std::string_view sentence, std::string_view rollBack) {
+  Outcome failed = Outcome::Failure(
+      WithoutFullStop(sentence) + ", and the files already replaced could not be put back (" +
+      WithoutFullStop(rollBack) +
+      "); the next import or restore puts them back before anything else.");
+  failed.gameFilesChanged = true;
+  return failed;
+}
+
+}  // namespace
+
+Transaction::Transaction(const GameFolder& game, Journal::Run run, std::string id)
+    : game_(game), lock_(game.path()) {
+  journal_.run = run;
+  journal_.id = std::move(id);
+}
+
+Transaction::~Transaction() {
+  // A run that ends while its journal stands (it returned before its set was whole) is undone
+  // here, as the next run would undo it; should that fail, the journal stays for the next run.
+  if (journalWritten_)
+    RollBack(journal_);
+  for (const fs::path& file : owned_)
+    RemoveFile(file);
+}
+
+Outcome Transaction::Held(std::string_view busy, std::string_view unchanged) const {
+  switch (lock_.state()) {
+    case FolderLock::State::Held:
+      return Outcome::Success();
+    case FolderLock::State::Busy:
+      return Outcome::Failure(std::string(busy));
+    case FolderLock::State::Failed:
+      break;
+  }
+  return Outcome::Failure(
+      "Could not make sure that no other import or restore runs in the data folder: " +
+      WithoutFullStop(game_.Relative(lock_.problem())) + std::string(unchanged));
+}
+
+Outcome Transaction::Recover() {
+  if (JournalExists(game_)) {
+    Journal left;
+    if (Outcome read = ReadJournal(game_, &left); !read.ok)
+      return read;
+    // Finished only when every target holds its new content: a staged file that is gone proves
+    // nothing, since a power cut may keep the removal and lose the rename.
+    bool finished = !left.files.empty();
+    for (const SetFile& file : left.files)
+      finished = finished && HoldsNewContent(file);
+    if (finished) {
+      std::vector<FileFingerprint> fingerprints;
+      for (const SetFile& file : left.files)
+        fingerprints.push_back(file.fresh);
+      if (Outcome done = Finish(left, fingerprints); !done.ok)
+        return Unchanged(done.message);
+    } else if (Outcome undone = RollBack(left); !undone.ok) {
+      if (left.files.empty()) {
+        const fs::path archive = game_.At(TemplateArchive());
+        return Unchanged("The template archive " + game_.Shown(archive) +
+                         " could not be put back as it was before an import that did not "
+                         "finish (" +
+                         WithoutFullStop(undone.message) + "); the good copy is kept in " +
+                         game_.Shown(*left.keptTemplate) + ", rename it to " +
+                         game_.Shown(archive) + " by hand");
+      }
+      const std::string whose = left.run == Journal::Run::Add ? std::string("The ball files")
+                                                              : "The files of ball ID " + left.id;
+      const std::string what =
+          left.run == Journal::Run::Add ? "an addition to the ball folder" : "an import or restore";
+      Outcome failed = Outcome::Failure(whose + ", which " + what +
+                                        " that did not finish left half replaced, could not be "
+                                        "put back as they were: " +
+                                        undone.message);
+      failed.gameFilesChanged = true;
+      return failed;
+    }
+  }
+  Sweep();
+  return Outcome::Success();
+}
+
+Outcome Transaction::KeepTemplate(const fs::path& archive) {
+  const fs::path kept = game_.path() / KeptTemplateFile();
+  fs::path staged;
+  if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
+    return Outcome::Failure(game_.Relative(copied.message));
+  owned_.push_back(staged);
+  if (Outcome committed = CommitStaged(staged, kept); !committed.ok)
+    return Outcome::Failure(game_.Relative(committed.message));
+  owned_.pop_back();
+  journal_.keptTemplate = kept;
+  if (Outcome written = WriteJournal(game_, journal_); !written.ok) {
+    journal_.keptTemplate.reset();
+    RemoveFile(kept);
+    return written;
+  }
+  journalWritten_ = true;
+  return Outcome::Success();
+}
+
+bool Transaction::PutBackTemplate() {
+  if (!journalWritten_ || !journal_.keptTemplate)
+    return false;
+  if (!RollBack(journal_).ok)
+    return false;
+  journal_.keptTemplate.reset();
+  journalWritten_ = false;
+  return true;
+}
+
+Outcome Transaction::InstallSet(const Set& set, std::string* note) {
+  note->clear();
+  Journal journal = journal_;
+  journal.record = set.record;
+  // A failure before the journal names the set: the template goes back, the staged files go.
+  const auto fail = [&](Outcome failed) {
+    if (journalWritten_ && journal_.keptTemplate)
+      PutBackTemplate();
+    return failed;
+  };
+
+  for (const Placement& placement : set.files) {
+    SetFile file;
+    file.target = placement.target;
+    if (const Outcome copied = StageCopy(placement.source, placement.target, &file.staged);
+        !copied.ok)
+      return fail(set.unchanged(game_.Relative(copied.message), {}));
+    owned_.push_back(file.staged);
+    journal.files.push_back(std::move(file));
+  }
+  // What the install record will hold, read from the staged copies while nothing has changed.
+  for (SetFile& file : journal.files) {
+    std::string error;
+    const std::optional<FileFingerprint> fingerprint = FingerprintOf(file.staged, &error);
+    if (!fingerprint)
+      return fail(set.unchanged("Could not read " + game_.Shown(file.staged) + ": " + error, {}));
+    file.fresh = *fingerprint;
+  }
+  for (const Placement& backup : set.backups) {
+    const fs::path folder = backup.target.parent_path();
+    if (const std::optional<std::string> failed = MakeFolders(folder))
+      return fail(set.unchanged(
+          "Could not create the backup folder " + game_.Shown(folder) + ": " + *failed, {}));
+    NewBackup made{backup.target, {}};
+    if (const Outcome copied = StageCopy(backup.source, backup.target, &made.staged); !copied.ok)
+      return fail(set.unchanged(game_.Relative(copied.message), {}));
+    owned_.push_back(made.staged);
+    journal.backups.push_back(std::move(made));
+  }
+  for (SetFile& file : journal.files) {
+    if (!FileExists(file.target))
+      continue;
+    fs::path aside;
+    if (const Outcome keptAside = KeepAside(file.target, &aside); !keptAside.ok)
+      return fail(set.unchanged(game_.Relative(keptAside.message), {}));
+    owned_.push_back(aside);
+    file.kept = std::move(aside);
+  }
+  if (const Outcome written = WriteJournal(game_, journal); !written.ok)
+    return fail(set.unchanged(written.message, {}));
+  // From here on the journal owns the temporary files: only it may remove them.
+  journal_ = journal;
+  journalWritten_ = true;
+  owned_.clear();
+
+  const auto renameFailed = [&](const Outcome& renamed) {
+    const std::string sentence = game_.Relative(renamed.message);
+    if (const Outcome rolledBack = RollBack(journal_); !rolledBack.ok)
+      return HalfDone(sentence, rolledBack.message);
+    journalWritten_ = false;
+    return set.unchanged(sentence, {});
+  };
+  for (const NewBackup& backup : journal.backups) {
+    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
+      return renameFailed(renamed);
+  }
+  for (const SetFile& file : journal.files) {
+    if (const Outcome renamed = CommitStaged(file.staged, file.target); !renamed.ok)
+      return renameFailed(renamed);
+  }
+  // The set is whole and new. A journal that cannot be removed is finished by the next run.
+  std::vector<FileFingerprint> fingerprints;
+  for (const SetFile& file : journal.files)
+    fingerprints.push_back(file.fresh);
+  const Outcome finished = Finish(journal, fingerprints);
+  journalWritten_ = false;
+  *note = finished.message;
+  Outcome installed = Outcome::Success();
+  installed.gameFilesChanged = true;
+  return installed;
+}
+
+Outcome Transaction::RollBack(const Journal& journal) {
+  // Every target that holds its new content gets its old content back first; only then do the
+  // staged files go, and the journal last.
+  for (const SetFile& file : journal.files) {
+    if (!HoldsNewContent(file))
+      continue;  // never renamed in, or put back already
+    Outcome putBack = Outcome::Success();
+    if (!file.kept)
+      putBack = RemoveFile(file.target);  // there was no file before
+    else if (PlainFile(*file.kept))
+      putBack = CommitStaged(*file.kept, file.target);
+    else if (Exists(*file.kept))
+      return Outcome::Failure("the old content of " + game_.Shown(file.target) + " kept in " +
+                              game_.Shown(*file.kept) + " is not a plain file.");
+    // else: put back already by a rollback whose end was lost, the old content being the new one
+    if (!putBack.ok)
+      return Outcome::Failure(game_.Relative(putBack.message));
+  }
+  // The backups hold the game's own files: those not yet in place are finished.
+  for (const NewBackup& backup : journal.backups) {
+    if (!Exists(backup.backup) && PlainFile(backup.staged))
+      CommitStaged(backup.staged, backup.backup);
+  }
+  if (journal.keptTemplate && PlainFile(*journal.keptTemplate)) {
+    if (const Outcome back = CommitStaged(*journal.keptTemplate, game_.At(TemplateArchive()));
+        !back.ok)
+      return Outcome::Failure(game_.Relative(back.message));
+  }
+  return Close(journal);
+}
+
+Outcome Transaction::Finish(const Journal& journal,
+                            const std::optional<std::vector<FileFingerprint>>& fingerprints) {
+  for (const NewBackup& backup : journal.backups) {
+    if (Exists(backup.backup) || !PlainFile(backup.staged))
+      continue;
+    // The staged copy is the only one of the game's own file now: it stays until it is in place.
+    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
+      return Outcome::Failure(game_.Relative(renamed.message));
+  }
+  std::string note;
+  if (journal.record && journal.files.size() == kPerIdFiles.size()) {
+    std::optional<std::array<FileFingerprint, 4>> files;
+    if (fingerprints && fingerprints->size() == kPerIdFiles.size()) {
+      files.emplace();
+      std::copy(fingerprints->begin(), fingerprints->end(), files->begin());
+    }
+    note = ApplyRecordUpdate(game_, journal.id, *journal.record, files);
+  }
+  Close(journal);
+  return Outcome::Success(note);
+}
+
+Outcome Transaction::Close(const Journal& journal) {
+  std::vector<fs::path> leftovers;
+  for (const SetFile& file : journal.files) {
+    leftovers.push_back(file.staged);
+    if (file.kept)
+      leftovers.push_back(*file.kept);
+  }
+  for (const NewBackup& backup : journal.backups)
+    leftovers.push_back(backup.staged);
+  if (journal.keptTemplate)
+    leftovers.push_back(*journal.keptTemplate);
+  std::vector<fs::path> folders;
+  for (const fs::path& file : leftovers) {
+    if (!Exists(file))
+      continue;
+    RemoveFile(file);
+    if (std::find(folders.begin(), folders.end(), file.parent_path()) == folders.end())
+      folders.push_back(file.parent_path());
+  }
+  // What was undone or removed is on disk before the journal that tells how to do it goes.
+  for (const fs::path& folder : folders)
+    FlushFolder(folder);
+  return RemoveJournal(game_);
+}
+
+void Transaction::Sweep() {
+  for (const fs::path& folder :
+       {fs::path(), WorkFolder(), BackupFolder(), BallFolder(), ScreensFolder()})
+    RemoveStaleTemporaries(folder.empty() ? game_.path() : game_.At(folder));
+}
+
+}  // namespace kestrova::install_detail
