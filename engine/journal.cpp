@@ -122,15 +122,22 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
          EqualsIgnoringAsciiCase(text.substr(text.size() - end.size()), end);
 }
 
-// True when `parts` may be the `index`th file of a set of `journal`'s run.
+// True when `parts` name a ball's bitmap ('Qubrin/NAME.bmp'), or with `screenshot` a ball's
+// screenshot ('Qubrin/screens/NAME-screen.bmp').
+bool NamesBallFile(const std::vector<std::string>& parts, bool screenshot) {
+  if (screenshot)
+    return parts.size() == 3 && Names({parts[0], parts[1]}, ScreensFolder()) &&
+           EndsWithIgnoringCase(parts[2], "-screen.bmp");
+  return parts.size() == 2 && Names({parts[0]}, BallFolder()) &&
+         EndsWithIgnoringCase(parts[1], ".bmp");
+}
+
+// True when `parts` may be the `index`th file of a set of `journal`'s run: an ID's four files
+// in their order, or an addition's screenshot and ball (checked as a whole once all are read).
 bool MayBeTarget(const Journal& journal, size_t index, const std::vector<std::string>& parts) {
   if (journal.run != Journal::Run::Add)
     return index < kPerIdFiles.size() && Names(parts, TargetPath(kPerIdFiles[index], journal.id));
-  if (index == 0)  // the ball, then its screenshot
-    return parts.size() == 2 && Names({parts[0]}, BallFolder()) &&
-           EndsWithIgnoringCase(parts[1], ".bmp");
-  return index == 1 && parts.size() == 3 && Names({parts[0], parts[1]}, ScreensFolder()) &&
-         EndsWithIgnoringCase(parts[2], "-screen.bmp");
+  return index < 2 && (NamesBallFile(parts, false) || NamesBallFile(parts, true));
 }
 
 bool MayBeBackup(const Journal& journal, const std::vector<std::string>& parts) {
@@ -236,9 +243,18 @@ std::optional<Journal> Parse(const GameFolder& game, const std::string& text, st
       return fail(which + " cannot be read");
     }
   }
-  if (journal.run == Journal::Run::Add
-          ? journal.files.empty()
-          : (!journal.files.empty() && journal.files.size() != kPerIdFiles.size()))
+  // An addition's set: its ball, after its screenshot when it has one.
+  const auto isBall = [&](size_t i, bool screenshot) {
+    std::vector<std::string> parts;
+    for (const fs::path& part : journal.files[i].target.lexically_relative(game.path()))
+      parts.push_back(Utf8FromPath(part));
+    return NamesBallFile(parts, screenshot);
+  };
+  const bool whole = journal.run == Journal::Run::Add
+                         ? (journal.files.size() == 1 && isBall(0, false)) ||
+                               (journal.files.size() == 2 && isBall(0, true) && isBall(1, false))
+                         : journal.files.empty() || journal.files.size() == kPerIdFiles.size();
+  if (!whole)
     return fail("it does not name a whole set of files");
   return journal;
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <latch>
@@ -25,11 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Enough rounds to meet the old faults of an addition without the lock many times over (a
-// quarter of the rounds of two additions lost a bitmap, most rounds beside an import failed).
-constexpr int kRounds = 40;
-constexpr int kStartOffsets = 10;
-
 // One of the two runs: an addition of demo ball number `picture` as `name`, an import of demo
 // ball number `picture` into the scenario's ID (`name` "import"), or a restore of it ("restore").
 struct RunWords {
@@ -41,13 +38,15 @@ struct AddCase {
   const char* name;
   RunWords first;
   RunWords second;
+  // Enough rounds to meet each old fault of an addition without the lock many times over.
+  int rounds;
 };
 
 constexpr AddCase kCases[] = {
-    {"TwoAddsOfOneName", {"twin", 0}, {"twin", 1}},
-    {"TwoAddsOfCaseTwins", {"Twin", 0}, {"twin", 1}},
-    {"AddBesideImport", {"import", 2}, {"twin", 0}},
-    {"AddBesideRestore", {"restore", 0}, {"twin", 1}},
+    {"TwoAddsOfOneName", {"twin", 0}, {"twin", 1}, 40},
+    {"TwoAddsOfCaseTwins", {"Twin", 0}, {"twin", 1}, 40},
+    {"AddBesideImport", {"import", 2}, {"twin", 0}, 40},
+    {"AddBesideRestore", {"restore", 0}, {"twin", 1}, 40},
 };
 
 bool IsAdd(const RunWords& words) {
@@ -111,21 +110,46 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
   }
 
   // Runs the round's two runs in a copy of the pristine folder and returns what went wrong.
+  // Beside an import or a restore, the second thread adds ball after ball, each of a name of its
+  // own ("twin", "twin 1", ...), for as long as the first run lasts.
   std::vector<std::string> RunRound(int round, int* busy) const {
     const AddCase& c = GetParam();
     const fs::path folder = root_ / ("round-" + std::to_string(round));
     CopyFolder(pristine_, folder);
-    const auto offset = firstTook_ * (round % kStartOffsets) / kStartOffsets;
-    const RunWords words[2] = {c.first, c.second};
-    testing::ProcessResult results[2];
+    // Each round starts the second run at another point of the first's run alone.
+    const auto offset = firstTook_ * round / c.rounds;
+    const bool stream = !IsAdd(c.first);
+    struct Ran {
+      std::string name;  // the ball's name, for an addition
+      int picture = -1;
+      bool add = false;
+      testing::ProcessResult result;
+    };
+    std::vector<Ran> ran[2];
+    std::atomic<bool> firstEnded = false;
     std::latch start(2);
     std::thread threads[2];
     for (int i = 0; i < 2; ++i) {
       threads[i] = std::thread([&, i] {
         start.arrive_and_wait();
+        const RunWords& words = i == 0 ? c.first : c.second;
         if (i > 0)
           std::this_thread::sleep_for(offset);
-        results[i] = testing::RunCli(folder, Args(words[i]));
+        for (int n = 0;; ++n) {
+          Ran run;
+          run.add = IsAdd(words);
+          run.picture = words.picture;
+          run.name = words.name + (n > 0 ? " " + std::to_string(n) : std::string());
+          std::vector<std::string> args = Args(words);
+          if (run.add)
+            args.back() = run.name;
+          run.result = testing::RunCli(folder, args);
+          ran[i].push_back(std::move(run));
+          if (i == 0 || !stream || firstEnded)
+            break;
+        }
+        if (i == 0)
+          firstEnded = true;
       });
     }
     for (std::thread& thread : threads)
@@ -133,66 +157,74 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     WaitForProcessesIn(folder, std::chrono::seconds(30));
 
     std::vector<std::string> problems;
-    bool succeeded[2] = {};
-    for (int i = 0; i < 2; ++i) {
-      const testing::ProcessResult& result = results[i];
-      const std::string sentence = Sentence(result.err);
-      succeeded[i] = result.exitCode == 0;
-      if (result.exitCode == 0)
-        continue;
-      const bool isBusy = sentence == (IsAdd(words[i]) ? kAddBusyMessage : kBusySentence);
-      // An addition that comes second finds the ball that the first added.
-      const bool isThere =
-          IsAdd(words[i]) && sentence.find(" is there already;") != std::string::npos;
-      *busy += isBusy;
-      if (result.exitCode != 1 || (!isBusy && !isThere))
-        problems.push_back("run " + std::to_string(i + 1) + " ended with " +
-                           std::to_string(result.exitCode) + ": '" + result.err.substr(0, 300) +
-                           "'");
+    const bool firstSucceeded = ran[0].front().result.exitCode == 0;
+    std::vector<const Ran*> adds;
+    for (const std::vector<Ran>& runs : ran) {
+      for (const Ran& run : runs) {
+        const std::string sentence = Sentence(run.result.err);
+        if (run.add)
+          adds.push_back(&run);
+        if (run.result.exitCode == 0)
+          continue;
+        const bool isBusy = sentence == (run.add ? kAddBusyMessage : kBusySentence);
+        // An addition that comes second finds the ball that the first added.
+        const bool isThere = run.add && sentence.find(" is there already;") != std::string::npos;
+        *busy += isBusy;
+        if (run.result.exitCode != 1 || (!isBusy && !isThere))
+          problems.push_back((run.add ? "the addition of '" + run.name + "'" : c.first.name) +
+                             " ended with " + std::to_string(run.result.exitCode) + ": '" +
+                             run.result.err.substr(0, 300) + "'");
+      }
     }
 
-    // The ball folder holds one bitmap of the added name in any case, that of a run that
+    // The ball folder holds one bitmap of each added name in any case, that of an addition that
     // succeeded, and no temporary file lies anywhere.
     const Snapshot after = TakeSnapshot(folder);
-    std::vector<std::string> twins;
     for (const auto& [name, content] : after) {
       const std::string file = fs::path(name).filename().string();
       if (IsProgramTemporary(file) || name == kJournalFile)
         problems.push_back("a file of the program's own was left: " + name);
-      if (EqualsIgnoringAsciiCase(name, "qubrin/twin.bmp"))
-        twins.push_back(name);
     }
-    int adds = 0;
-    std::set<std::string> added;
-    for (int i = 0; i < 2; ++i) {
-      if (IsAdd(words[i]) && succeeded[i]) {
-        ++adds;
-        added.insert(pictureContent_[static_cast<size_t>(words[i].picture)]);
+    std::set<std::string> names;
+    for (const Ran* run : adds)
+      names.insert(AsciiLower(run->name));
+    for (const std::string& name : names) {
+      std::vector<std::string> found;
+      for (const auto& [file, content] : after) {
+        if (EqualsIgnoringAsciiCase(file, "qubrin/" + name + ".bmp"))
+          found.push_back(file);
       }
-    }
-    if (adds > 1)
-      problems.push_back("both additions of one name said that they added it");
-    if (twins.size() != (adds > 0 ? 1u : 0u)) {
-      std::string names;
-      for (const std::string& name : twins)
-        names += " " + name;
-      problems.push_back("the ball folder holds " + std::to_string(twins.size()) +
-                         " bitmaps of the name:" + names);
-    } else if (adds > 0 && !added.contains(after.at(twins.front()))) {
-      problems.push_back(twins.front() + " is not the bitmap of the addition that succeeded");
+      std::set<std::string> added;
+      for (const Ran* run : adds) {
+        if (AsciiLower(run->name) == name && run->result.exitCode == 0)
+          added.insert(pictureContent_[static_cast<size_t>(run->picture)]);
+      }
+      if (added.size() > 1 || std::count_if(adds.begin(), adds.end(), [&](const Ran* run) {
+                                return AsciiLower(run->name) == name && run->result.exitCode == 0;
+                              }) > 1)
+        problems.push_back("two additions of '" + name + "' said that they added it");
+      if (found.size() != (added.empty() ? 0u : 1u)) {
+        std::string list;
+        for (const std::string& file : found)
+          list += " " + file;
+        problems.push_back("the ball folder holds " + std::to_string(found.size()) +
+                           " bitmaps of '" + name + "':" + list);
+      } else if (!added.empty() && !added.contains(after.at(found.front()))) {
+        problems.push_back(found.front() + " is not the bitmap of the addition that succeeded");
+      }
     }
 
     // The ID: as the import or restore alone leaves it when it succeeded, else as before; and
     // its status says so.
-    if (!IsAdd(words[0])) {
+    if (stream) {
       for (const std::string& file : IdFiles(pristine_, kScenarioId)) {
-        const Snapshot& expected = succeeded[0] ? firstAlone_ : before_;
+        const Snapshot& expected = firstSucceeded ? firstAlone_ : before_;
         if (after.at(file) != expected.at(file))
-          problems.push_back(file + " is not as the " + words[0].name +
-                             (succeeded[0] ? " left it" : " found it"));
+          problems.push_back(file + " is not as the " + c.first.name +
+                             (firstSucceeded ? " left it" : " found it"));
       }
       const std::string status = StatusOf(folder);
-      const std::string& want = succeeded[0] ? statusAlone_ : statusBefore_;
+      const std::string& want = firstSucceeded ? statusAlone_ : statusBefore_;
       if (status != want)
         problems.push_back("the status is '" + status + "', not '" + want + "'");
     }
@@ -215,15 +247,16 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
 
 TEST_P(ConcurrentAdds, EachRunSucceedsOrIsRefusedAndNoBallIsLost) {
   const AddCase& c = GetParam();
-  std::vector<std::vector<std::string>> problems(kRounds);
-  std::vector<int> busy(kRounds);
-  ForEachInParallel(kRounds, ParallelRuns(), [&](size_t round) {
+  const int rounds = c.rounds;
+  std::vector<std::vector<std::string>> problems(static_cast<size_t>(rounds));
+  std::vector<int> busy(static_cast<size_t>(rounds));
+  ForEachInParallel(static_cast<size_t>(rounds), ParallelRuns(), [&](size_t round) {
     problems[round] = RunRound(static_cast<int>(round), &busy[round]);
   });
   int reported = 0;
   int busyRuns = 0;
   int badRounds = 0;
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     busyRuns += busy[static_cast<size_t>(round)];
     badRounds += !problems[static_cast<size_t>(round)].empty();
     for (const std::string& problem : problems[static_cast<size_t>(round)]) {
@@ -232,7 +265,7 @@ TEST_P(ConcurrentAdds, EachRunSucceedsOrIsRefusedAndNoBallIsLost) {
     }
   }
   std::printf("[fault] concurrent adds | %s | rounds %d | busy %d | rounds with a fault %d\n",
-              c.name, kRounds, busyRuns, badRounds);
+              c.name, rounds, busyRuns, badRounds);
   EXPECT_EQ(reported, 0);
 }
 

@@ -241,8 +241,9 @@ struct KillCase {
 };
 
 constexpr KillCase kKillCases[] = {
-    {"import", "rename"},  {"import", "write"},  {"import", "fsync"},
-    {"restore", "rename"}, {"restore", "write"}, {"restore", "fsync"},
+    {"import", "rename"}, {"import", "write"},  {"import", "fsync"},
+    {"import", "link"},   {"import", "unlink"}, {"restore", "rename"},
+    {"restore", "write"}, {"restore", "fsync"}, {"restore", "unlink"},
 };
 
 constexpr std::string_view kOtherId = "8";
@@ -257,15 +258,22 @@ struct FollowingTally {
   int leftovers = 0;    // anything else differs from what clean runs leave
   // What a killed import left that only an import uses, which a restore leaves for the next one
   int importLeftovers = 0;
+  int wrongStatus = 0;  // the status of the killed ID does not tell what its files hold
 };
+
+std::string StatusOf(const fs::path& folder, const std::string& id) {
+  return testing::RunCli(folder, {"status", id}).out;
+}
 
 class KilledThenOtherId : public ::testing::TestWithParam<KillCase> {
  protected:
   struct Following {
     std::string name;
     std::vector<std::string> args;
-    Snapshot afterOld;  // what it leaves after the killed run's files stayed old
-    Snapshot afterNew;  // and after a whole run of the scenario
+    Snapshot afterOld;      // what it leaves after the killed run's files stayed old
+    Snapshot afterNew;      // and after a whole run of the scenario
+    std::string statusOld;  // what the status of the killed ID says then
+    std::string statusNew;
   };
 
   // Runs `following` in `folder`, where the scenario's run was killed, and checks what it left.
@@ -308,6 +316,19 @@ class KilledThenOtherId : public ::testing::TestWithParam<KillCase> {
     }
     Snapshot expected = allNew ? following.afterNew : following.afterOld;
     expected.erase(std::string(kLockFile));
+    // The status tells the files as they are. Old files are 'original' once the killed import's
+    // first backups of them are whole; a part of a set of backups never shows as 'changed'.
+    bool backedUp = true;
+    for (const auto& [backup, file] : scenario.backups)
+      backedUp = backedUp && after.contains(backup) && after.at(backup) == after.at(file);
+    const std::string wanted = allNew     ? following.statusNew
+                               : backedUp ? scenario.id + "\toriginal\t\n"
+                                          : following.statusOld;
+    if (const std::string status = StatusOf(folder, scenario.id); status != wanted) {
+      ++tally.wrongStatus;
+      problems.push_back("the status of ID " + scenario.id + " is '" + status + "', not '" +
+                         wanted + "'");
+    }
 
     // A backup that the killed import made before it changed the ID's files holds the game's own
     // file, and stays.
@@ -404,11 +425,13 @@ TEST_P(KilledThenOtherId, TheKilledIdIsAWholeSetAfterIt) {
     CopyFolder(prepared_.pristine, clean);
     RunCliOrFail(clean, following.args);
     following.afterOld = TakeSnapshot(clean);
+    following.statusOld = StatusOf(clean, prepared_.scenario.id);
     fs::remove_all(clean);
     CopyFolder(prepared_.pristine, clean);
     RunCliOrFail(clean, prepared_.scenario.args);
     RunCliOrFail(clean, following.args);
     following.afterNew = TakeSnapshot(clean);
+    following.statusNew = StatusOf(clean, prepared_.scenario.id);
     fs::remove_all(clean);
   }
   ASSERT_FALSE(HasFailure()) << "a clean run failed";
@@ -473,14 +496,15 @@ TEST_P(KilledThenOtherId, TheKilledIdIsAWholeSetAfterIt) {
       t.journals += point[f].journals;
       t.leftovers += point[f].leftovers;
       t.importLeftovers += point[f].importLeftovers;
+      t.wrongStatus += point[f].wrongStatus;
     }
     std::printf(
         "[fault] killed, then another ID | %s %s | then %s | points %zu | killed %d | runs %d | "
         "failed %d | mixed sets %d | not old-or-new %d | journal left %d | other leftovers %d | "
-        "import's leftovers left for the next import %d\n",
+        "import's leftovers left for the next import %d | wrong status %d\n",
         c.scenario, c.syscall, followings[f].name.c_str(), points.size(),
         static_cast<int>(std::count(killed.begin(), killed.end(), 1)), t.runs, t.failed, t.mixed,
-        t.notOldOrNew, t.journals, t.leftovers, t.importLeftovers);
+        t.notOldOrNew, t.journals, t.leftovers, t.importLeftovers, t.wrongStatus);
   }
   EXPECT_EQ(reported, 0);
 }

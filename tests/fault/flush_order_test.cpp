@@ -1,0 +1,217 @@
+// The orders in which an import names and flushes files, read from its system calls as strace
+// records them: what a power cut may keep and lose. A rename that lasts needs its folder flushed,
+// a new folder needs its parent flushed before anything is renamed into it, a file that a tool
+// wrote needs a flush before the copy that could replace it goes, and a journal goes only once
+// what it undid or finished is on disk.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fault_support.h"
+#include "layout.h"
+#include "strace_run.h"
+
+namespace kestrova::fault {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kCalls = "mkdir,fsync,rename,unlink,link,clone,clone3,vfork";
+
+// The calls of a trace, and where in it things happen.
+class Trace {
+ public:
+  Trace(std::vector<std::string> calls, fs::path folder)
+      : calls_(std::move(calls)), folder_(fs::weakly_canonical(std::move(folder))) {}
+
+  const std::vector<std::string>& calls() const { return calls_; }
+
+  // The index of the first call from `from` on that `matches`, or nothing.
+  template <typename Match>
+  std::optional<size_t> First(size_t from, Match matches) const {
+    for (size_t i = from; i < calls_.size(); ++i) {
+      if (matches(calls_[i]))
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  // The index of the last call before `before` that `matches`, or nothing.
+  template <typename Match>
+  std::optional<size_t> Last(size_t before, Match matches) const {
+    for (size_t i = std::min(before, calls_.size()); i-- > 0;) {
+      if (matches(calls_[i]))
+        return i;
+    }
+    return std::nullopt;
+  }
+
+  // A call's matcher: `name`( and, when given, the data folder's `relative` path in it, as
+  // strace shows a path ("d/x") or a descriptor's ("<.../d/x>").
+  auto Is(std::string_view name, const fs::path& relative = {}) const {
+    const std::string path = relative.empty() ? std::string() : (folder_ / relative).string();
+    const std::string tail = relative.empty() ? std::string() : "/" + relative.generic_string();
+    return [name = std::string(name), path, tail](const std::string& call) {
+      if (!call.starts_with(name + "("))
+        return false;
+      if (path.empty())
+        return true;
+      return call.find("<" + path + ">") != std::string::npos ||
+             call.find(tail + "\"") != std::string::npos;
+    };
+  }
+
+  auto IsFlushOfFolder(const fs::path& relative) const {
+    const std::string descriptor =
+        "<" + (relative.empty() ? folder_ : folder_ / relative).string() + ">";
+    return [descriptor](const std::string& call) {
+      return call.starts_with("fsync(") && call.find(descriptor) != std::string::npos;
+    };
+  }
+
+  std::string Around(size_t from, size_t to) const {
+    std::string text;
+    for (size_t i = from; i <= to && i < calls_.size(); ++i)
+      text += "  " + calls_[i] + "\n";
+    return text;
+  }
+
+ private:
+  std::vector<std::string> calls_;
+  fs::path folder_;
+};
+
+bool IsProcessStart(const std::string& call) {
+  return call.starts_with("clone(") || call.starts_with("clone3(") || call.starts_with("vfork(");
+}
+
+class FlushOrder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    strace_ = FindOnPath("strace");
+    if (!strace_)
+      GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh installs it)";
+    prepared_ = PrepareImport(root_.path());
+    ASSERT_FALSE(HasFailure()) << "the demo folder could not be prepared";
+  }
+
+  // An import in a fresh copy of the scenario, with `injection`, traced.
+  Trace Import(const std::string& name, const std::optional<Injection>& injection,
+               bool withoutBackupFolder = false) {
+    const fs::path folder = root_ / name;
+    CopyFolder(prepared_.pristine, folder);
+    if (withoutBackupFolder)
+      fs::remove_all(ResolvePath(folder, BackupFolder()));
+    const TracedRun run = RunTraced(*strace_, CliCommand(folder, prepared_.scenario.args), kCalls,
+                                    injection, root_ / (name + ".log"));
+    WaitForProcessesIn(folder, 30s);
+    folders_.push_back(folder);
+    return Trace(run.calls, folder);
+  }
+
+  std::optional<fs::path> strace_;
+  testing::TempFolder root_;
+  PreparedScenario prepared_;
+  std::vector<fs::path> folders_;
+};
+
+// The folder that holds the new backup folder is flushed after it is made, before any rename.
+TEST_F(FlushOrder, ANewBackupFolderIsOnDiskBeforeAnythingIsRenamedIntoIt) {
+  const Trace trace = Import("run", std::nullopt, /*withoutBackupFolder=*/true);
+  const std::optional<size_t> made = trace.First(0, trace.Is("mkdir", BackupFolder()));
+  ASSERT_TRUE(made) << "the import made no backup folder";
+  const std::optional<size_t> renamed = trace.First(*made, trace.Is("rename"));
+  ASSERT_TRUE(renamed);
+  const std::optional<size_t> flushed =
+      trace.First(*made, trace.IsFlushOfFolder(BackupFolder().parent_path()));
+  EXPECT_TRUE(flushed && *flushed < *renamed)
+      << "'" << BackupFolder().parent_path().generic_string()
+      << "' is not flushed between the mkdir and the first rename:\n"
+      << trace.Around(*made, *renamed);
+}
+
+// The template that the FSH tool rebuilt is flushed after the tool's run, before the copy of the
+// template as it was goes.
+TEST_F(FlushOrder, TheRebuiltTemplateIsOnDiskBeforeItsCopyGoes) {
+  const Trace trace = Import("run", std::nullopt);
+  const std::string kept(".kestrova-template.kept");
+  const std::optional<size_t> gone = trace.First(0, trace.Is("unlink", kept));
+  ASSERT_TRUE(gone) << "the import never removed " << kept;
+  const std::optional<size_t> repack = trace.Last(*gone, IsProcessStart);
+  ASSERT_TRUE(repack) << "no tool ran before " << kept << " went";
+  const std::optional<size_t> flushed =
+      trace.First(*repack, trace.Is("fsync", ResolvePath(prepared_.pristine, TemplateArchive())
+                                                 .lexically_relative(prepared_.pristine)));
+  EXPECT_TRUE(flushed && *flushed < *gone)
+      << "the template is not flushed between the repack and the removal of its copy:\n"
+      << trace.Around(*repack, *gone);
+}
+
+// A rollback (in the run whose rename failed, and in the next run after a kill there) puts each
+// file back, removes the staged and kept files, flushes the folder, and only then removes the
+// journal.
+TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
+  const Trace counted = Import("count", std::nullopt);
+  // The rename of the ID's third file: two files of the set are in place by then.
+  const fs::path third = prepared_.scenario.gameFiles[2];
+  int renames = 0;
+  int when = 0;
+  for (const std::string& call : counted.calls()) {
+    if (!call.starts_with("rename("))
+      continue;
+    ++renames;
+    if (counted.Is("rename", third)(call) && call.find(".kestrova-") != std::string::npos)
+      when = renames;
+  }
+  ASSERT_GT(when, 0) << "the import never renamed " << third;
+
+  struct Case {
+    const char* name;
+    const char* action;
+  };
+  for (const Case c : {Case{"failed", "error=EIO"}, Case{"killed", "signal=KILL"}}) {
+    SCOPED_TRACE(c.name);
+    Trace trace = Import(c.name, Injection{"rename", c.action, when});
+    if (std::string_view(c.action) == "signal=KILL") {
+      // The next run's recovery does the rollback.
+      const fs::path folder = folders_.back();
+      const TracedRun next =
+          RunTraced(*strace_, CliCommand(folder, {"status", std::string(kScenarioId)}), kCalls,
+                    std::nullopt, root_ / "next.log");
+      trace = Trace(next.calls, folder);
+    }
+    const std::string journal(kJournalFile);
+    const std::optional<size_t> removed = trace.First(0, trace.Is("unlink", journal));
+    ASSERT_TRUE(removed) << "the journal was not removed:\n"
+                         << trace.Around(0, trace.calls().size());
+    const std::optional<size_t> lastUndo = trace.Last(*removed, [&](const std::string& call) {
+      return (call.starts_with("rename(") || call.starts_with("unlink(")) &&
+             call.find(".kestrova-") != std::string::npos;
+    });
+    ASSERT_TRUE(lastUndo) << "nothing was put back before the journal went";
+    const std::optional<size_t> flushed = trace.First(*lastUndo, trace.IsFlushOfFolder({}));
+    EXPECT_TRUE(flushed && *flushed < *removed)
+        << "the data folder is not flushed between the rollback and the journal's removal:\n"
+        << trace.Around(*lastUndo, *removed);
+    EXPECT_FALSE(trace.First(*removed + 1,
+                             [](const std::string& call) {
+                               return (call.starts_with("rename(") ||
+                                       call.starts_with("unlink(")) &&
+                                      call.find(".kestrova-") != std::string::npos;
+                             }))
+        << "files of the rollback are removed after the journal:\n"
+        << trace.Around(*removed, trace.calls().size());
+    // The ID's files are all old again.
+    for (size_t i = 0; i + 1 < prepared_.scenario.gameFiles.size(); ++i) {
+      const std::string& file = prepared_.scenario.gameFiles[i];
+      EXPECT_TRUE(testing::ReadFile(folders_.back() / file) == prepared_.before.at(file)) << file;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kestrova::fault
