@@ -124,7 +124,8 @@ TEST_F(CliBallNames, AddRefusesNamesThatWindowsCannotHold) {
       {"lpt5", " is the name of the device LPT5" + device},
       {"COM\xc2\xb9", " is the name of the device COM\xc2\xb9" + device},
   };
-  const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+  const Snapshot before =
+      TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
   for (const Case& c : cases) {
     std::string shown;
     for (const char ch : c.name)
@@ -137,7 +138,8 @@ TEST_F(CliBallNames, AddRefusesNamesThatWindowsCannotHold) {
     EXPECT_EQ(result.out, "") << shown;
     EXPECT_EQ(result.err, "The ball name '" + shown + "'" + c.sentence + tail) << shown;
   }
-  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+  EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
+              before);
 
   // Names that only look like those are taken.
   for (const std::string name : {"console", "com10", "lpt", "nul ball", "auxiliary", "COM0"}) {
@@ -167,14 +169,16 @@ TEST_F(CliBallNames, AddTakesANameInAnyCaseForTheBallThatIsThere) {
   for (const Case& c : cases) {
     const fs::path existing = data_ / BallBitmapPath(c.existing);
     WriteFile(existing, old);
-    const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+    const Snapshot before =
+        TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult refused = Add({Utf8FromPath(good()), c.added});
     EXPECT_EQ(refused.exitCode, 1) << c.added;
     EXPECT_EQ(refused.err, "The bitmap " + Quoted(BallBitmapPath(c.existing)) + " of the ball '" +
                                AsciiLower(c.added) +
                                "' is there already; give the new ball another name, or have it "
                                "replaced; nothing was written.\n");
-    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
+                before);
     EXPECT_TRUE(ReadFile(existing) == old) << c.existing;
 
     const ProcessResult replaced = Add({Utf8FromPath(good()), c.added, "--replace"});
@@ -219,7 +223,8 @@ TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
   for (const Case& c : cases) {
     const fs::path file = pictures_ / (std::string(c.name) + ".bmp");
     WriteFile(file, Bitmap(c.bits, c.compression));
-    const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
+    const Snapshot before =
+        TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult result = Add({Utf8FromPath(file)});
     if (c.kind.empty()) {
       EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
@@ -230,7 +235,8 @@ TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
     EXPECT_EQ(result.err, "The bitmap " + Quoted(file) + " is compressed (" + c.kind +
                               "), but a ball's bitmap must be uncompressed or bit fields; nothing "
                               "was written.\n");
-    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders) == before);
+    EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
+                before);
   }
 }
 
