@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #include "files_platform.h"
 #include "regular_file.h"
@@ -71,8 +72,8 @@ bool FolderExists(const fs::path& path) {
 namespace {
 
 // Renames the staged copy `staged` over `target`, or removes it when that fails.
-Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target) {
-  Outcome outcome = CommitStaged(staged, target);
+Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target, Flush flush = Flush::Now) {
+  Outcome outcome = CommitStaged(staged, target, flush);
   if (!outcome.ok)
     RemoveFile(staged);
   return outcome;
@@ -80,10 +81,10 @@ Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target) {
 
 }  // namespace
 
-Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source) {
+Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source, Flush flush) {
   fs::path staged;
-  const Outcome outcome = StageCopy(source, target, &staged);
-  return outcome.ok ? CommitOrDiscard(staged, target) : outcome;
+  const Outcome outcome = StageCopy(source, target, &staged, flush);
+  return outcome.ok ? CommitOrDiscard(staged, target, flush) : outcome;
 }
 
 Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
@@ -177,6 +178,28 @@ Outcome KeepAside(const fs::path& file, fs::path* kept) {
       break;  // no hard links here (FAT, some shares): a copy does the same
   }
   return StageCopy(file, file, kept);
+}
+
+Outcome FlushTogether(const std::vector<PendingFlush>& files) {
+  std::vector<Outcome> flushed(files.size());
+  const auto flush = [&](size_t i) {
+    const PendingFlush& file = files[i];
+    flushed[i] = file.source.empty() ? FlushFile(file.staged)
+                                     : FlushStaged(file.staged, file.source, file.target);
+  };
+  {
+    // The first on this thread, the others beside it; each thread writes its own outcome.
+    std::vector<std::jthread> others;
+    for (size_t i = 1; i < files.size(); ++i)
+      others.emplace_back(flush, i);
+    if (!files.empty())
+      flush(0);
+  }
+  for (const Outcome& outcome : flushed) {
+    if (!outcome.ok)
+      return outcome;
+  }
+  return Outcome::Success();
 }
 
 bool IsTemporaryName(std::string_view name) {

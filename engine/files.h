@@ -24,21 +24,26 @@ bool FolderExists(const std::filesystem::path& path);
 /// names the file.
 Outcome RemoveFile(const std::filesystem::path& path);
 
+/// Whether a file or a rename is flushed to disk at once, or left for the caller to flush with
+/// others (FlushFile, FlushFolder): once per file and once per folder for a set of them.
+enum class Flush { Now, Later };
+
 /// Copies `source` whole into a new temporary file beside `target` (same folder, so a rename can
-/// replace `target` in one step), flushed to disk. On success `*staged` names that file; on
-/// failure nothing is left behind and the sentence names the file that could not be read or
-/// written.
+/// replace `target` in one step), flushed to disk unless `flush` is Later. On success `*staged`
+/// names that file; on failure nothing is left behind and the sentence names the file that could
+/// not be read or written.
 Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
-                  std::filesystem::path* staged);
+                  std::filesystem::path* staged, Flush flush = Flush::Now);
 
 /// Writes `content` into a new temporary file beside `target`, flushed to disk, as StageCopy does
 /// with a file's content.
 Outcome StageContent(std::string_view content, const std::filesystem::path& target,
                      std::filesystem::path* staged);
 
-/// Renames the staged file over `target` in one step and flushes the folder. On failure the
-/// staged file is left for the caller to remove.
-Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target);
+/// Renames the staged file over `target` in one step and flushes the folder (unless `flush` is
+/// Later). On failure the staged file is left for the caller to remove.
+Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target,
+                     Flush flush = Flush::Now);
 
 /// Keeps the current content of `file` under a temporary name beside it, so that after `file` has
 /// been replaced by CommitStaged, CommitStaged(*kept, file) puts the old content back. A hard link
@@ -47,8 +52,10 @@ Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem:
 Outcome KeepAside(const std::filesystem::path& file, std::filesystem::path* kept);
 
 /// Replaces `target` with a copy of `source`: StageCopy, then CommitStaged; a failure removes the
-/// temporary file and leaves `target` as it was.
-Outcome ReplaceWithCopy(const std::filesystem::path& target, const std::filesystem::path& source);
+/// temporary file and leaves `target` as it was. With `flush` Later neither the copy nor the
+/// rename is flushed: for a work file that no crash can make worth keeping.
+Outcome ReplaceWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
+                        Flush flush = Flush::Now);
 
 /// Replaces `target` with a file that holds `content`, crash-safely as ReplaceWithCopy does. For
 /// small files of the program's own.
@@ -65,6 +72,24 @@ Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path
 /// Flushes the file `path` to disk, so that its content outlasts a power cut (a file that a tool
 /// wrote, before the copy that could replace it goes). On failure the sentence names the file.
 Outcome FlushFile(const std::filesystem::path& path);
+
+/// Flushes a file that StageCopy (with Flush::Later) made from `source` beside `target`; on
+/// failure the sentence is StageCopy's, and the file stays for the caller to remove.
+Outcome FlushStaged(const std::filesystem::path& staged, const std::filesystem::path& source,
+                    const std::filesystem::path& target);
+
+/// A file to flush: one that StageCopy (with Flush::Later) made from `source` beside `target`,
+/// or, without a source, a file of its own (`staged` is then the file, as FlushFile takes it).
+struct PendingFlush {
+  std::filesystem::path staged;
+  std::filesystem::path source;
+  std::filesystem::path target;
+};
+
+/// Flushes every file of `files` at once (side by side, so that the disk is waited for about
+/// once, not once for each). On failure the sentence is that of the first file in the list that
+/// failed, as FlushStaged or FlushFile gives it.
+Outcome FlushTogether(const std::vector<PendingFlush>& files);
 
 /// Flushes the folder `folder`, so that the names made, renamed or removed in it last through a
 /// power cut. Some file systems cannot flush a folder: that is no failure, and nothing is said.

@@ -72,9 +72,10 @@ Fd CreateTemporaryBeside(const fs::path& target, mode_t mode, fs::path* temporar
   return Fd(created);
 }
 
-// Flushes and closes the temporary file `out`: 0, or the error, and then the file is gone.
-int FinishTemporary(Fd& out, const fs::path& temporary) {
-  int error = ::fsync(out.get()) == 0 ? 0 : errno;
+// Flushes (unless `flush` is Later) and closes the temporary file `out`: 0, or the error, and
+// then the file is gone.
+int FinishTemporary(Fd& out, const fs::path& temporary, Flush flush = Flush::Now) {
+  int error = flush == Flush::Later || ::fsync(out.get()) == 0 ? 0 : errno;
   if (const int closed = out.Close(); error == 0)
     error = closed;
   if (error != 0)
@@ -84,7 +85,7 @@ int FinishTemporary(Fd& out, const fs::path& temporary) {
 
 }  // namespace
 
-Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
+Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged, Flush flush) {
   // Opened without blocking and checked to be a plain file: a named pipe would wait for a
   // writer, a device never end.
   InputFile in(source);
@@ -120,7 +121,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
     if (const int failed = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); failed != 0)
       return fail(WriteFailure(source, target, ErrorText(failed)));
   }
-  if (const int failed = FinishTemporary(out, temporary); failed != 0)
+  if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
     return Outcome::Failure(WriteFailure(source, target, ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
@@ -143,12 +144,13 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   return Outcome::Success();
 }
 
-Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
+Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush flush) {
   if (::rename(staged.c_str(), target.c_str()) != 0)
     return Outcome::Failure(files_detail::RenameFailure(target, ErrorText(errno)));
   // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
   // flush a folder; the file itself is already flushed, so that is no failure.
-  FlushFolder(FolderOf(target));
+  if (flush == Flush::Now)
+    FlushFolder(FolderOf(target));
   return Outcome::Success();
 }
 
@@ -162,6 +164,13 @@ Outcome FlushFile(const fs::path& path) {
   const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
     return Outcome::Failure(files_detail::ContentFailure(path, ErrorText(errno)));
+  return Outcome::Success();
+}
+
+Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
+  const Fd file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (!file || ::fsync(file.get()) != 0)
+    return Outcome::Failure(WriteFailure(source, target, ErrorText(errno)));
   return Outcome::Success();
 }
 

@@ -152,8 +152,9 @@ UniqueHandle CreateTemporaryBeside(const fs::path& target, fs::path* temporary, 
 
 // Flushes and closes the temporary file `out`: ERROR_SUCCESS, or the error, and then the file is
 // gone.
-DWORD FinishTemporary(UniqueHandle& out, const fs::path& temporary) {
-  DWORD error = ::FlushFileBuffers(out.get()) ? ERROR_SUCCESS : ::GetLastError();
+DWORD FinishTemporary(UniqueHandle& out, const fs::path& temporary, Flush flush = Flush::Now) {
+  DWORD error =
+      flush == Flush::Later || ::FlushFileBuffers(out.get()) ? ERROR_SUCCESS : ::GetLastError();
   if (!::CloseHandle(out.release()) && error == ERROR_SUCCESS)
     error = ::GetLastError();
   if (error != ERROR_SUCCESS)
@@ -163,7 +164,7 @@ DWORD FinishTemporary(UniqueHandle& out, const fs::path& temporary) {
 
 }  // namespace
 
-Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged) {
+Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged, Flush flush) {
   UniqueHandle in;
   const DWORD opened = WithRetry(source, [&] {
     in = FromCreateFile(::CreateFileW(source.c_str(), GENERIC_READ,
@@ -198,7 +199,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
     if (const DWORD failed = WriteAll(out.get(), buffer.get(), got); failed != ERROR_SUCCESS)
       return fail(WriteFailure(source, target, win::ErrorText(failed)));
   }
-  if (const DWORD failed = FinishTemporary(out, temporary); failed != ERROR_SUCCESS)
+  if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
     return Outcome::Failure(WriteFailure(source, target, win::ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
@@ -222,7 +223,8 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   return Outcome::Success();
 }
 
-Outcome CommitStaged(const fs::path& staged, const fs::path& target) {
+Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
+  // Always written through: FlushFolder has no folder to flush here.
   const DWORD error = WithRetry(target, [&] {
     return LastErrorUnless(::MoveFileExW(staged.c_str(), target.c_str(),
                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
@@ -242,6 +244,15 @@ Outcome FlushFile(const fs::path& path) {
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
     return Outcome::Failure(files_detail::ContentFailure(path, win::ErrorText(::GetLastError())));
+  return Outcome::Success();
+}
+
+Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
+  const UniqueHandle file = FromCreateFile(::CreateFileW(
+      staged.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file || !::FlushFileBuffers(file.get()))
+    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(::GetLastError())));
   return Outcome::Success();
 }
 

@@ -255,7 +255,8 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
   if (const Outcome kept = run.KeepTemplate(archive); !kept.ok)
     return Unchanged(kept.message);
   const fs::path keptArchive = *run.keptTemplate();
-  if (const Outcome copied = ReplaceWithCopy(picture, bitmap); !copied.ok)
+  // A work file: a crash leaves nothing that needs it.
+  if (const Outcome copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
@@ -281,18 +282,14 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
     return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
   }
-  // The rebuilt template is on disk before anything relies on it (its kept copy goes with the
-  // journal once the set is in place).
-  if (const Outcome flushed = FlushFile(archive); !flushed.ok) {
-    run.PutBackTemplate();
-    return Unchanged(game.Relative(flushed.message));
-  }
   install_detail::EmptyWorkFolder(game);
 
   Announce(options, InstallStep::InstallingFiles);
   const std::array<fs::path, 4> targets = install_detail::TargetsOf(game, id);
   Transaction::Set set;
   set.record = install_detail::ImportUpdate(game, ballName);
+  // The rebuilt template is on disk before its kept copy goes, which the journal's end removes.
+  set.alsoFlush.push_back(archive);
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     set.files.push_back({targets[i], kPerIdFiles[i] == PerIdFile::Texture
                                          ? archive

@@ -302,7 +302,6 @@ Outcome RemoveJournal(const GameFolder& game) {
   const Outcome removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
     return Outcome::Failure(game.Relative(removed.message));
-  FlushFolder(game.path());
   return Outcome::Success();
 }
 

@@ -67,7 +67,8 @@ bool JournalExists(const GameFolder& game);
 /// Writes `journal` crash-safely, over the one that is there.
 Outcome WriteJournal(const GameFolder& game, const Journal& journal);
 
-/// Removes the journal and flushes the data folder: the last step of a transaction.
+/// Removes the journal: the last step of a transaction. Its removal need not outlast a power cut:
+/// a journal found again is finished or undone again, to the same end.
 Outcome RemoveJournal(const GameFolder& game);
 
 /// The journal of the data folder, or a failure whose sentence says that it is damaged and what

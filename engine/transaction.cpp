@@ -124,7 +124,8 @@ Outcome Transaction::KeepTemplate(const fs::path& archive) {
   if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
     return Outcome::Failure(game_.Relative(copied.message));
   owned_.push_back(staged);
-  if (Outcome committed = CommitStaged(staged, kept); !committed.ok)
+  // The journal's own rename flushes the folder that both lie in; the FSH tool runs only after.
+  if (Outcome committed = CommitStaged(staged, kept, Flush::Later); !committed.ok)
     return Outcome::Failure(game_.Relative(committed.message));
   owned_.pop_back();
   journal_.keptTemplate = kept;
@@ -158,13 +159,19 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     return failed;
   };
 
+  // Every file is written first and flushed after, once each, and each folder once, so that
+  // the disk is waited for as seldom as the journal allows.
+  using Written = PendingFlush;
+  std::vector<Written> written;
   for (const Placement& placement : set.files) {
     SetFile file;
     file.target = placement.target;
-    if (const Outcome copied = StageCopy(placement.source, placement.target, &file.staged);
+    if (const Outcome copied =
+            StageCopy(placement.source, placement.target, &file.staged, Flush::Later);
         !copied.ok)
       return fail(set.unchanged(game_.Relative(copied.message), {}));
     owned_.push_back(file.staged);
+    written.push_back({file.staged, placement.source, placement.target});
     journal.files.push_back(std::move(file));
   }
   // What the install record will hold, read from the staged copies while nothing has changed.
@@ -181,11 +188,18 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       return fail(set.unchanged(
           "Could not create the backup folder " + game_.Shown(folder) + ": " + *failed, {}));
     NewBackup made{backup.target, {}};
-    if (const Outcome copied = StageCopy(backup.source, backup.target, &made.staged); !copied.ok)
+    if (const Outcome copied = StageCopy(backup.source, backup.target, &made.staged, Flush::Later);
+        !copied.ok)
       return fail(set.unchanged(game_.Relative(copied.message), {}));
     owned_.push_back(made.staged);
+    written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
   }
+  std::vector<PendingFlush> flushes = written;
+  for (const fs::path& file : set.alsoFlush)
+    flushes.push_back({file, {}, {}});
+  if (const Outcome flushed = FlushTogether(flushes); !flushed.ok)
+    return fail(set.unchanged(game_.Relative(flushed.message), {}));
   for (SetFile& file : journal.files) {
     if (!FileExists(file.target))
       continue;
@@ -195,8 +209,19 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     owned_.push_back(aside);
     file.kept = std::move(aside);
   }
-  if (const Outcome written = WriteJournal(game_, journal); !written.ok)
-    return fail(set.unchanged(written.message, {}));
+  // The names of the staged and kept files outlast a power cut before the journal that names
+  // them does: the data folder's is flushed by the journal's own rename.
+  std::vector<fs::path> folders;
+  for (const Written& file : written) {
+    if (std::find(folders.begin(), folders.end(), file.target.parent_path()) == folders.end())
+      folders.push_back(file.target.parent_path());
+  }
+  for (const fs::path& folder : folders) {
+    if (folder != game_.path())
+      FlushFolder(folder);
+  }
+  if (const Outcome journalled = WriteJournal(game_, journal); !journalled.ok)
+    return fail(set.unchanged(journalled.message, {}));
   // From here on the journal owns the temporary files: only it may remove them.
   journal_ = journal;
   journalWritten_ = true;
@@ -210,13 +235,17 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     return set.unchanged(sentence, {});
   };
   for (const NewBackup& backup : journal.backups) {
-    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
+    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup, Flush::Later);
+        !renamed.ok)
       return renameFailed(renamed);
   }
   for (const SetFile& file : journal.files) {
-    if (const Outcome renamed = CommitStaged(file.staged, file.target); !renamed.ok)
+    if (const Outcome renamed = CommitStaged(file.staged, file.target, Flush::Later); !renamed.ok)
       return renameFailed(renamed);
   }
+  // Every rename outlasts a power cut before the journal can go.
+  for (const fs::path& folder : folders)
+    FlushFolder(folder);
   // The set is whole and new. A journal that cannot be removed is finished by the next run.
   std::vector<FileFingerprint> fingerprints;
   for (const SetFile& file : journal.files)
@@ -230,8 +259,8 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
 }
 
 Outcome Transaction::RollBack(const Journal& journal) {
-  // Every target that holds its new content gets its old content back first; only then do the
-  // staged files go, and the journal last.
+  // Every target that holds its new content gets its old content back first (each rename
+  // flushed); only then do the staged files go, and the journal last.
   for (const SetFile& file : journal.files) {
     if (!HoldsNewContent(file))
       continue;  // never renamed in, or put back already
@@ -257,7 +286,7 @@ Outcome Transaction::RollBack(const Journal& journal) {
         !back.ok)
       return Outcome::Failure(game_.Relative(back.message));
   }
-  return Close(journal);
+  return Close(journal, Flush::Now);
 }
 
 Outcome Transaction::Finish(const Journal& journal,
@@ -278,11 +307,13 @@ Outcome Transaction::Finish(const Journal& journal,
     }
     note = ApplyRecordUpdate(game_, journal.id, *journal.record, files);
   }
-  Close(journal);
+  // The set is whole and on disk: should the removals below not outlast a power cut, the
+  // journal found again is finished again.
+  Close(journal, Flush::Later);
   return Outcome::Success(note);
 }
 
-Outcome Transaction::Close(const Journal& journal) {
+Outcome Transaction::Close(const Journal& journal, Flush flush) {
   std::vector<fs::path> leftovers;
   for (const SetFile& file : journal.files) {
     leftovers.push_back(file.staged);
@@ -302,8 +333,10 @@ Outcome Transaction::Close(const Journal& journal) {
       folders.push_back(file.parent_path());
   }
   // What was undone or removed is on disk before the journal that tells how to do it goes.
-  for (const fs::path& folder : folders)
-    FlushFolder(folder);
+  if (flush == Flush::Now) {
+    for (const fs::path& folder : folders)
+      FlushFolder(folder);
+  }
   return RemoveJournal(game_);
 }
 

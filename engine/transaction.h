@@ -49,6 +49,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files.h"
 #include "folder_lock.h"
 #include "install_files.h"
 #include "install_record.h"
@@ -98,6 +99,9 @@ class Transaction {
     /// The backups to make first, each with the target whose current content it keeps.
     std::vector<Placement> backups;
     std::optional<RecordUpdate> record;
+    /// Files that the set relies on and another program wrote (the rebuilt template), flushed
+    /// with the staged files before the journal is written.
+    std::vector<std::filesystem::path> alsoFlush;
     /// A failure that changed nothing, from a sentence: "...; no game file was changed."
     Outcome (*unchanged)(std::string_view sentence, std::string details) = Unchanged;
   };
@@ -115,8 +119,9 @@ class Transaction {
   // Finishes the set of `journal` whose targets all hold their new contents.
   Outcome Finish(const Journal& journal,
                  const std::optional<std::vector<FileFingerprint>>& fingerprints);
-  // Removes the staged and kept files of `journal`, flushes their folders, removes the journal.
-  Outcome Close(const Journal& journal);
+  // Removes the staged and kept files of `journal`, flushes their folders (unless `flush` is
+  // Later), and removes the journal.
+  Outcome Close(const Journal& journal, Flush flush);
   // Removes each temporary file in the folders that runs write into, and a template copy that
   // no journal names.
   void Sweep();

@@ -180,7 +180,8 @@ TEST(CliSpecialFiles, AddSaysWhatThePictureIs) {
     Make(odd, k.kind);
     // A folder keeps the sentence it always had.
     const std::string clause = k.kind == Kind::Folder ? "is a folder" : k.clause;
-    const Snapshot before = TakeSnapshot(data.path(), testing::Listing::FilesAndFolders);
+    const Snapshot before =
+        TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult asBall = RunCli(data.path(), {"add", Utf8FromPath(odd)});
     EXPECT_EQ(asBall.exitCode, 1);
     EXPECT_EQ(asBall.err, "The bitmap " + Quoted(odd) + " " + clause + "; nothing was written.\n");
@@ -189,7 +190,9 @@ TEST(CliSpecialFiles, AddSaysWhatThePictureIs) {
     EXPECT_EQ(asScreenshot.exitCode, 1);
     EXPECT_EQ(asScreenshot.err,
               "The screenshot " + Quoted(odd) + " " + clause + "; nothing was written.\n");
-    EXPECT_TRUE(TakeSnapshot(data.path(), testing::Listing::FilesAndFolders) == before);
+    // The empty lock file, which an addition takes, stays between runs by design.
+    EXPECT_TRUE(TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
+                before);
   }
 }
 
@@ -209,12 +212,14 @@ TEST(CliSpecialFiles, AJournalThatNamesALinkPutsNothingBack) {
     fs::create_symlink(elsewhere / (dangling ? "nothing" : "outside"), data / kept);
     testing::WriteFile(data / staged, "a staged model");
     // The texture was renamed in (its staged file is gone); the others were not.
-    std::string journal = "kestrova-journal 2\nid 7\nrecord original\n";
+    std::string journal = "kestrova-journal 3\nrun import 7\nrecord original\n";
+    const std::string fingerprint = "14 " + std::string(64, '0') + " ";  // of the new content
     for (const PerIdFile file : kPerIdFiles) {
       const std::string name = Utf8FromPath(TargetPath(file, "7"));
-      journal += file == PerIdFile::Texture
-                     ? "file " + name + " .kestrova-00000000000000cc.tmp " + kept + "\n"
-                     : "file " + name + " " + staged + " -\n";
+      journal +=
+          file == PerIdFile::Texture
+              ? "file " + fingerprint + ".kestrova-00000000000000cc.tmp " + kept + " " + name + "\n"
+              : "file " + fingerprint + staged + " - " + name + "\n";
     }
     testing::WriteFile(data / JournalFile(), journal + "end\n");
     const Snapshot before = TakeSnapshot(data.path(), testing::Listing::FilesAndFolders);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,50 @@ TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
       EXPECT_TRUE(testing::ReadFile(folders_.back() / file) == prepared_.before.at(file)) << file;
     }
   }
+}
+
+// A power cut may keep the removal of staged files and lose the renames that came before it: the
+// next run must not take the set for finished because its staged files are gone, but tell from
+// the targets themselves that they are old.
+TEST_F(FlushOrder, StagedFilesThatAreGoneDoNotMakeASetFinished) {
+  const Trace counted = Import("count", std::nullopt);
+  const fs::path third = prepared_.scenario.gameFiles[2];
+  int renames = 0;
+  int when = 0;
+  for (const std::string& call : counted.calls()) {
+    if (!call.starts_with("rename("))
+      continue;
+    ++renames;
+    if (counted.Is("rename", third)(call) && call.find(".kestrova-") != std::string::npos)
+      when = renames;
+  }
+  ASSERT_GT(when, 0) << "the import never renamed " << third;
+  // Killed before its third rename, then the staged files of the last two removed, as a power
+  // cut that kept those removals of a rollback but not its renames would leave them.
+  Import("cut", Injection{"rename", "signal=KILL", when});
+  const fs::path folder = folders_.back();
+  const std::string journal = testing::ReadFile(folder / kJournalFile);
+  ASSERT_FALSE(journal.empty()) << "the killed import left no journal";
+  std::istringstream lines(journal);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("file "))
+      continue;
+    std::istringstream words(line);
+    std::string word;
+    std::string staged;
+    for (int i = 0; i < 4 && words >> word; ++i)
+      staged = word;  // file, size, digest, staged
+    fs::remove(folder / staged);
+  }
+  const testing::ProcessResult status =
+      testing::RunCli(folder, {"status", std::string(kScenarioId)});
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  for (size_t i = 0; i + 1 < prepared_.scenario.gameFiles.size(); ++i) {
+    const std::string& file = prepared_.scenario.gameFiles[i];
+    EXPECT_TRUE(testing::ReadFile(folder / file) == prepared_.before.at(file))
+        << file << " is not its old content";
+  }
+  EXPECT_EQ(status.out.find("installed"), std::string::npos) << status.out;
 }
 
 }  // namespace
