@@ -195,9 +195,11 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
   }
-  std::vector<PendingFlush> flushes = written;
+  // The files that the set relies on first: FlushTogether flushes the first on this thread.
+  std::vector<PendingFlush> flushes;
   for (const fs::path& file : set.alsoFlush)
     flushes.push_back({file, {}, {}});
+  flushes.insert(flushes.end(), written.begin(), written.end());
   if (const Outcome flushed = FlushTogether(flushes); !flushed.ok)
     return fail(set.unchanged(game_.Relative(flushed.message), {}));
   for (SetFile& file : journal.files) {

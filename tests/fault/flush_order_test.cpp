@@ -86,8 +86,12 @@ class Trace {
   fs::path folder_;
 };
 
+// The start of a tool: a new process, not a thread of the program's own (strace follows neither,
+// so the flushes checked here are those of the program's main thread).
 bool IsProcessStart(const std::string& call) {
-  return call.starts_with("clone(") || call.starts_with("clone3(") || call.starts_with("vfork(");
+  return (call.starts_with("clone(") || call.starts_with("clone3(") ||
+          call.starts_with("vfork(")) &&
+         call.find("CLONE_THREAD") == std::string::npos;
 }
 
 class FlushOrder : public ::testing::Test {
