@@ -146,9 +146,42 @@ void BM_ReadTheFifteenTextures(benchmark::State& state) {
   }
 }
 
+// The reads again, each file into memory of its own that is kept until the next round, as a
+// program that holds the archives does: the kernel's copy then goes to memory that is not in the
+// processor's cache, where the reads above reuse one small buffer.
+void BM_ReadTheFifteenTexturesIntoMemory(benchmark::State& state) {
+  const DemoFolder* folder = FolderFor(state);
+  if (folder == nullptr)
+    return;
+  std::vector<std::string> files;
+  for (const char* id : kIds)
+    files.push_back(folder->Texture(id).string());
+  std::vector<std::string> kept(files.size());
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      std::error_code error;
+      const auto size = static_cast<std::size_t>(fs::file_size(files[i], error));
+      const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 || error) {
+        state.SkipWithError(("cannot open " + files[i]).c_str());
+        return;
+      }
+      std::string bytes(size, '\0');
+      std::size_t done = 0;
+      ssize_t got = 0;
+      while (done < size && (got = ::read(fd, bytes.data() + done, size - done)) > 0)
+        done += static_cast<std::size_t>(got);
+      ::close(fd);
+      kept[i] = std::move(bytes);
+      benchmark::DoNotOptimize(kept[i].data());
+    }
+  }
+}
+
 BENCHMARK(BM_DecodeTheFifteenTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DecodeTheFifteenTexturesDroppingEach)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTheFifteenTextures)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTheFifteenTexturesIntoMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
