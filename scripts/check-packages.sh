@@ -39,10 +39,14 @@ window_check() {
     echo "kestrova.exe showed no main window within a minute." >&2
     return 1
   fi
-  # Alt+F4 is openbox's close, as a user's.
-  xdotool windowactivate --sync "$window" key alt+F4 >>"$work/kestrova-exe.log" 2>&1 || true
-  for _ in $(seq 300); do
+  # Alt+F4 is openbox's close, as a user's. On a busy machine the window may be shown before
+  # Wine takes its close: while it is still shown, it is closed again every few seconds.
+  for i in $(seq 300); do
     kill -0 "$program" 2>/dev/null || break
+    if [ $((i % 50)) -eq 1 ] && xdotool search --onlyvisible --name '^Kestrova 2005 by Tarnwick' 2>/dev/null |
+      grep -qx "$window"; then
+      xdotool windowactivate --sync "$window" key alt+F4 >>"$work/kestrova-exe.log" 2>&1 || true
+    fi
     sleep 0.1
   done
   if kill -0 "$program" 2>/dev/null; then

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -67,6 +68,16 @@ struct Program {
     WriteBitmap(data / "Qubrin" / "zenit.bmp", Qt::yellow);
     WriteBitmap(data / "Qubrin" / "screens" / "zenit-screen.bmp", Qt::yellow, QSize(40, 40));
     WriteBitmap(data / "Qubrin" / "screens" / "noball.bmp", Qt::gray, QSize(50, 50));
+  }
+
+  // Drops the main window with its frame at `topLeft`, as a drag leaves it: its client area is
+  // placed and the frame stays around it. (A frame position handed to Qt switches the window's
+  // gravity for that one request; a busy window manager has taken such a request by the client's
+  // gravity, placing the frame a title bar higher.)
+  void dropAt(QPoint topLeft) {
+    QWindow* handle = form1.windowHandle();
+    const QMargins margins = handle->frameMargins();
+    handle->setPosition(topLeft + QPoint(margins.left(), margins.top()));
   }
 
   QStringList balls() const {
@@ -203,12 +214,12 @@ void ActivationTest::droppedNearAnEdgeSnapsToIt() {
   Program program;
   QVERIFY(program.managed());
   const QRect area = program.form1.screen()->availableGeometry();
-  program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 6, area.top() + 120));
+  program.dropAt(QPoint(area.left() + 6, area.top() + 120));
   QTRY_COMPARE_WITH_TIMEOUT(program.form1.windowHandle()->frameGeometry().topLeft(),
                             QPoint(area.left(), area.top() + 120), kEventWait);
   const int nearBottom =
       area.bottom() + 1 - program.form1.windowHandle()->frameGeometry().height() - 7;
-  program.form1.windowHandle()->setFramePosition(QPoint(area.left() + 200, nearBottom));
+  program.dropAt(QPoint(area.left() + 200, nearBottom));
   QTRY_COMPARE_WITH_TIMEOUT(
       program.form1.windowHandle()->frameGeometry().topLeft(),
       QPoint(area.left() + 200,
