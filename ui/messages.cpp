@@ -81,7 +81,8 @@ class Box : public QMessageBox {
     QLabel* label = TextLabel();
     if (!label)
       return;
-    label->setWordWrap(false);
+    if (label->wordWrap())
+      label->setWordWrap(false);
     label->setText(text_);
     layout()->activate();
     // What the box needs beside the text: its margins, and the icon's column where it has one.
@@ -97,7 +98,9 @@ class Box : public QMessageBox {
 
   // The box's fixed size: as wide as its lines (or its title) need, as high as they need.
   void Fit() {
-    if (QLabel* label = TextLabel())
+    // Only when Qt has turned it on: setting it at all asks for the layout again, and so for
+    // another Fit().
+    if (QLabel* label = TextLabel(); label && label->wordWrap())
       label->setWordWrap(false);
     layout()->activate();
     const QSize needed = layout()->totalMinimumSize();
