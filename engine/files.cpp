@@ -180,26 +180,32 @@ Outcome KeepAside(const fs::path& file, fs::path* kept) {
   return StageCopy(file, file, kept);
 }
 
-Outcome FlushTogether(const std::vector<PendingFlush>& files) {
+namespace {
+
+// Calls `work(i)` for every i below `count`: the first on this thread, the others beside it.
+template <typename Work>
+void SideBySide(size_t count, Work work) {
+  std::vector<std::jthread> others;
+  for (size_t i = 1; i < count; ++i)
+    others.emplace_back(work, i);
+  if (count > 0)
+    work(0);
+}
+
+}  // namespace
+
+std::vector<Outcome> FlushTogether(const std::vector<PendingFlush>& files) {
   std::vector<Outcome> flushed(files.size());
-  const auto flush = [&](size_t i) {
+  SideBySide(files.size(), [&](size_t i) {
     const PendingFlush& file = files[i];
-    flushed[i] = file.source.empty() ? FlushFile(file.staged)
+    flushed[i] = file.source.empty() ? FlushFile(file.staged, file.target)
                                      : FlushStaged(file.staged, file.source, file.target);
-  };
-  {
-    // The first on this thread, the others beside it; each thread writes its own outcome.
-    std::vector<std::jthread> others;
-    for (size_t i = 1; i < files.size(); ++i)
-      others.emplace_back(flush, i);
-    if (!files.empty())
-      flush(0);
-  }
-  for (const Outcome& outcome : flushed) {
-    if (!outcome.ok)
-      return outcome;
-  }
-  return Outcome::Success();
+  });
+  return flushed;
+}
+
+void FlushFolders(const std::vector<fs::path>& folders) {
+  SideBySide(folders.size(), [&](size_t i) { FlushFolder(folders[i]); });
 }
 
 bool IsTemporaryName(std::string_view name) {

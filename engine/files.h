@@ -35,10 +35,10 @@ enum class Flush { Now, Later };
 Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
                   std::filesystem::path* staged, Flush flush = Flush::Now);
 
-/// Writes `content` into a new temporary file beside `target`, flushed to disk, as StageCopy does
-/// with a file's content.
+/// Writes `content` into a new temporary file beside `target`, flushed to disk (unless `flush` is
+/// Later), as StageCopy does with a file's content.
 Outcome StageContent(std::string_view content, const std::filesystem::path& target,
-                     std::filesystem::path* staged);
+                     std::filesystem::path* staged, Flush flush = Flush::Now);
 
 /// Renames the staged file over `target` in one step and flushes the folder (unless `flush` is
 /// Later). On failure the staged file is left for the caller to remove.
@@ -71,7 +71,8 @@ Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path
 
 /// Flushes the file `path` to disk, so that its content outlasts a power cut (a file that a tool
 /// wrote, before the copy that could replace it goes). On failure the sentence names the file.
-Outcome FlushFile(const std::filesystem::path& path);
+/// `shown`, when given, is the file that the sentence names instead (the target of a staged file).
+Outcome FlushFile(const std::filesystem::path& path, const std::filesystem::path& shown = {});
 
 /// Flushes a file that StageCopy (with Flush::Later) made from `source` beside `target`; on
 /// failure the sentence is StageCopy's, and the file stays for the caller to remove.
@@ -79,7 +80,8 @@ Outcome FlushStaged(const std::filesystem::path& staged, const std::filesystem::
                     const std::filesystem::path& target);
 
 /// A file to flush: one that StageCopy (with Flush::Later) made from `source` beside `target`,
-/// or, without a source, a file of its own (`staged` is then the file, as FlushFile takes it).
+/// or, without a source, one that StageContent made for `target`, or a file of its own (`staged`,
+/// with no target either).
 struct PendingFlush {
   std::filesystem::path staged;
   std::filesystem::path source;
@@ -87,9 +89,12 @@ struct PendingFlush {
 };
 
 /// Flushes every file of `files` at once (side by side, so that the disk is waited for about
-/// once, not once for each). On failure the sentence is that of the first file in the list that
-/// failed, as FlushStaged or FlushFile gives it.
-Outcome FlushTogether(const std::vector<PendingFlush>& files);
+/// once, not once for each): an outcome for each, in their order, with the sentence of
+/// FlushStaged or FlushFile.
+std::vector<Outcome> FlushTogether(const std::vector<PendingFlush>& files);
+
+/// Flushes every folder of `folders` at once, as FlushFolder does each.
+void FlushFolders(const std::vector<std::filesystem::path>& folders);
 
 /// Flushes the folder `folder`, so that the names made, renamed or removed in it last through a
 /// power cut. Some file systems cannot flush a folder: that is no failure, and nothing is said.

@@ -127,7 +127,8 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   return Outcome::Success();
 }
 
-Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged) {
+Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged,
+                     Flush flush) {
   fs::path temporary;
   int error = 0;
   Fd out = CreateTemporaryBeside(target, 0644, &temporary, &error);
@@ -138,7 +139,7 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
     ::unlink(temporary.c_str());
     return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
   }
-  if (const int failed = FinishTemporary(out, temporary); failed != 0)
+  if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
     return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
@@ -160,10 +161,11 @@ void FlushFolder(const fs::path& folder) {
     ::fsync(opened.get());
 }
 
-Outcome FlushFile(const fs::path& path) {
+Outcome FlushFile(const fs::path& path, const fs::path& shown) {
   const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
-    return Outcome::Failure(files_detail::ContentFailure(path, ErrorText(errno)));
+    return Outcome::Failure(
+        files_detail::ContentFailure(shown.empty() ? path : shown, ErrorText(errno)));
   return Outcome::Success();
 }
 

@@ -205,7 +205,8 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   return Outcome::Success();
 }
 
-Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged) {
+Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged,
+                     Flush flush) {
   fs::path temporary;
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
@@ -217,7 +218,7 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
     ::DeleteFileW(temporary.c_str());
     return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
   }
-  if (const DWORD failed = FinishTemporary(out, temporary); failed != ERROR_SUCCESS)
+  if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
     return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
   *staged = std::move(temporary);
   return Outcome::Success();
@@ -238,12 +239,13 @@ void FlushFolder(const fs::path&) {
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returns once the rename is on disk.
 }
 
-Outcome FlushFile(const fs::path& path) {
+Outcome FlushFile(const fs::path& path, const fs::path& shown) {
   const UniqueHandle file = FromCreateFile(::CreateFileW(
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
-    return Outcome::Failure(files_detail::ContentFailure(path, win::ErrorText(::GetLastError())));
+    return Outcome::Failure(files_detail::ContentFailure(shown.empty() ? path : shown,
+                                                         win::ErrorText(::GetLastError())));
   return Outcome::Success();
 }
 

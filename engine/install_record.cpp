@@ -337,6 +337,26 @@ std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
   return failed.empty() ? std::string() : Note(game, failed, consequence);
 }
 
+std::string RecordTextWith(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+                           const std::array<FileFingerprint, 4>& files) {
+  InstallRecord record = ReadRecord(game);
+  if (const std::optional<size_t> index = IndexOf(id))
+    record.entries[*index] =
+        RecordEntry{update.kind, update.ballName,
+                    chrono::floor<chrono::seconds>(chrono::system_clock::now()), files};
+  return RecordText(record);
+}
+
+std::string RecordNote(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+                       std::string_view failed) {
+  const std::string consequence = update.kind == RecordEntry::Kind::Installed
+                                      ? ", so the status of ball ID " + std::string(id) +
+                                            " does not show '" + update.ballName +
+                                            "' until it is imported again"
+                                      : std::string();
+  return Note(game, LowerFirst(WithoutFullStop(game.Relative(std::string(failed)))), consequence);
+}
+
 std::string EscapedName(std::string_view name) {
   return Escaped(name);
 }

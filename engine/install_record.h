@@ -90,6 +90,17 @@ std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
                               const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files);
 
+/// The record's text once `update` (with the time now and `files`, the fingerprints of the four
+/// files that the run puts in place) is recorded for `id`: for a run that writes the record as a
+/// part of its set, in a staged file renamed in with the set's files.
+std::string RecordTextWith(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+                           const std::array<FileFingerprint, 4>& files);
+
+/// The note of a record that could not be written, from the file layer's sentence `failed`, as
+/// ApplyRecordUpdate gives it.
+std::string RecordNote(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+                       std::string_view failed);
+
 /// A ball name as a line of the record or the journal holds it ("\\", "\n", "\r"), and back.
 std::string EscapedName(std::string_view name);
 std::optional<std::string> UnescapedName(std::string_view text);

@@ -291,10 +291,18 @@ bool JournalExists(const GameFolder& game) {
   return fs::exists(fs::symlink_status(JournalPath(game), error));
 }
 
-Outcome WriteJournal(const GameFolder& game, const Journal& journal) {
-  if (const Outcome written = WriteFileSafely(JournalPath(game), Serialise(game, journal));
-      !written.ok)
-    return Outcome::Failure(game.Relative(written.message));
+Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlush* pending) {
+  pending->target = JournalPath(game);
+  if (const Outcome staged =
+          StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
+      !staged.ok)
+    return Outcome::Failure(game.Relative(staged.message));
+  return Outcome::Success();
+}
+
+Outcome CommitJournal(const GameFolder& game, const fs::path& staged) {
+  if (const Outcome renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
+    return Outcome::Failure(game.Relative(renamed.message));
   return Outcome::Success();
 }
 

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "install_files.h"
 #include "install_record.h"
 #include "outcome.h"
@@ -64,8 +65,13 @@ std::filesystem::path KeptTemplateFile();
 /// True when there is a journal in the data folder (or something else under its name).
 bool JournalExists(const GameFolder& game);
 
-/// Writes `journal` crash-safely, over the one that is there.
-Outcome WriteJournal(const GameFolder& game, const Journal& journal);
+/// Writes `journal` into a staged file beside the journal, not flushed: for a phase that flushes
+/// it together with the files it names (FlushTogether, as `*pending`), then renames it in with
+/// CommitJournal. The sentence of a failure names the journal.
+Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlush* pending);
+
+/// Renames a staged and flushed journal into place and flushes the data folder.
+Outcome CommitJournal(const GameFolder& game, const std::filesystem::path& staged);
 
 /// Removes the journal: the last step of a transaction. Its removal need not outlast a power cut:
 /// a journal found again is finished or undone again, to the same end.

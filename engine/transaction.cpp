@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "status.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -120,22 +121,39 @@ Outcome Transaction::Recover() {
 
 Outcome Transaction::KeepTemplate(const fs::path& archive) {
   const fs::path kept = game_.path() / KeptTemplateFile();
-  fs::path staged;
-  if (Outcome copied = StageCopy(archive, kept, &staged); !copied.ok)
+  PendingFlush copy{{}, archive, kept};
+  if (Outcome copied = StageCopy(archive, kept, &copy.staged, Flush::Later); !copied.ok)
     return Outcome::Failure(game_.Relative(copied.message));
-  owned_.push_back(staged);
-  // The journal's own rename flushes the folder that both lie in; the FSH tool runs only after.
-  if (Outcome committed = CommitStaged(staged, kept, Flush::Later); !committed.ok)
-    return Outcome::Failure(game_.Relative(committed.message));
-  owned_.pop_back();
-  journal_.keptTemplate = kept;
-  if (Outcome written = WriteJournal(game_, journal_); !written.ok) {
-    journal_.keptTemplate.reset();
-    RemoveFile(kept);
-    return written;
+  owned_.push_back(copy.staged);
+  Journal journal = journal_;
+  journal.keptTemplate = kept;
+  PendingFlush journalFile;
+  if (Outcome staged = StageJournal(game_, journal, &journalFile); !staged.ok)
+    return staged;
+  owned_.push_back(journalFile.staged);
+  // The copy and the journal are flushed together, and both renames with one flush of the
+  // folder that holds them; the FSH tool runs only after. Should a power cut keep the journal
+  // and lose the copy, the journal names a copy that is not there, and the template that the
+  // tool never touched stays as it is.
+  for (const Outcome& flushed : FlushTogether({copy, journalFile})) {
+    if (!flushed.ok)
+      return Outcome::Failure(game_.Relative(flushed.message));
   }
+  if (Outcome committed = CommitStaged(copy.staged, kept, Flush::Later); !committed.ok)
+    return Outcome::Failure(game_.Relative(committed.message));
+  Disown(copy.staged);
+  if (Outcome committed = CommitJournal(game_, journalFile.staged); !committed.ok) {
+    RemoveFile(kept);
+    return committed;
+  }
+  Disown(journalFile.staged);
+  journal_ = std::move(journal);
   journalWritten_ = true;
   return Outcome::Success();
+}
+
+void Transaction::Disown(const fs::path& file) {
+  std::erase(owned_, file);
 }
 
 bool Transaction::PutBackTemplate() {
@@ -195,13 +213,6 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
   }
-  // The files that the set relies on first: FlushTogether flushes the first on this thread.
-  std::vector<PendingFlush> flushes;
-  for (const fs::path& file : set.alsoFlush)
-    flushes.push_back({file, {}, {}});
-  flushes.insert(flushes.end(), written.begin(), written.end());
-  if (const Outcome flushed = FlushTogether(flushes); !flushed.ok)
-    return fail(set.unchanged(game_.Relative(flushed.message), {}));
   for (SetFile& file : journal.files) {
     if (!FileExists(file.target))
       continue;
@@ -218,19 +229,70 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     if (std::find(folders.begin(), folders.end(), file.target.parent_path()) == folders.end())
       folders.push_back(file.target.parent_path());
   }
+  // The install record, written anew as a part of the set: a record that cannot be written
+  // never stops the run, which ends with a note.
+  std::optional<PendingFlush> record;
+  if (set.record && journal.files.size() == kPerIdFiles.size()) {
+    std::array<FileFingerprint, 4> fresh;
+    for (size_t i = 0; i < fresh.size(); ++i)
+      fresh[i] = journal.files[i].fresh;
+    record.emplace();
+    record->target = game_.At(InstallRecordFile());
+    if (const Outcome staged = StageContent(RecordTextWith(game_, journal.id, *set.record, fresh),
+                                            record->target, &record->staged, Flush::Later);
+        staged.ok) {
+      owned_.push_back(record->staged);
+    } else {
+      *note = RecordNote(game_, journal.id, *set.record, staged.message);
+      record.reset();
+    }
+  }
+  PendingFlush journalFile;
+  if (const Outcome staged = StageJournal(game_, journal, &journalFile); !staged.ok)
+    return fail(set.unchanged(staged.message, {}));
+  owned_.push_back(journalFile.staged);
+
+  // Every file once, all at once: the staged ones, the files that the set relies on, the
+  // journal and the record.
+  // The files that the set relies on first: FlushTogether flushes the first on this thread.
+  std::vector<PendingFlush> flushes;
+  for (const fs::path& file : set.alsoFlush)
+    flushes.push_back({file, {}, {}});
+  flushes.insert(flushes.end(), written.begin(), written.end());
+  flushes.push_back(journalFile);
+  if (record)
+    flushes.push_back(*record);
+  const std::vector<Outcome> flushed = FlushTogether(flushes);
+  for (size_t i = 0; i + (record ? 1 : 0) < flushed.size(); ++i) {
+    if (!flushed[i].ok)
+      return fail(set.unchanged(game_.Relative(flushed[i].message), {}));
+  }
+  if (record && !flushed.back().ok) {
+    *note = RecordNote(game_, journal.id, *set.record, flushed.back().message);
+    RemoveFile(record->staged);
+    record.reset();
+  }
+  std::vector<fs::path> others;
   for (const fs::path& folder : folders) {
     if (folder != game_.path())
-      FlushFolder(folder);
+      others.push_back(folder);
   }
-  if (const Outcome journalled = WriteJournal(game_, journal); !journalled.ok)
+  FlushFolders(others);
+  if (const Outcome journalled = CommitJournal(game_, journalFile.staged); !journalled.ok)
     return fail(set.unchanged(journalled.message, {}));
   // From here on the journal owns the temporary files: only it may remove them.
   journal_ = journal;
   journalWritten_ = true;
   owned_.clear();
+  if (record)
+    owned_.push_back(record->staged);
 
   const auto renameFailed = [&](const Outcome& renamed) {
     const std::string sentence = game_.Relative(renamed.message);
+    if (record) {  // the record stays as it was
+      RemoveFile(record->staged);
+      Disown(record->staged);
+    }
     if (const Outcome rolledBack = RollBack(journal_); !rolledBack.ok)
       return HalfDone(sentence, rolledBack.message);
     journalWritten_ = false;
@@ -245,16 +307,19 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     if (const Outcome renamed = CommitStaged(file.staged, file.target, Flush::Later); !renamed.ok)
       return renameFailed(renamed);
   }
+  if (record) {
+    if (const Outcome renamed = CommitStaged(record->staged, record->target, Flush::Later);
+        !renamed.ok)
+      *note = RecordNote(game_, journal.id, *set.record, renamed.message);
+    else if (std::find(folders.begin(), folders.end(), record->target.parent_path()) ==
+             folders.end())
+      folders.push_back(record->target.parent_path());
+  }
   // Every rename outlasts a power cut before the journal can go.
-  for (const fs::path& folder : folders)
-    FlushFolder(folder);
+  FlushFolders(folders);
   // The set is whole and new. A journal that cannot be removed is finished by the next run.
-  std::vector<FileFingerprint> fingerprints;
-  for (const SetFile& file : journal.files)
-    fingerprints.push_back(file.fresh);
-  const Outcome finished = Finish(journal, fingerprints);
+  Finish(journal, std::nullopt, /*recordWritten=*/true);
   journalWritten_ = false;
-  *note = finished.message;
   Outcome installed = Outcome::Success();
   installed.gameFilesChanged = true;
   return installed;
@@ -292,7 +357,8 @@ Outcome Transaction::RollBack(const Journal& journal) {
 }
 
 Outcome Transaction::Finish(const Journal& journal,
-                            const std::optional<std::vector<FileFingerprint>>& fingerprints) {
+                            const std::optional<std::vector<FileFingerprint>>& fingerprints,
+                            bool recordWritten) {
   for (const NewBackup& backup : journal.backups) {
     if (Exists(backup.backup) || !PlainFile(backup.staged))
       continue;
@@ -301,7 +367,7 @@ Outcome Transaction::Finish(const Journal& journal,
       return Outcome::Failure(game_.Relative(renamed.message));
   }
   std::string note;
-  if (journal.record && journal.files.size() == kPerIdFiles.size()) {
+  if (journal.record && !recordWritten && journal.files.size() == kPerIdFiles.size()) {
     std::optional<std::array<FileFingerprint, 4>> files;
     if (fingerprints && fingerprints->size() == kPerIdFiles.size()) {
       files.emplace();

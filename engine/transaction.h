@@ -36,10 +36,10 @@
 // at any point leaves a state of this list.
 //
 // What moves a folder between them:
-//   CLEAN -> REPACKING           KeepTemplate(): the copy is flushed and renamed in, then the
-//                                journal is written.
-//   CLEAN, REPACKING -> STAGED   InstallSet() writes the journal with its set, once every file
-//                                it names is flushed.
+//   CLEAN -> REPACKING           KeepTemplate(): the copy and the journal are flushed together,
+//                                renamed in, and their folder flushed; the FSH tool runs after.
+//   CLEAN, REPACKING -> STAGED   InstallSet() renames the journal with its set in, once every
+//                                file it names (and the journal) is flushed, and their folders.
 //   REPACKING, STAGED -> CLEAN   the run's own end (Finish() or a rollback), or Recover() in the
 //                                next run after a kill or a power cut.
 
@@ -116,9 +116,13 @@ class Transaction {
  private:
   // Undoes the set of `journal` (or only its template), as recovery does; the journal goes last.
   Outcome RollBack(const Journal& journal);
-  // Finishes the set of `journal` whose targets all hold their new contents.
+  // Finishes the set of `journal` whose targets all hold their new contents; the install record
+  // gets its record line unless `recordWritten` (by the run itself, with its set).
   Outcome Finish(const Journal& journal,
-                 const std::optional<std::vector<FileFingerprint>>& fingerprints);
+                 const std::optional<std::vector<FileFingerprint>>& fingerprints,
+                 bool recordWritten = false);
+  // Forgets a temporary file that a rename has taken.
+  void Disown(const std::filesystem::path& file);
   // Removes the staged and kept files of `journal`, flushes their folders (unless `flush` is
   // Later), and removes the journal.
   Outcome Close(const Journal& journal, Flush flush);

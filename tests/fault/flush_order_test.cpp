@@ -202,11 +202,14 @@ TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
     EXPECT_TRUE(flushed && *flushed < *removed)
         << "the data folder is not flushed between the rollback and the journal's removal:\n"
         << trace.Around(*lastUndo, *removed);
+    // The set's staged and kept files lie beside the ID's files; the temporaries that a sweep
+    // removes afterwards in other folders are no part of the rollback.
+    const std::string beside = "/" + folders_.back().filename().string() + "/.kestrova-";
     EXPECT_FALSE(trace.First(*removed + 1,
-                             [](const std::string& call) {
+                             [&](const std::string& call) {
                                return (call.starts_with("rename(") ||
                                        call.starts_with("unlink(")) &&
-                                      call.find(".kestrova-") != std::string::npos;
+                                      call.find(beside) != std::string::npos;
                              }))
         << "files of the rollback are removed after the journal:\n"
         << trace.Around(*removed, trace.calls().size());
