@@ -301,6 +301,17 @@ const BadCase kBadCases[] = {
      Importing("aurora"),
      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
          " is a folder, so the game's own file cannot be kept there"},
+    // Checked before any tool runs: a tool that ran leaves its mark in the folder.
+    {"BackupFolderIsAFile",
+     [](const fs::path& data) {
+       fs::remove_all(data / "Qubrin/backup");
+       WriteFile(data / "Qubrin/backup", "x");
+       InstallScriptTool(data, "fshtoolVM.exe", "touch ran; exec ./kestrova-real-tool \"$@\"");
+     },
+     Importing("aurora"),
+     "The backup folder " + Q("Qubrin/backup") +
+         " is not a folder, so the game's own files cannot be kept there",
+     kShellTool},
     {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
      "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
     {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
