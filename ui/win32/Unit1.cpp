@@ -41,10 +41,11 @@ TForm1::TForm1(std::filesystem::path dataFolder)
       }) {
   const forms::Form& form = forms::MainForm();
   // A sizeable tool window (a small caption and only a close button) that is still the
-  // program's main window, with its button on the task bar.
+  // program's main window, with its button on the task bar; layered, so that it is first drawn
+  // and then put on the screen (Show()).
   CreateForm(form, L"TForm1",
              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
-             WS_EX_TOOLWINDOW | WS_EX_APPWINDOW, COLOR_BTNHIGHLIGHT, nullptr);
+             WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_LAYERED, COLOR_BTNHIGHLIGHT, nullptr);
   reportsTo_ = hwnd();
   snap_ = EdgeSnap(Scaled(forms::kSnapDistance));
   tlo = Control("tlo");
@@ -99,7 +100,17 @@ TForm1::~TForm1() {
 }
 
 void TForm1::Show() {
+  // A layered window is not put on the screen when it is shown, only once its layering is set
+  // (opaque, the first time): it is drawn in between, and so appears drawn. It stays layered:
+  // taking the style away again makes Wine drop what was drawn and draw it anew on the screen.
+  const bool first = !IsWindowVisible(hwnd()) && !layered_;
   ShowWindow(hwnd(), SW_SHOWNORMAL);
+  if (first) {
+    RedrawWindow(hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SetLayeredWindowAttributes(hwnd(), 0, 255, LWA_ALPHA);
+    layered_ = true;
+  }
   SetForegroundWindow(hwnd());
   UpdateWindow(hwnd());
 }

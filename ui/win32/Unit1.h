@@ -102,6 +102,7 @@ class TForm1 : public FormWindow {
   HBRUSH statusBrush_ = nullptr;
   bool working_ = false;    // from the start of the work until its outcome arrives
   bool ownChange_ = false;  // the window itself is changing a list's text
+  bool layered_ = false;    // its layering is set: it has been put on the screen once
   HWND focusBeforeWork_ = nullptr;
 
   // The worker's reports wait here for the window thread, which a posted message wakes.
