@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <iterator>
 #include <string>
@@ -136,10 +137,48 @@ int ShowEnd(const forms::StartOutcome& start) {
 
 }  // namespace
 
+namespace {
+
+// What the program says instead of opening its windows where there is no display.
+constexpr std::string_view kNoDisplaySentence =
+    "kestrova: there is no display to show its windows on (neither DISPLAY nor WAYLAND_DISPLAY "
+    "is set); start it on the desktop, or use kestrova-cli in a terminal.";
+
+// Whether Qt has a display to open: on an X11 or Wayland desktop one of their variables names it,
+// and a platform named by QT_QPA_PLATFORM or -platform needs none. Without any, Qt would end the
+// program with an abort and a line of its own.
+bool DisplayNamed(int argc, char** argv) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value)
+      return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument == "-platform" || argument == "--platform" || argument.starts_with("-platform=") ||
+        argument.starts_with("--platform="))
+      return true;
+  }
+  return false;
+#else
+  (void)argc;
+  (void)argv;
+  return true;
+#endif
+}
+
+}  // namespace
+
 std::optional<int> EndBeforeDisplay(int argc, char** argv) {
   if (const std::optional<forms::StartOutcome> end =
           forms::EndFromArguments(OwnArguments(argc, argv)))
     return ShowEnd(*end);
+  if (!DisplayNamed(argc, argv)) {
+    forms::WriteToStandardStream(forms::StandardStream::Error,
+                                 std::string(kNoDisplaySentence) + "\n");
+    return 1;
+  }
   return std::nullopt;
 }
 

@@ -126,8 +126,9 @@ TEST_F(RunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
     EXPECT_EQ(run.result.status, c.status)
         << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
-    if (c.status == Status::Exited)
+    if (c.status == Status::Exited) {
       EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
+    }
   }
 }
 

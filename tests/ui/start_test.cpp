@@ -272,6 +272,22 @@ class StartTest : public QObject {
     QCOMPARE(QString::fromUtf8(program.process.readAllStandardError()), error);
   }
 
+  void withoutADisplayItSaysSoInASentence() {
+    // Started as from a terminal outside a graphical session, with nothing that ends it early.
+    TempFolder data;
+    LayOutDemo(data.path());
+    if (QTest::currentTestFailed())
+      return;
+    Program program({}, data.path(), Program::Display::None);
+    QVERIFY2(program.ended(), "the program did not end by itself");
+    QCOMPARE(program.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(program.process.readAllStandardError()),
+             QStringLiteral("kestrova: there is no display to show its windows on (neither DISPLAY "
+                            "nor WAYLAND_DISPLAY is set); start it on the desktop, or use "
+                            "kestrova-cli in a terminal.\n"));
+  }
+
   void theDataFolderGivenIsTheOneItWorksOn() {
     // Started elsewhere, in a folder without game data, with a relative folder.
     TempFolder root;
