@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "ball_files.h"
 #include "ball_name.h"
 #include "bitmap_check.h"
 #include "catalogue.h"
@@ -146,8 +147,16 @@ Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::s
     return held;
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
-  if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
-    return Refused(problem);
+  // Any PNG, JPEG or BMP: made into the 24-bit bitmap of the template's picture size that the FSH
+  // tool takes, with a screenshot when none is given.
+  const BallFiles prepared = MakeBallFiles(game, bitmap, !options.screenshot);
+  if (prepared.checkAsBitmap) {
+    if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
+      return Refused(problem);
+  }
+  if (!prepared.problem.empty())
+    return Refused(prepared.problem);
+  const bool withScreenshot = options.screenshot || prepared.screenshot;
   if (options.screenshot) {
     if (const std::string problem = PictureProblem("screenshot", *options.screenshot);
         !problem.empty())
@@ -163,7 +172,7 @@ Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::s
       !placed.ok)
     return placed;
   Placement screenshot;
-  if (options.screenshot) {
+  if (withScreenshot) {
     const fs::path screens = game.At(ScreensFolder());
     if (Outcome placed = Place(game, screens, name + "-screen.bmp", "screenshot", name,
                                options.replace, &screenshot);
@@ -176,22 +185,25 @@ Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::s
     return made;
   install_detail::Transaction::Set set;
   set.unchanged = Unwritten;
-  if (options.screenshot) {
+  if (withScreenshot) {
     if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok)
       return made;
     // The screenshot goes in first, so that a ball listed is never without it.
-    set.files.push_back({screenshot.target, *options.screenshot});
+    set.files.push_back(
+        {screenshot.target, options.screenshot ? *options.screenshot : prepared.screenshot.path()});
   }
-  set.files.push_back({ball.target, bitmap});
+  set.files.push_back({ball.target, prepared.ball ? prepared.ball.path() : bitmap});
   std::string note;
   if (const Outcome added = run.InstallSet(set, &note); !added.ok)
     return added;
 
   std::string sentence = std::string(ball.replaces ? "Replaced" : "Added") + " the ball '" +
                          AsciiLower(name) + "' as " + game.Shown(ball.target);
-  if (options.screenshot)
+  if (withScreenshot)
     sentence += ", with its screenshot " + game.Shown(screenshot.target);
-  return Outcome::Success(sentence + ".");
+  Outcome success = Outcome::Success(sentence + ".");
+  success.details = prepared.note;
+  return success;
 }
 
 }  // namespace

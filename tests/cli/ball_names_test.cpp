@@ -67,6 +67,19 @@ std::string Bitmap(int bits, std::uint32_t compression) {
   return bytes;
 }
 
+// A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo
+// template's picture size.
+bool IsTemplateSizedBall(const std::string& bytes) {
+  const auto u32 = [&bytes](size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  return bytes.size() >= 54 && bytes.starts_with("BM") && u32(18) == 256 && u32(22) == 256 &&
+         (u32(28) & 0xFFFF) == 24;
+}
+
 class CliBallNames : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -145,7 +158,7 @@ TEST_F(CliBallNames, AddRefusesNamesThatWindowsCannotHold) {
   for (const std::string name : {"console", "com10", "lpt", "nul ball", "auxiliary", "COM0"}) {
     const ProcessResult result = Add({Utf8FromPath(good()), name});
     EXPECT_EQ(result.exitCode, 0) << name << ": " << result.err;
-    EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(name)) == Bitmap(24, 0)) << name;
+    EXPECT_TRUE(IsTemplateSizedBall(ReadFile(data_ / BallBitmapPath(name)))) << name;
   }
 }
 
@@ -165,7 +178,6 @@ TEST_F(CliBallNames, AddTakesANameInAnyCaseForTheBallThatIsThere) {
       {"Twin", "twin"},
   };
   const std::string old = Bitmap(32, 3);
-  const std::string fresh = Bitmap(24, 0);
   for (const Case& c : cases) {
     const fs::path existing = data_ / BallBitmapPath(c.existing);
     WriteFile(existing, old);
@@ -184,8 +196,9 @@ TEST_F(CliBallNames, AddTakesANameInAnyCaseForTheBallThatIsThere) {
     const ProcessResult replaced = Add({Utf8FromPath(good()), c.added, "--replace"});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err;
     EXPECT_EQ(replaced.out, "Replaced the ball '" + AsciiLower(c.added) + "' as " +
-                                Quoted(BallBitmapPath(c.existing)) + ".\n");
-    EXPECT_TRUE(ReadFile(existing) == fresh) << c.existing;
+                                Quoted(BallBitmapPath(c.existing)) + ", with its screenshot " +
+                                Quoted(ScreenshotPath(c.added)) + ".\n");
+    EXPECT_TRUE(ReadFile(existing) != old && IsTemplateSizedBall(ReadFile(existing))) << c.existing;
   }
   // Each ball once in the list, under the name of its file.
   const std::string list = RunCli(data_.path(), {"list"}).out;
@@ -228,7 +241,7 @@ TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
     const ProcessResult result = Add({Utf8FromPath(file)});
     if (c.kind.empty()) {
       EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
-      EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(c.name)) == Bitmap(c.bits, c.compression));
+      EXPECT_TRUE(IsTemplateSizedBall(ReadFile(data_ / BallBitmapPath(c.name)))) << c.name;
       continue;
     }
     EXPECT_EQ(result.exitCode, 1) << c.name;

@@ -71,6 +71,19 @@ std::string Bitmap(int width, int height, int bits, std::uint32_t infoSize = 40)
   return bytes;
 }
 
+// A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo
+// template's picture size.
+bool IsTemplateSizedBall(const std::string& bytes) {
+  const auto u32 = [&bytes](size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  return bytes.size() >= 54 && bytes.starts_with("BM") && u32(18) == 256 && u32(22) == 256 &&
+         (u32(28) & 0xFFFF) == 24;
+}
+
 // The tests' demo data folder: the balls 'Aurora', 'Blue Comet' and 'Carbon', the stand-ins.
 class CliStatusAdd : public ::testing::Test {
  protected:
@@ -145,9 +158,11 @@ TEST_F(CliStatusAdd, AddTakesABitmapOfAnyDepthAndTheListShowsIt) {
     WriteFile(file, c.bitmap);
     const ProcessResult result = RunCli(data_.path(), {"add", Utf8FromPath(file)});
     EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
+    // Made into the ball the FSH tool takes, with a screenshot.
     EXPECT_EQ(result.out, "Added the ball '" + std::string(c.name) + "' as " +
-                              Quoted(BallBitmapPath(c.name)) + ".\n");
-    EXPECT_TRUE(ReadFile(data_ / BallBitmapPath(c.name)) == c.bitmap) << c.name;
+                              Quoted(BallBitmapPath(c.name)) + ", with its screenshot " +
+                              Quoted(ScreenshotPath(c.name)) + ".\n");
+    EXPECT_TRUE(IsTemplateSizedBall(ReadFile(data_ / BallBitmapPath(c.name)))) << c.name;
   }
   const std::string list = RunCli(data_.path(), {"list"}).out;
   for (const Case& c : cases)
@@ -183,7 +198,7 @@ TEST_F(CliStatusAdd, AddWithANameAndAScreenshot) {
 // --replace puts the new bitmap in the file of the ball that was there, whatever the case of its
 // name, so that the list still shows the ball once.
 TEST_F(CliStatusAdd, AddReplacesABallOnlyWhenToldTo) {
-  const std::string bitmap = Bitmap(8, 8, 24);
+  const std::string bitmap = Bitmap(256, 256, 24);  // copied in as it is
   WriteFile(pictures_ / "new.bmp", bitmap);
   const fs::path existing = data_ / BallBitmapPath("Aurora");
   ASSERT_TRUE(fs::exists(existing));
@@ -191,8 +206,8 @@ TEST_F(CliStatusAdd, AddReplacesABallOnlyWhenToldTo) {
   const ProcessResult result =
       RunCli(data_.path(), {"add", Utf8FromPath(pictures_ / "new.bmp"), "AURORA", "--replace"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(result.out,
-            "Replaced the ball 'aurora' as " + Quoted(BallBitmapPath("Aurora")) + ".\n");
+  EXPECT_EQ(result.out, "Replaced the ball 'aurora' as " + Quoted(BallBitmapPath("Aurora")) +
+                            ", with its screenshot " + Quoted(ScreenshotPath("AURORA")) + ".\n");
   EXPECT_TRUE(ReadFile(existing) == bitmap);
   const std::string list = RunCli(data_.path(), {"list"}).out;
   EXPECT_TRUE(list.starts_with("aurora\nblue comet\n")) << list;
@@ -239,10 +254,13 @@ TEST_F(CliStatusAdd, AddRefusesWithASentenceAndWritesNothing) {
     std::string sentence;  // before "; nothing was written."
   };
   const Case cases[] = {
+      // A PNG or JPEG is taken, under any name, but these are only their first bytes.
       {{picture("png.bmp")},
-       "The bitmap " + q("png.bmp") + " is a PNG picture, not a Windows bitmap"},
+       "The picture " + q("png.bmp") +
+           " is a damaged PNG picture (Image not of any known type, or corrupt)"},
       {{picture("jpeg.bmp")},
-       "The bitmap " + q("jpeg.bmp") + " is a JPEG picture, not a Windows bitmap"},
+       "The picture " + q("jpeg.bmp") +
+           " is a damaged JPEG picture (Image not of any known type, or corrupt)"},
       {{picture("text.bmp")},
        "The bitmap " + q("text.bmp") + " is not a Windows bitmap (it does not start with \"BM\")"},
       {{picture("empty.bmp")}, "The bitmap " + q("empty.bmp") + " is empty"},

@@ -1,0 +1,129 @@
+#include "ball_files.h"
+
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <random>
+#include <system_error>
+
+#include "ball_fit.h"
+#include "ball_picture.h"
+#include "files.h"
+#include "layout.h"
+#include "text.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kLargestTemplate = std::size_t{64} << 20;
+
+std::string Size(int width, int height) {
+  return std::to_string(width) + " × " + std::to_string(height) + " pixels";
+}
+
+// The template's first picture, when it can be read and the FSH tool takes a 24-bit bitmap for
+// it.
+std::optional<install_detail::TemplatePicture> TemplateSize(
+    const install_detail::GameFolder& game) {
+  const std::optional<std::string> bytes =
+      ReadSmallFile(game.At(TemplateArchive()), kLargestTemplate);
+  if (!bytes)
+    return std::nullopt;
+  const std::optional<install_detail::TemplatePicture> picture =
+      install_detail::LookAtTemplate(*bytes).picture;
+  if (!picture || install_detail::BallDepthFor(picture->code) != 24)
+    return std::nullopt;
+  return picture;
+}
+
+// `content` in a new file of the system's temporary folder; a failure is a sentence.
+MadeFile WriteMadeFile(std::string_view content, std::string* problem) {
+  std::error_code error;
+  const fs::path folder = fs::temp_directory_path(error);
+  if (error) {
+    *problem = "There is no temporary folder to make the ball in: " + error.message();
+    return {};
+  }
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path file =
+        folder / ("kestrova-ball-" + std::to_string(random()) + std::to_string(random()) + ".bmp");
+    if (fs::exists(fs::symlink_status(file, error)))
+      continue;
+    MadeFile made(file);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.close();
+    if (!out) {
+      *problem = "Could not write the ball made from the picture into " + Quoted(file);
+      return {};
+    }
+    return made;
+  }
+  *problem = "Could not make a file for the ball in the temporary folder " + Quoted(folder);
+  return {};
+}
+
+}  // namespace
+
+MadeFile::~MadeFile() {
+  if (!path_.empty()) {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+}
+
+BallFiles MakeBallFiles(const install_detail::GameFolder& game, const fs::path& file,
+                        bool makeScreenshot) {
+  BallFiles made;
+  try {
+    std::error_code error;
+    if (!fs::is_regular_file(fs::status(file, error))) {
+      made.checkAsBitmap = true;
+      return made;
+    }
+    const BallPicture picture = ReadBallPicture(file);
+    made.checkAsBitmap =
+        picture.problem.empty() ? picture.isBitmap : !picture.kind.ends_with("picture");
+    if (!picture.problem.empty()) {
+      made.problem = "The picture " + Quoted(file) + " " + picture.problem;
+      return made;
+    }
+    const std::optional<install_detail::TemplatePicture> wanted = TemplateSize(game);
+    const int width = wanted ? wanted->width : picture.width;
+    const int height = wanted ? wanted->height : picture.height;
+    const bool asItIs =
+        picture.isBitmap && (!wanted || (picture.bitsPerPixel == 24 && picture.width == width &&
+                                         picture.height == height));
+    if (!asItIs) {
+      made.ball =
+          WriteMadeFile(Bitmap24(width, height, ScaledRgb(picture, width, height)), &made.problem);
+      if (!made.ball)
+        return made;
+      made.note = Quoted(file) + (picture.kind.starts_with("8") ? " is an " : " is a ") +
+                  picture.kind + " of " + Size(picture.width, picture.height) +
+                  "; the ball was written as a 24-bit bitmap of " + Size(width, height) +
+                  (wanted ? ", the template's picture size, which the FSH tool takes."
+                          : ", its own size: the template's picture size could not be read.");
+      const double ratio = static_cast<double>(picture.width) / picture.height;
+      const double wantedRatio = static_cast<double>(width) / height;
+      if (std::abs(ratio / wantedRatio - 1.0) > 0.05)
+        made.note +=
+            "\nIts proportions differ from the template picture's by more than 5 %, so "
+            "the ball is stretched.";
+    }
+    if (makeScreenshot)
+      made.screenshot =
+          WriteMadeFile(Bitmap24(kScreenshotSide, kScreenshotSide,
+                                 ScaledRgb(picture, kScreenshotSide, kScreenshotSide)),
+                        &made.problem);
+  } catch (const std::exception& e) {
+    made.problem = std::string("The picture could not be made into a ball: ") + e.what();
+  }
+  return made;
+}
+
+}  // namespace kestrova
