@@ -40,8 +40,8 @@ constexpr std::string_view kUsage =
     "       kestrova-cli --help | --version\n"
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
     "       or auto for the one that where finds;\n"
-    "       add copies the bitmap FILE into the ball folder as NAME.bmp, NAME being FILE's\n"
-    "       name less its extension unless it is given; show lists the entries of the ID's\n"
+    "       add puts the picture FILE (PNG, JPEG, BMP) into the ball folder as NAME.bmp,\n"
+    "       NAME being FILE's name less its extension unless it is given; show lists the entries of the ID's\n"
     "       texture archive, NAME FORMAT WIDTHxHEIGHT LEVELS, and --png writes its first\n"
     "       picture as the PNG FILE)\n";
 

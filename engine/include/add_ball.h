@@ -23,14 +23,17 @@ struct AddBallOptions {
   std::optional<std::filesystem::path> screenshot;
 };
 
-/// Copies the bitmap `bitmap` into the ball folder of the game in `dataFolder` as 'NAME.bmp'
-/// ('Qubrin/NAME.bmp'), where NAME is `name`, or when there is none the bitmap's file name less
-/// its extension; with options.screenshot, that picture too. Each copy is crash-safe (a flushed
-/// temporary renamed into place), and the folders are made when missing.
+/// Puts the picture `bitmap` (PNG, JPEG or a Windows bitmap of any depth) into the ball folder of
+/// the game in `dataFolder` as 'NAME.bmp' ('Qubrin/NAME.bmp'), where NAME is `name`, or when there
+/// is none the picture's file name less its extension: as it is when it is a 24-bit bitmap of the
+/// template's picture size, else decoded and scaled into one (the success's details say so).
+/// With options.screenshot, that picture goes in as the screenshot; without, a 100 x 100
+/// screenshot is made from the picture. Each file is crash-safe (a flushed temporary renamed into
+/// place), and the folders are made when missing.
 ///
 /// Refused, with one sentence that ends "; nothing was written." and no file written, when:
-/// the bitmap or the screenshot is not a Windows bitmap with a whole header (a PNG or JPEG under
-/// a .bmp name, a damaged or cut header; any bit depth is accepted), or cannot be read; NAME is
+/// the picture is a damaged PNG or JPEG, or otherwise (and the screenshot) is not a Windows
+/// bitmap with a whole header (a damaged or cut header), or cannot be read; NAME is
 /// empty or holds '/', '\', ':' (a drive or a stream on Windows) or a NUL; the ball list could
 /// never show NAME (its single-pass matcher stops at the first dot, so 'my.ball' is refused, and
 /// the sentence suggests a name without the dot); Windows could not hold NAME (< > " | ? *, a

@@ -199,14 +199,16 @@ TEST_F(CliAddPicture, ADamagedPictureIsRefusedAndNothingIsWritten) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     WriteFile(pictures_ / c.file, c.content);
-    const testing::Snapshot before = testing::TakeSnapshot(data_.path());
+    // The empty lock file, which an addition takes, stays between runs.
+    const testing::Snapshot before =
+        testing::TakeSnapshot(data_.path(), testing::Listing::Files, {LockFile()});
     const ProcessResult result = RunCli(data_.path(), {"add", Utf8FromPath(pictures_ / c.file)});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.err.starts_with("The picture " + Quoted(pictures_ / c.file) + c.problem))
         << result.err;
     EXPECT_TRUE(result.err.ends_with("; nothing was written.\n")) << result.err;
-    EXPECT_EQ(testing::TakeSnapshot(data_.path()), before);
+    EXPECT_EQ(testing::TakeSnapshot(data_.path(), testing::Listing::Files, {LockFile()}), before);
   }
 }
 
