@@ -20,6 +20,7 @@
 #include "fsh_picture.h"
 #include "install.h"
 #include "layout.h"
+#include "one_line.h"
 #include "png_file.h"
 #include "status.h"
 #include "text.h"
@@ -41,7 +42,8 @@ constexpr std::string_view kUsage =
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
     "       or auto for the one that where finds;\n"
     "       add puts the picture FILE (PNG, JPEG, BMP) into the ball folder as NAME.bmp,\n"
-    "       NAME being FILE's name less its extension unless it is given; show lists the entries of the ID's\n"
+    "       NAME being FILE's name less its extension unless it is given; show lists the entries "
+    "of the ID's\n"
     "       texture archive, NAME FORMAT WIDTHxHEIGHT LEVELS, and --png writes its first\n"
     "       picture as the PNG FILE)\n";
 
@@ -115,23 +117,6 @@ int CheckDataFolder(const fs::path& folder) {
   Write(stderr, "kestrova-cli: ");
   PrintLine(stderr, problem);
   return kUsageError;
-}
-
-// A ball name on one line of the status output: a tab or a line break in it is written as
-// "\t", "\n" or "\r", so that each ID keeps its one line of three fields.
-std::string OnOneLine(std::string_view name) {
-  std::string line;
-  for (const char c : name) {
-    if (c == '\t')
-      line += "\\t";
-    else if (c == '\n')
-      line += "\\n";
-    else if (c == '\r')
-      line += "\\r";
-    else
-      line += c;
-  }
-  return line;
 }
 
 int PrintStatus(const fs::path& dataFolder, std::span<const std::string> ids) {

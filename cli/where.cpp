@@ -1,27 +1,12 @@
 #include "where.h"
 
 #include "cli.h"
+#include "one_line.h"
 #include "text.h"
 
 namespace kestrova::cli {
 
 namespace {
-
-// A folder or a name on one line: a tab or a line break in it is written "\t", "\n", "\r".
-std::string OnOneLine(std::string_view text) {
-  std::string line;
-  for (const char c : text) {
-    if (c == '\t')
-      line += "\\t";
-    else if (c == '\n')
-      line += "\\n";
-    else if (c == '\r')
-      line += "\\r";
-    else
-      line += c;
-  }
-  return line;
-}
 
 std::string FoundLine(const FoundFolder& found) {
   return OnOneLine(Utf8FromPath(found.folder)) + "\t" + OnOneLine(found.how) + "\n";
