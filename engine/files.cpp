@@ -119,20 +119,6 @@ std::string OpenFailure(const fs::path& file, const InputFile& in) {
   return files_detail::ReadFailure(file, in.reason());
 }
 
-// Reads up to `count` bytes, as many as there are: fewer only at the end. -1 on an error.
-std::ptrdiff_t ReadFull(InputFile& in, char* buffer, size_t count, std::string* error) {
-  size_t total = 0;
-  while (total < count) {
-    const std::ptrdiff_t got = in.Read(buffer + total, count - total, error);
-    if (got < 0)
-      return -1;
-    if (got == 0)
-      break;
-    total += static_cast<size_t>(got);
-  }
-  return static_cast<std::ptrdiff_t>(total);
-}
-
 }  // namespace
 
 Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same) {

@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "line_fields.h"
 #include "status.h"
 #include "text.h"
 
@@ -103,20 +104,6 @@ std::optional<std::string> Unescaped(std::string_view text) {
     }
   }
   return name;
-}
-
-// `line` cut at its first `count` blanks: `count` words and the rest (which may hold blanks).
-std::vector<std::string_view> Fields(std::string_view line, size_t count) {
-  std::vector<std::string_view> fields;
-  while (fields.size() < count) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string_view::npos)
-      break;
-    fields.push_back(line.substr(0, blank));
-    line.remove_prefix(blank + 1);
-  }
-  fields.push_back(line);
-  return fields;
 }
 
 std::string FileName(PerIdFile file, std::string_view id) {

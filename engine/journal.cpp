@@ -6,6 +6,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "line_fields.h"
 #include "regular_file.h"
 #include "text.h"
 
@@ -69,20 +70,6 @@ std::string Serialise(const GameFolder& game, const Journal& journal) {
             NameOf(file.staged) + " " + (file.kept ? NameOf(*file.kept) : std::string("-")) + " " +
             RelativeText(game, file.target) + "\n";
   return text + "end\n";
-}
-
-// `line` cut at its first `count` blanks: `count` words and the rest (which may hold blanks).
-std::vector<std::string_view> Fields(std::string_view line, size_t count) {
-  std::vector<std::string_view> fields;
-  while (fields.size() < count) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string_view::npos)
-      break;
-    fields.push_back(line.substr(0, blank));
-    line.remove_prefix(blank + 1);
-  }
-  fields.push_back(line);
-  return fields;
 }
 
 // The folders and name of a relative path as the journal writes it, or nothing when it could

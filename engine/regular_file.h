@@ -60,4 +60,8 @@ class InputFile {
   std::intptr_t handle_ = -1;
 };
 
+/// Reads up to `count` bytes of `in`, as many as there are: fewer only at the end. How many, or
+/// -1 with `*error` set to the system's reason.
+std::ptrdiff_t ReadFull(InputFile& in, char* buffer, std::size_t count, std::string* error);
+
 }  // namespace kestrova

@@ -65,22 +65,10 @@ bool SameBytes(const fs::path& a, const fs::path& b) {
   InputFile second(b);
   if (!first.ok() || !second.ok())
     return false;
-  const auto readFull = [](InputFile& in, char* buffer) -> std::ptrdiff_t {
-    size_t total = 0;
-    std::string error;
-    while (total < kChunk) {
-      const std::ptrdiff_t got = in.Read(buffer + total, kChunk - total, &error);
-      if (got < 0)
-        return -1;
-      if (got == 0)
-        break;
-      total += static_cast<size_t>(got);
-    }
-    return static_cast<std::ptrdiff_t>(total);
-  };
+  std::string error;
   for (;;) {
-    const std::ptrdiff_t got = readFull(first, left.get());
-    const std::ptrdiff_t other = readFull(second, right.get());
+    const std::ptrdiff_t got = ReadFull(first, left.get(), kChunk, &error);
+    const std::ptrdiff_t other = ReadFull(second, right.get(), kChunk, &error);
     if (got < 0 || got != other ||
         std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
       return false;
