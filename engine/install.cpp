@@ -1,7 +1,6 @@
 #include "install.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -10,9 +9,11 @@
 #include "ball_fit.h"
 #include "files.h"
 #include "fsh_archive.h"
+#include "fsh_picture.h"
 #include "install_files.h"
 #include "install_record.h"
 #include "layout.h"
+#include "picture_match.h"
 #include "protected_folder.h"
 #include "regular_file.h"
 #include "status.h"
@@ -130,44 +131,40 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   return CheckArchiveTool(game, id);
 }
 
-// Marks the template, just before the repack, with a last-write time that no write can give
-// it (a day ago), so that a template left as it was tells itself apart from one rebuilt with
-// the same bytes (a ball imported again). Nothing when the file system keeps no such time.
-std::optional<fs::file_time_type> MarkNotRebuilt(const fs::path& archive) {
-  const fs::file_time_type mark = fs::file_time_type::clock::now() - std::chrono::hours(24);
-  std::error_code error;
-  fs::last_write_time(archive, mark, error);
-  if (error)
-    return std::nullopt;
-  const fs::file_time_type set = fs::last_write_time(archive, error);
-  if (error)
-    return std::nullopt;
-  return set;  // as the file system rounded it
-}
-
 // What is wrong with the template archive that the FSH tool's repack left, as a clause that
 // follows "the template archive 'velmora.fsh' it left", or an empty text when it is a whole
-// archive built with the new picture. `before` is the template as it was; `mark` what
-// MarkNotRebuilt gave. A file that cannot be read is trouble too: unchecked is not trusted.
+// archive whose first picture is the ball's `bitmap`. `before` is the template as it was. Its
+// picture is the proof of the rebuild: a tool may write the old bytes again, with a fresh time.
+// A file that cannot be read is trouble too: unchecked is not trusted.
 std::string RepackTrouble(const GameFolder& game, const fs::path& archive, const fs::path& before,
-                          std::uint32_t entriesBefore, bool pictureUnchanged,
-                          const std::optional<fs::file_time_type>& mark) {
+                          std::uint32_t entriesBefore, const fs::path& bitmap) {
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
     return looked.problem;
   if (looked.entries != entriesBefore)
     return "holds " + std::to_string(looked.entries) + " entries where the template had " +
            std::to_string(entriesBefore);
-  if (pictureUnchanged)
-    return {};
+  const FshListing listing = ListFshFile(archive);
+  if (!listing.problem.empty())
+    return listing.problem;
+  const std::optional<std::size_t> first = FirstFshPicture(listing);
+  if (!first)
+    return "holds no picture";
+  const FshPicture picture = DecodeFshPicture(listing, *first);
+  if (!picture.problem.empty())
+    return picture.problem;
+  const BallPicture ball = ReadBallPicture(bitmap);
+  if (!ball.problem.empty())
+    return "could not be checked: " + game.Shown(bitmap) + " " + ball.problem;
+  if (ShowsBall(listing.entries[*first], picture, ball))
+    return {};  // perhaps the same bytes: the ball is the template's picture
   bool same = false;
   if (const Outcome compared = CompareFiles(archive, before, &same); !compared.ok)
     return "could not be checked: " +
            install_detail::WithoutFullStop(game.Relative(compared.message));
-  std::error_code error;
-  if (!same || (mark && fs::last_write_time(archive, error) != *mark))
-    return {};  // rewritten, perhaps with the same bytes: the ball is the template's picture
-  return "was not rebuilt: it is byte for byte the template as it was before";
+  if (same)
+    return "was not rebuilt: it is byte for byte the template as it was before";
+  return "was rebuilt with another picture than " + game.Shown(bitmap);
 }
 
 // The work folder's files, deleted at the end of the scope whatever happened (the next run
@@ -246,11 +243,6 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
                            " when it unpacked the template archive " + game.Shown(archive),
                        ToolDetails(ImportujCommand(), unpack));
   }
-  // A ball whose bitmap is the template's own picture rebuilds the template unchanged.
-  bool pictureUnchanged = false;
-  if (const Outcome compared = CompareFiles(bitmap, picture, &pictureUnchanged); !compared.ok)
-    return Unchanged(game.Relative(compared.message));
-
   // The template as it is now, put back should the import fail before the game's files change.
   if (const Outcome kept = run.KeepTemplate(archive); !kept.ok)
     return Unchanged(kept.message);
@@ -260,14 +252,12 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
     return Unchanged(game.Relative(copied.message));
 
   Announce(options, InstallStep::Repacking);
-  const std::optional<fs::file_time_type> mark = MarkNotRebuilt(archive);
   const RunResult repack = Importuj2(game.path(), options.waits);
   work.KeepIfStillUsedBy(repack);
   std::string trouble = ToolTrouble(repack, options.waits, false);
   if (trouble.empty()) {
     // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
-    if (const std::string left =
-            RepackTrouble(game, archive, keptArchive, entriesBefore, pictureUnchanged, mark);
+    if (const std::string left = RepackTrouble(game, archive, keptArchive, entriesBefore, bitmap);
         !left.empty())
       trouble = repack.program + " ended with code 0, but the template archive " +
                 game.Shown(archive) + " it left " + left;

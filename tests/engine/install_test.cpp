@@ -351,6 +351,25 @@ const BadCase kBadCases[] = {
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
          "not rebuilt: it is byte for byte the template as it was before",
      kShellTool},
+    // The old bytes again, with a fresh time: the picture, not the time, tells a rebuild.
+    {"RepackWritesTheOldBytesAgain",
+     FshTool(RepackEndsWith("cat velmora.fsh > old && cat old > velmora.fsh && rm old")),
+     Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
+         "not rebuilt: it is byte for byte the template as it was before",
+     kShellTool},
+    // A rebuild from a picture that is not the ball's (a few of its pixels changed).
+    {"RepackBuildsAnotherPicture",
+     FshTool(RepackEndsWith("printf '\\022\\345\\177\\001\\200\\376\\022\\345\\177' | "
+                            "dd of=velmora/0000.BMP bs=1 seek=100 conv=notrunc 2>/dev/null && "
+                            "exec ./kestrova-real-tool \"$@\"")),
+     Importing("Aurora"),
+     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
+         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
+         "rebuilt with another picture than " +
+         Q("Qubrin/Aurora.bmp"),
+     kShellTool},
     {"RepackLeavesAnEmptyArchive", FshTool(RepackEndsWith(": > velmora.fsh")), Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "

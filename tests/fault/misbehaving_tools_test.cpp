@@ -69,6 +69,8 @@ constexpr ToolCase kCases[] = {
     // The repack reports success, but the template is not a rebuilt one.
     {"FshToolRepacksNothing", "fshtoolVM.exe", "repack-unchanged.sh", false, Files::Unchanged,
      Runs::Briefly, false},
+    {"FshToolWritesTheOldBytesAgain", "fshtoolVM.exe", "repack-same-bytes.sh", false,
+     Files::Unchanged, Runs::Briefly, false},
     {"FshToolEmptiesTemplate", "fshtoolVM.exe", "repack-empty.sh", false, Files::Unchanged,
      Runs::Briefly, false},
     {"FshToolCutsTemplateShort", "fshtoolVM.exe", "repack-truncated.sh", false, Files::Unchanged,

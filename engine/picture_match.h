@@ -1,0 +1,18 @@
+#pragma once
+
+// Tells whether an FSH archive's picture is a ball's picture, as a rebuild with it stores it.
+// Not part of the engine's interface.
+
+#include <cstddef>
+
+#include "ball_picture.h"
+#include "fsh_picture.h"
+
+namespace kestrova {
+
+/// True when entry `index` of `listing`, decoded to `picture`, shows `ball`: the same size, and
+/// each pixel's red, green and blue within what the entry's format loses (nothing for the 24- and
+/// 32-bit formats). Alpha is not compared: the ball has none, the entry takes it from elsewhere.
+bool ShowsBall(const FshEntry& entry, const FshPicture& picture, const BallPicture& ball);
+
+}  // namespace kestrova
