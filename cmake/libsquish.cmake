@@ -17,7 +17,7 @@ find_library(SQUISH_LIBRARY NAMES libsquish.a squish)
 if(NOT SQUISH_INCLUDE_DIR OR NOT SQUISH_LIBRARY)
   message(FATAL_ERROR "libsquish was not found: install libsquish-dev (scripts/install-deps.sh)")
 endif()
-add_library(Squish::squish UNKNOWN IMPORTED)
+add_library(Squish::squish UNKNOWN IMPORTED GLOBAL)
 set_target_properties(Squish::squish PROPERTIES
   IMPORTED_LOCATION "${SQUISH_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${SQUISH_INCLUDE_DIR}")

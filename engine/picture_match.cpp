@@ -16,14 +16,6 @@ std::array<int, 3> Bound(std::uint8_t code) {
   constexpr int k5Bits = 9;   // 255 / 31, rounded up
   constexpr int k6Bits = 5;   // 255 / 63, rounded up
   constexpr int k4Bits = 17;  // 255 / 15
-  // DXT: a 4×4 block keeps two 565 endpoints (at most one 5- or 6-bit step off), and each pixel
-  // is one of the points between them (two thirds and one third, or the midpoint): with the
-  // endpoints as far apart as they can be, a pixel lies at most half the gap between two of
-  // those points, 255 / 6 rounded up to 43, from the nearest. Both together bound a pixel of a
-  // block whose colours lie along one line; the bound is taken for every block, which leaves
-  // room for blocks that do not, and is still far below what another picture differs by.
-  constexpr int kDxtBetween = 43;
-  // A palette of 256 colours chosen for the picture: bounded as generously as DXT.
   switch (code) {
     case fsh_code::kArgb8888:
     case fsh_code::kRgb888:
@@ -32,11 +24,21 @@ std::array<int, 3> Bound(std::uint8_t code) {
       return {k5Bits, k6Bits, k5Bits};
     case fsh_code::kArgb1555:
       return {k5Bits, k5Bits, k5Bits};
-    case fsh_code::kArgb4444:
+    default:  // kArgb4444
       return {k4Bits, k4Bits, k4Bits};
-    default:  // kIndexed8, kDxt1, kDxt3, kDxt5
-      return {k5Bits + kDxtBetween, k6Bits + kDxtBetween, k5Bits + kDxtBetween};
   }
+}
+
+// DXT keeps a 4×4 block as two 565 colours and the points between them, and a 256-colour
+// palette is chosen for the whole picture: neither bounds a single pixel, since a block of three
+// colours off one line, or a picture of more than 256, loses one of them whole. What they bound
+// is the picture as a whole: an encoder's mean difference per channel stays a few steps, while
+// another picture, or the template as it was, differs by far more. This is the mean allowed.
+constexpr double kLossyMeanDifference = 24.0;
+
+bool Lossy(std::uint8_t code) {
+  return code == fsh_code::kIndexed8 || code == fsh_code::kDxt1 || code == fsh_code::kDxt3 ||
+         code == fsh_code::kDxt5;
 }
 
 }  // namespace
@@ -49,6 +51,14 @@ bool ShowsBall(const FshEntry& entry, const FshPicture& picture, const BallPictu
   const std::size_t pixels = std::size_t{picture.width} * picture.height;
   if (picture.rgba.size() != pixels * 4 || ball.rgb.size() != pixels * 3)
     return false;
+  if (Lossy(entry.code)) {
+    std::uint64_t total = 0;
+    for (std::size_t i = 0; i < pixels; ++i)
+      for (std::size_t c = 0; c < 3; ++c)
+        total += static_cast<std::uint64_t>(
+            std::abs(int{picture.rgba[i * 4 + c]} - int{ball.rgb[i * 3 + c]}));
+    return static_cast<double>(total) <= kLossyMeanDifference * static_cast<double>(pixels * 3);
+  }
   const std::array<int, 3> bound = Bound(entry.code);
   for (std::size_t i = 0; i < pixels; ++i)
     for (std::size_t c = 0; c < 3; ++c)

@@ -10,9 +10,11 @@
 
 namespace kestrova {
 
-/// True when entry `index` of `listing`, decoded to `picture`, shows `ball`: the same size, and
-/// each pixel's red, green and blue within what the entry's format loses (nothing for the 24- and
-/// 32-bit formats). Alpha is not compared: the ball has none, the entry takes it from elsewhere.
+/// True when `entry`, decoded to `picture`, shows `ball`: the same size, and each pixel's red,
+/// green and blue within what the entry's format loses (nothing for the 24- and 32-bit formats,
+/// a step for the 16-bit ones); for DXT and 8-bit palette pictures, whose loss no single pixel
+/// bounds, the mean difference over the picture within a few steps. Alpha is not compared: the
+/// ball has none, the entry takes it from elsewhere.
 bool ShowsBall(const FshEntry& entry, const FshPicture& picture, const BallPicture& ball);
 
 }  // namespace kestrova
