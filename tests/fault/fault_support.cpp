@@ -129,6 +129,16 @@ bool IsProgramTemporary(std::string_view name) {
              std::string_view::npos;
 }
 
+bool IsToolTemporary(std::string_view name) {
+  constexpr std::string_view marker = ".tmp-";
+  constexpr size_t digits = 12;
+  if (name.size() <= marker.size() + digits)
+    return false;
+  const std::string_view tail = name.substr(name.size() - marker.size() - digits);
+  return tail.starts_with(marker) &&
+         tail.substr(marker.size()).find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 PreparedScenario PrepareImport(const fs::path& root, std::string_view otherId) {
   Scenario scenario;
   scenario.name = "import";

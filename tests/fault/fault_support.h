@@ -49,6 +49,10 @@ Snapshot TakeSnapshot(const std::filesystem::path& folder);
 /// 16 hexadecimal digits, ".tmp".
 bool IsProgramTemporary(std::string_view name);
 
+/// True for a temporary that a stand-in tool writes its output to before renaming it in place:
+/// the output's name, ".tmp-" and 12 hexadecimal digits ("velmora.fsh.tmp-0123456789ab").
+bool IsToolTemporary(std::string_view name);
+
 /// The one kestrova-cli run of a scenario, and the files that it may change.
 struct Scenario {
   std::string name;               // "import" or "restore", for test names and reports

@@ -388,6 +388,10 @@ class KilledThenOtherId : public ::testing::TestWithParam<KillCase> {
       if (allNew)
         snapshot->erase(std::string(demo::kGameArchive));
     }
+    // A killed FSH tool may leave the temporary it wrote its archive to ("velmora.fsh.tmp-"
+    // and twelve hex digits, as the stand-ins name theirs). It is the tool's own file: the
+    // program removes only what it made itself, so it stays, and the folder is judged without it.
+    std::erase_if(after, [](const auto& entry) { return IsToolTemporary(entry.first); });
     if (after.erase(std::string(kJournalFile)) > 0) {
       ++tally.journals;
       problems.push_back("the journal " + std::string(kJournalFile) + " was left");
