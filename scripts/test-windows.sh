@@ -142,8 +142,10 @@ linux_runner() {
   mkdir "$work/exe"
   cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
     "$win/tests/support/kestrova-test-tool.exe" "$win/cli/kestrova-cli.exe" "$work/exe/"
-  KESTROVA_WINDOWS_TOOLS="$work/exe" setarch -R build/ci/tests/engine/engine_tests \
-    --gtest_filter='WineRunnerTest.*' --gtest_brief=1 </dev/null
+  # The ci build's ctest may be running beside this, and removes its demo folder at its end.
+  KESTROVA_WINDOWS_TOOLS="$work/exe" KESTROVA_OWN_DEMO_FOLDER=1 \
+    setarch -R build/ci/tests/engine/engine_tests \
+      --gtest_filter='WineRunnerTest.*' --gtest_brief=1 </dev/null
 }
 
 # Each lane writes into a file of its own: a Wine helper process may hold what it inherited.

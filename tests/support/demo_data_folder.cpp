@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -14,14 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder that the tests copy: the fixture's, or else one laid out for this process.
+// The folder that the tests copy: the fixture's, or else one laid out for this process. A test
+// program run beside a ctest run of its build lays out its own (KESTROVA_OWN_DEMO_FOLDER set):
+// that run removes the fixture's folder at its end, whatever else is copying it.
 fs::path LaidOutFolder() {
   static std::once_flag once;
   static std::unique_ptr<TempFolder> own;
   static fs::path folder;
   std::call_once(once, [] {
     std::error_code error;
-    if (fs::is_directory(KESTROVA_DEMO_FOLDER, error)) {
+    if (std::getenv("KESTROVA_OWN_DEMO_FOLDER") == nullptr &&
+        fs::is_directory(KESTROVA_DEMO_FOLDER, error)) {
       folder = KESTROVA_DEMO_FOLDER;
       return;
     }
