@@ -13,8 +13,10 @@
 #include "demo_data_folder.h"
 #include "install.h"
 #include "layout.h"
+#include "main_window.h"
 #include "test_support.h"
 #include "text.h"
+#include "texts.h"
 
 namespace kestrova::forms {
 namespace {
@@ -99,6 +101,46 @@ TEST_F(BallIds, FifteenRowsWithTheImportedBallAndItsPicture) {
   EXPECT_EQ(thumbnail.problem, "");
   EXPECT_EQ(thumbnail.width, kThumbnailSide);
   EXPECT_TRUE(thumbnail.rgba == expected.rgba);
+}
+
+TEST_F(BallIds, ARowsRestoreWorksOnItsIdAndMarksItWhileItRuns) {
+  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "9").ok);
+  MainWindowRules rules(data_.path());
+  rules.SelectorChanged("7");
+  const auto current = [](const std::vector<BallIdRow>& rows) {
+    std::vector<std::string> ids;
+    for (const BallIdRow& row : rows) {
+      if (row.current)
+        ids.push_back(row.id);
+    }
+    return ids;
+  };
+  EXPECT_EQ(current(BallIdRows(rules)), std::vector<std::string>{"7"});
+  EXPECT_FALSE(rules.RestoreIdPressed("15").work) << "no such ID";
+
+  const Press press = rules.RestoreIdPressed("9");
+  ASSERT_TRUE(press.work);
+  EXPECT_EQ(press.work->kind, WorkOrder::Kind::Restore);
+  EXPECT_EQ(press.work->id, "9");
+  EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, "9"));
+  EXPECT_EQ(rules.ballId(), "7") << "the main window's ID stays";
+  EXPECT_EQ(rules.restoreCaption(), "Restore ID 7");
+  const std::vector<BallIdRow> working = BallIdRows(rules);
+  EXPECT_EQ(current(working), std::vector<std::string>{"9"});
+  for (const BallIdRow& row : working)
+    EXPECT_FALSE(row.restoreEnabled) << row.id;
+  EXPECT_FALSE(rules.RestoreIdPressed("3").work) << "one piece of work at a time";
+  EXPECT_FALSE(rules.RestorePressed().work);
+
+  rules.WorkFinished(RunWork(rules.dataFolder(), *press.work));
+  EXPECT_EQ(current(BallIdRows(rules)), std::vector<std::string>{"9"}) << "its message is up";
+  EXPECT_FALSE(rules.OutcomeClosed());
+  const std::vector<BallIdRow> after = BallIdRows(rules);
+  EXPECT_EQ(current(after), std::vector<std::string>{"7"});
+  EXPECT_TRUE(after[9].restoreEnabled);
+  EXPECT_EQ(after[9].status, "ID 9: the game's own ball");
+  for (PerIdFile file : kPerIdFiles)
+    EXPECT_EQ(ReadFile(data_ / TargetPath(file, "9")), ReadFile(data_ / BackupPath(file, "9")));
 }
 
 TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {

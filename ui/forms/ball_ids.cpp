@@ -4,6 +4,7 @@
 
 #include "fsh_picture.h"
 #include "layout.h"
+#include "main_window.h"
 #include "status.h"
 #include "text.h"
 
@@ -83,6 +84,10 @@ std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder,
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+std::vector<BallIdRow> BallIdRows(const MainWindowRules& rules) {
+  return BallIdRows(rules.dataFolder(), rules.workingId(), rules.busy());
 }
 
 }  // namespace kestrova::forms

@@ -13,6 +13,8 @@
 
 namespace kestrova::forms {
 
+class MainWindowRules;
+
 /// The side of the square a thumbnail fits in.
 inline constexpr int kThumbnailSide = 64;
 
@@ -51,5 +53,11 @@ struct BallIdRow {
 /// `currentId`; with `workRunning`, every Restore button is disabled.
 std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder,
                                   std::string_view currentId, bool workRunning);
+
+/// The fifteen rows as the main window `rules` stands: the current row the ID it works on
+/// (MainWindowRules::workingId(): the running work's while it is busy, else `BallId`), every
+/// Restore button disabled while it is busy. A row's Restore is
+/// MainWindowRules::RestoreIdPressed with the row's `id`.
+std::vector<BallIdRow> BallIdRows(const MainWindowRules& rules);
 
 }  // namespace kestrova::forms

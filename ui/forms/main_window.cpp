@@ -92,10 +92,17 @@ Press MainWindowRules::RestorePressed() {
   return Start({WorkOrder::Kind::Restore, {}, ballId_});
 }
 
+Press MainWindowRules::RestoreIdPressed(std::string_view id) {
+  if (busy_ || !IsBallId(id))
+    return {};
+  return Start({WorkOrder::Kind::Restore, {}, BallId(id)});
+}
+
 Press MainWindowRules::Start(WorkOrder order) {
   busy_ = true;
   startNote_.clear();
   running_ = order;
+  workId_ = order.id;
   status_ = StepText(InstallStep::Checking, order.id);
   return {std::nullopt, std::move(order)};
 }

@@ -96,6 +96,13 @@ class MainWindowRules {
   Press ImportPressed(std::string_view ballText);
   /// Restore pressed.
   Press RestorePressed();
+  /// Restore pressed in the window of all IDs, on the row of `id`: as Restore, for that ID; the
+  /// selector, `BallId` and the Restore caption stay as they are. Nothing while work runs or when
+  /// `id` is no ball ID.
+  Press RestoreIdPressed(std::string_view id);
+  /// The ID that the window works on: while busy() the one of the running work (until its
+  /// message has been closed), else `BallId`.
+  const BallId& workingId() const { return busy_ ? workId_ : ballId_; }
   /// The user asked to close the window: true when it may close now. While work runs, or its
   /// message is up, it waits for the end (the engine's steps cannot be broken off); status()
   /// says so, and OutcomeClosed() then asks for the close.
@@ -153,6 +160,7 @@ class MainWindowRules {
   std::string status_;
   std::string startNote_;
   std::optional<WorkOrder> running_;
+  BallId workId_;  // the running work's ID, kept until its message has been closed
   bool busy_ = false;
   bool closePending_ = false;
   std::map<std::filesystem::path, FileState> reportedPreviewFailures_;
