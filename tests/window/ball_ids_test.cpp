@@ -169,5 +169,37 @@ TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {
   EXPECT_EQ(MakeThumbnail(data_.path(), "5").problem, "");
 }
 
+TEST(BallIdsLayout, TheRowsStandInTwoColumnsInsideTheWindowWithoutOverlapping) {
+  const Size client = BallIdsClientSize();
+  const auto inside = [](const Rect& part, const Rect& whole) {
+    return part.x >= whole.x && part.y >= whole.y && part.right() <= whole.right() &&
+           part.bottom() <= whole.bottom();
+  };
+  const auto apart = [](const Rect& a, const Rect& b) {
+    return a.right() <= b.x || b.right() <= a.x || a.bottom() <= b.y || b.bottom() <= a.y;
+  };
+  std::vector<Rect> rows;
+  for (std::size_t i = 0; i < kSelectorTexts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const BallIdRowPlace place = PlaceBallIdRow(i);
+    EXPECT_TRUE(inside(place.row, {0, 0, client.width, client.height}));
+    for (const Rect& part : {place.thumbnail, place.heading, place.status, place.restore})
+      EXPECT_TRUE(inside(part, place.row));
+    EXPECT_EQ(place.thumbnail.width, kThumbnailSide);
+    EXPECT_EQ(place.thumbnail.height, kThumbnailSide);
+    EXPECT_TRUE(apart(place.thumbnail, place.heading) && apart(place.heading, place.status) &&
+                apart(place.status, place.restore));
+    for (const Rect& other : rows)
+      EXPECT_TRUE(apart(place.row, other));
+    rows.push_back(place.row);
+  }
+  // The first eight IDs on the left, top to bottom; the rest on the right.
+  EXPECT_EQ(PlaceBallIdRow(7).row.x, PlaceBallIdRow(0).row.x);
+  EXPECT_GT(PlaceBallIdRow(7).row.y, PlaceBallIdRow(6).row.y);
+  EXPECT_GT(PlaceBallIdRow(8).row.x, PlaceBallIdRow(7).row.right());
+  EXPECT_EQ(PlaceBallIdRow(8).row.y, PlaceBallIdRow(0).row.y);
+  EXPECT_LE(client.height, 768 - 60);  // a window of it, framed, fits a screen of 768 lines
+}
+
 }  // namespace
 }  // namespace kestrova::forms

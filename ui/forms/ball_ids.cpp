@@ -90,4 +90,48 @@ std::vector<BallIdRow> BallIdRows(const MainWindowRules& rules) {
   return BallIdRows(rules.dataFolder(), rules.workingId(), rules.busy());
 }
 
+namespace {
+
+// The layout's numbers, in pixels.
+constexpr int kMargin = 10;         // around the columns
+constexpr int kColumnGap = 12;      // between the columns
+constexpr int kRowGap = 2;          // between the rows of a column
+constexpr int kPadding = 4;         // inside a row, around its parts
+constexpr int kTextGap = 8;         // between the parts of a row
+constexpr int kTextWidth = 250;     // the heading and the status
+constexpr int kHeadingHeight = 16;  // one line of the dialog font
+constexpr int kStatusHeight = 28;   // two lines
+constexpr Size kButton = {75, 23};  // as the main window's buttons
+
+constexpr int kRowWidth =
+    kPadding + kThumbnailSide + kTextGap + kTextWidth + kTextGap + kButton.width + kPadding;
+constexpr int kRowHeight = kPadding + kThumbnailSide + kPadding;
+
+}  // namespace
+
+BallIdRowPlace PlaceBallIdRow(std::size_t index) {
+  const int column = static_cast<int>(index) / kBallIdRowsPerColumn;
+  const int line = static_cast<int>(index) % kBallIdRowsPerColumn;
+  BallIdRowPlace place;
+  place.row = {kMargin + column * (kRowWidth + kColumnGap), kMargin + line * (kRowHeight + kRowGap),
+               kRowWidth, kRowHeight};
+  const int x = place.row.x + kPadding;
+  const int y = place.row.y + kPadding;
+  place.thumbnail = {x, y, kThumbnailSide, kThumbnailSide};
+  const int textX = place.thumbnail.right() + kTextGap;
+  // The heading and the status together are centred on the thumbnail, as is the button.
+  const int textY = y + (kThumbnailSide - kHeadingHeight - kStatusHeight) / 2;
+  place.heading = {textX, textY, kTextWidth, kHeadingHeight};
+  place.status = {textX, place.heading.bottom(), kTextWidth, kStatusHeight};
+  place.restore = {textX + kTextWidth + kTextGap, y + (kThumbnailSide - kButton.height) / 2,
+                   kButton.width, kButton.height};
+  return place;
+}
+
+Size BallIdsClientSize() {
+  return {
+      kMargin + kBallIdColumns * kRowWidth + (kBallIdColumns - 1) * kColumnGap + kMargin,
+      kMargin + kBallIdRowsPerColumn * kRowHeight + (kBallIdRowsPerColumn - 1) * kRowGap + kMargin};
+}
+
 }  // namespace kestrova::forms

@@ -11,9 +11,24 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry.h"
+
 namespace kestrova::forms {
 
 class MainWindowRules;
+
+/// The window's caption.
+inline constexpr std::string_view kBallIdsCaption = "Ball IDs";
+
+/// The entry of the main window's system menu that opens the window (the key F2 and a click on
+/// the status line open it too).
+inline constexpr std::string_view kBallIdsMenuText = "Ball IDs...";
+
+/// The caption of each row's button.
+inline constexpr std::string_view kRowRestoreCaption = "Restore";
+
+/// What the current ID's row says beside its selector text.
+inline constexpr std::string_view kCurrentIdNote = "chosen in the main window";
 
 /// The side of the square a thumbnail fits in.
 inline constexpr int kThumbnailSide = 64;
@@ -59,5 +74,25 @@ std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder,
 /// Restore button disabled while it is busy. A row's Restore is
 /// MainWindowRules::RestoreIdPressed with the row's `id`.
 std::vector<BallIdRow> BallIdRows(const MainWindowRules& rules);
+
+/// The rows stand in two columns, the first eight in the left one, so that all fifteen fit on a
+/// screen of 768 lines; they are laid out in pixels at the dialog font.
+inline constexpr int kBallIdColumns = 2;
+inline constexpr int kBallIdRowsPerColumn = 8;
+
+/// Where one row and its parts lie in the window's client area.
+struct BallIdRowPlace {
+  Rect row;        // the whole row; the current one is shaded
+  Rect thumbnail;  // kThumbnailSide square; the picture centred in it
+  Rect heading;    // the selector text (and kCurrentIdNote for the current row)
+  Rect status;     // the status, up to two lines
+  Rect restore;    // the button
+};
+
+/// The place of row `index` (0 … 14, in the order of BallIdRows).
+BallIdRowPlace PlaceBallIdRow(std::size_t index);
+
+/// The client area that holds all fifteen rows with their margins.
+Size BallIdsClientSize();
 
 }  // namespace kestrova::forms
