@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of the Qt window program, for a person to look at (not a test): builds
-# kestrova-qt-screenshots, which shows the main window and the About window on a demo data folder
-# on an X display of their own (Xvfb with openbox) as a user works them (as started, a ball and
-# ID 12 picked, an import running, its message and what ID 12 then holds, the About window over
-# the main window), and writes PNG files into the build folder's screenshots/ folder.
+# kestrova-qt-screenshots, which shows the main window, the window of all IDs and the About window
+# on a demo data folder on an X display of their own (Xvfb with openbox) as a user works them (as
+# started, a ball and ID 12 picked, an import running, its message and what ID 12 then holds, the
+# window of all IDs after it, the About window over the main window), and writes PNG files into
+# the build folder's screenshots/ folder.
 # usage: scripts/qt-screenshots.sh [BUILD_FOLDER]   (build/ci by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."

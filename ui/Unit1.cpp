@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -16,6 +18,8 @@
 #include <utility>
 
 #include "appearance.h"
+#include "ball_ids.h"
+#include "ball_ids_window.h"
 #include "controls.h"
 #include "forms.h"
 #include "install_job.h"
@@ -104,6 +108,19 @@ TForm1::TForm1(std::filesystem::path dataFolder, QWidget* parent)
   connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
   connect(job_, &InstallJob::stepStarted, this, &TForm1::ShowStep);
   connect(job_, &InstallJob::finished, this, &TForm1::FinishWork);
+
+  // The window of all IDs opens without a control of its own, so that the layout stays as it is:
+  // F2, a click on the status line, and the window's context menu, which stands in on X11 for
+  // the system menu that Qt cannot add to there.
+  auto* ballIds = new QAction(FromUtf8(forms::kBallIdsMenuText), this);
+  ballIds->setShortcut(QKeySequence(Qt::Key_F2));
+  ballIds->setShortcutContext(Qt::WindowShortcut);
+  connect(ballIds, &QAction::triggered, this, &TForm1::ShowBallIds);
+  addAction(ballIds);
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  status_->installEventFilter(this);
+  status_->setCursor(Qt::PointingHandCursor);
+  status_->setToolTip(FromUtf8(forms::kBallIdsMenuText) + QStringLiteral(" (F2)"));
   ShowState();
 }
 
@@ -121,6 +138,12 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == status_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+      status_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+    ShowBallIds();
+    return true;
+  }
   auto* list = qobject_cast<QComboBox*>(watched);
   if (event->type() != QEvent::KeyPress || (list != ComboBox1 && list != listaboots))
     return QWidget::eventFilter(watched, event);
@@ -250,6 +273,27 @@ void TForm1::Button4Click() {
   aboutWindow_->activateWindow();
 }
 
+void TForm1::ShowBallIds() {
+  if (!ballIds_) {
+    ballIds_ = new BallIdsWindow(rules_.dataFolder(), this);
+    connect(ballIds_, &BallIdsWindow::activated, this, &TForm1::RefreshBallIds);
+    connect(ballIds_, &BallIdsWindow::restoreRequested, this, &TForm1::RestoreFromBallIds);
+  }
+  RefreshBallIds();
+  ballIds_->show();
+  ballIds_->raise();
+  ballIds_->activateWindow();
+}
+
+void TForm1::RefreshBallIds() {
+  if (ballIds_)
+    ballIds_->Refresh(forms::BallIdRows(rules_));
+}
+
+void TForm1::RestoreFromBallIds(const QString& id) {
+  Follow(rules_.RestoreIdPressed(ToUtf8(id)), Button2);
+}
+
 void TForm1::Follow(const forms::Press& press, QPushButton* pressed) {
   if (press.message) {
     ShowMessage(this, FromUtf8(*press.message));
@@ -277,6 +321,8 @@ void TForm1::FinishWork(const Outcome& outcome) {
   ShowMessage(this, FromUtf8(finish.message), FromUtf8(finish.details));
   const bool closeNow = rules_.OutcomeClosed();
   ShowState();
+  if (ballIds_ && ballIds_->isVisible())
+    RefreshBallIds();
   // While the work ran the button was disabled and the focus went on to About; with the message
   // closed it goes back to the button that was pressed, so that Space or Enter press it again.
   if (pressed_)
@@ -301,6 +347,8 @@ void TForm1::ShowState() {
   status_->setText(FromUtf8(rules_.status()));
   status_->setVisible(!rules_.status().empty());
   status_->raise();
+  if (ballIds_)
+    ballIds_->ShowWork(rules_.workingId(), rules_.busy());
 }
 
 }  // namespace kestrova::ui

@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace kestrova::ui {
 
+class BallIdsWindow;
 class InstallJob;
 class Picture;
 
@@ -78,6 +79,12 @@ class TForm1 : public QWidget {
   void Button2Click();
   /// About: shows the About window, or brings it forward when it is open already.
   void Button4Click();
+  /// F2, a click on the status line or "Ball IDs..." in the window's context menu: shows the
+  /// window of all ball IDs, read afresh, or brings it forward when it is open already.
+  void ShowBallIds();
+  /// A row's Restore in the window of all IDs: ID `id` restored as with the Restore button; the
+  /// selector stays as it is.
+  void RestoreFromBallIds(const QString& id);
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -94,9 +101,12 @@ class TForm1 : public QWidget {
   void ShowStep(InstallStep step);
   void FinishWork(const Outcome& outcome);
   void ShowState();
+  // The window of all IDs, read afresh, when it is shown.
+  void RefreshBallIds();
 
   forms::MainWindowRules rules_;
   QWidget* aboutWindow_ = nullptr;
+  BallIdsWindow* ballIds_ = nullptr;  // made when first asked for; a child of this window
   QLabel* status_;
   InstallJob* job_;
   Waits waits_;

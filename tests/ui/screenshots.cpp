@@ -23,6 +23,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ball_ids_window.h"
 #include "demo_folder.h"
 #include "install_job.h"
 #include "program.h"
@@ -179,6 +180,20 @@ std::string TakeScreenshots(const fs::path& out) {
     return "the main window did not become active again within 10 s of the import's message.";
   if (failed = SaveScreen(FrameOf(&form), out / "main-window-imported.png"); !failed.empty())
     return failed;
+
+  // The window of all IDs, opened with F2 after the import: ID 12 holds the ball.
+  QTest::keyClick(&form, Qt::Key_F2);
+  auto* ids = form.findChild<kestrova::ui::BallIdsWindow*>();
+  if (!ids || !FramedAndActive(ids))
+    return "no window manager framed and activated the window of all IDs within 10 s.";
+  if (!QTest::qWaitFor([ids] { return ids->paintedThumbnails() == 15; }, kWindowManagerWait))
+    return "the window of all IDs did not paint its fifteen thumbnails within 10 s.";
+  QTest::qWait(kPaintWait);
+  if (failed = SaveScreen(FrameOf(ids), out / "ball-ids-window.png"); !failed.empty())
+    return failed;
+  ids->close();
+  if (!FramedAndActive(&form))
+    return "the main window did not become active again within 10 s of the window of all IDs.";
 
   // The About window over the main window, both framed.
   QTest::mouseClick(form.Button4, Qt::LeftButton);

@@ -100,7 +100,8 @@ constexpr int kPadding = 4;         // inside a row, around its parts
 constexpr int kTextGap = 8;         // between the parts of a row
 constexpr int kTextWidth = 250;     // the heading and the status
 constexpr int kHeadingHeight = 16;  // one line of the dialog font
-constexpr int kStatusHeight = 28;   // two lines
+constexpr int kStatusLine = 15;     // a line of the status
+constexpr int kStatusHeight = 2 * kStatusLine;
 constexpr Size kButton = {75, 23};  // as the main window's buttons
 
 constexpr int kRowWidth =
@@ -119,8 +120,9 @@ BallIdRowPlace PlaceBallIdRow(std::size_t index) {
   const int y = place.row.y + kPadding;
   place.thumbnail = {x, y, kThumbnailSide, kThumbnailSide};
   const int textX = place.thumbnail.right() + kTextGap;
-  // The heading and the status together are centred on the thumbnail, as is the button.
-  const int textY = y + (kThumbnailSide - kHeadingHeight - kStatusHeight) / 2;
+  // The heading and the status's first line are centred on the thumbnail, as is the button; a
+  // second line of the status goes below.
+  const int textY = y + (kThumbnailSide - kHeadingHeight - kStatusLine) / 2;
   place.heading = {textX, textY, kTextWidth, kHeadingHeight};
   place.status = {textX, place.heading.bottom(), kTextWidth, kStatusHeight};
   place.restore = {textX + kTextWidth + kTextGap, y + (kThumbnailSide - kButton.height) / 2,
