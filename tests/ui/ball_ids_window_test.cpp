@@ -1,14 +1,17 @@
-// The window of all ball IDs, opened from the main window with the key and the mouse, on a demo
-// data folder with the stand-in tools as the outside programs: its fifteen rows, what they tell
-// after an import, a restore through a row's button, the Restore buttons while work runs, and a
-// texture that cannot be decoded. Under the "offscreen" platform.
+// The window of all ball IDs, opened from the main window with F2, a click on the status line and
+// the context menu, on a demo data folder with the stand-in tools as the outside programs: its
+// fifteen rows, what they tell after an import, a restore through a row's button, the Restore
+// buttons while work runs, and a texture that cannot be decoded. Under the "offscreen" platform.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include "Unit1.h"
 #include "ball_ids.h"
@@ -45,14 +48,15 @@ class BallIdsWindowTest : public QObject {
  private slots:
   void init();
   void cleanup();
-  void opensByKeyAndClickAndRestoresAnImportedIdThroughItsRow();
+  void opensFromTheMainWindowAndRestoresAnImportedIdThroughItsRow();
   void aTextureThatCannotBeDecodedHasThePlaceholderAndItsSentence();
   void theProgramMayEndWhileTheThumbnailsAreDecoded();
 
  private:
-  // Opens the window of all IDs with F2, or with a click on the main window's status line, and
-  // waits until it is shown and its fifteen thumbnails are painted.
-  BallIdsWindow* open(bool byKey);
+  enum class Way { Key, StatusLineClick, ContextMenu };
+  // Opens the window of all IDs from the main window the `way` a user does, and waits until it is
+  // shown and its fifteen thumbnails are painted.
+  BallIdsWindow* open(Way way);
   template <typename T>
   T* part(const char* kind, const QString& id) const {
     return ids()->findChild<T*>(QStringLiteral("%1 %2").arg(QLatin1String(kind), id));
@@ -86,13 +90,33 @@ QList<QPushButton*> BallIdsWindowTest::restoreButtons() const {
   return buttons;
 }
 
-BallIdsWindow* BallIdsWindowTest::open(bool byKey) {
+BallIdsWindow* BallIdsWindowTest::open(Way way) {
   if (!Activate(form_.get()))
     return nullptr;
-  if (byKey)
+  if (way == Way::Key) {
     QTest::keyClick(form_.get(), Qt::Key_F2);
-  else
+  } else if (way == Way::StatusLineClick) {
     QTest::mouseClick(form_->findChild<QLabel*>("status"), Qt::LeftButton);
+  } else {
+    // A right click on the window's background; in the menu, Down and Enter on its entry.
+    QTimer menuWatch;
+    QString entries;
+    QObject::connect(&menuWatch, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible())
+        return;
+      for (QAction* action : menu->actions())
+        entries += action->text() + QLatin1Char('|');
+      QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    });
+    menuWatch.start(10);
+    QTest::mouseClick(form_->windowHandle(), Qt::RightButton, {}, QPoint(20, 20));
+    if (!QTest::qWaitFor([&] { return !entries.isEmpty(); }, kEventWait))
+      return nullptr;
+    if (entries != FromUtf8(kestrova::forms::kBallIdsMenuText) + QLatin1Char('|'))
+      return nullptr;
+  }
   if (!QTest::qWaitFor([this] { return ids() && ids()->isVisible(); }, kEventWait))
     return nullptr;
   if (!QTest::qWaitFor([this] { return ids()->paintedThumbnails() == 15; }, kEventWait))
@@ -100,7 +124,7 @@ BallIdsWindow* BallIdsWindowTest::open(bool byKey) {
   return ids();
 }
 
-void BallIdsWindowTest::opensByKeyAndClickAndRestoresAnImportedIdThroughItsRow() {
+void BallIdsWindowTest::opensFromTheMainWindowAndRestoresAnImportedIdThroughItsRow() {
   const fs::path data = data_->path();
   const auto texture = [&] {
     return ReadFile(data / kestrova::TargetPath(kestrova::PerIdFile::Texture, "12"));
@@ -109,7 +133,7 @@ void BallIdsWindowTest::opensByKeyAndClickAndRestoresAnImportedIdThroughItsRow()
 
   // Both ways in open the one window, the main window's layout as it was.
   const QRect mainWindow = form_->geometry();
-  BallIdsWindow* window = open(true);
+  BallIdsWindow* window = open(Way::Key);
   QVERIFY(window);
   QCOMPARE(window->windowTitle(), FromUtf8(kestrova::forms::kBallIdsCaption));
   QVERIFY(!window->isModal());
@@ -126,8 +150,10 @@ void BallIdsWindowTest::opensByKeyAndClickAndRestoresAnImportedIdThroughItsRow()
         id == 5);
   }
   QVERIFY(part<QLabel>("heading", "5")->text().contains(QStringLiteral("5 - Standard")));
-  window->close();
-  QVERIFY(open(false) == window);
+  for (Way way : {Way::StatusLineClick, Way::ContextMenu}) {
+    window->close();
+    QVERIFY(open(way) == window);
+  }
   QCOMPARE(form_->geometry(), mainWindow);
   const QImage ownThumbnail = part<QWidget>("thumbnail", "12")->grab().toImage();
 
@@ -190,7 +216,7 @@ void BallIdsWindowTest::opensByKeyAndClickAndRestoresAnImportedIdThroughItsRow()
 void BallIdsWindowTest::aTextureThatCannotBeDecodedHasThePlaceholderAndItsSentence() {
   kestrova::testing::WriteText(
       data_->path() / kestrova::TargetPath(kestrova::PerIdFile::Texture, "4"), "not an archive");
-  BallIdsWindow* window = open(true);
+  BallIdsWindow* window = open(Way::Key);
   QVERIFY(window);
   const QString sentence = FromUtf8(kestrova::forms::MakeThumbnail(data_->path(), "4").problem);
   QVERIFY(sentence.contains(QStringLiteral("is not an FSH archive")));
