@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Unit2.h"
+#include "ball_ids_window.h"
 #include "bitmap.h"
 #include "editable_list.h"
 #include "forms.h"
@@ -79,20 +80,26 @@ TForm1::TForm1(std::filesystem::path dataFolder)
   // about the data folder or the chosen ID, over the panel that the background gives there.
   const forms::StatusLine& line = forms::MainStatusLine();
   const RECT bounds = Scaled(line.bounds);
-  status =
-      CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW, bounds.left,
-                      bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, hwnd(),
-                      nullptr, GetModuleHandleW(nullptr), nullptr);
+  status = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOTIFY,
+                           bounds.left, bounds.top, bounds.right - bounds.left,
+                           bounds.bottom - bounds.top, hwnd(), nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
   AddExtraControl("status", status);
   LOGFONTW bold{};
   GetObjectW(font(), sizeof bold, &bold);
   bold.lfWeight = FW_BOLD;
   statusFont_ = CreateFontIndirectW(&bold);
   statusBrush_ = CreateSolidBrush(ToColorRef(line.background));
+  // The window of all IDs is also in the system menu.
+  if (const HMENU menu = GetSystemMenu(hwnd(), FALSE)) {
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_STRING, kBallIdsCommand, kBallIdsMenuText);
+  }
   ShowState();
 }
 
 TForm1::~TForm1() {
+  ballIds_.reset();
   if (statusFont_)
     DeleteObject(statusFont_);
   if (statusBrush_)
@@ -194,7 +201,26 @@ void TForm1::Button4Click() {
     about_->Show();
 }
 
+void TForm1::OpenBallIds() {
+  if (!ballIds_)
+    ballIds_ = std::make_unique<BallIdsWindow>(
+        hwnd(), rules_, [this](const std::string& id) { RestoreFromBallIds(id); });
+  ballIds_->Open();
+}
+
+void TForm1::RestoreFromBallIds(const std::string& id) {
+  const forms::Press press = rules_.RestoreIdPressed(id);
+  if (press.work && ballIds_)
+    workStartedIn_ = ballIds_->hwnd();
+  Follow(press);
+}
+
 void TForm1::Command(HWND control, int notification) {
+  if (control == status) {
+    if (notification == STN_CLICKED)
+      OpenBallIds();
+    return;
+  }
   if (control == ComboBox1 || control == listaboots) {
     if (ownChange_ || (notification != CBN_EDITCHANGE && notification != CBN_SELCHANGE))
       return;
@@ -267,7 +293,9 @@ void TForm1::FinishWork(const Outcome& outcome) {
   working_ = false;
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
   ShowState();
-  ShowMessage(hwnd(), finish.message, finish.details);
+  const HWND owner = workStartedIn_ && IsWindowVisible(workStartedIn_) ? workStartedIn_ : hwnd();
+  workStartedIn_ = nullptr;
+  ShowMessage(owner, finish.message, finish.details);
   const bool closeNow = rules_.OutcomeClosed();
   ShowState();
   if (closeNow)
@@ -311,6 +339,8 @@ void TForm1::ShowState() {
   SetText(status, rules_.status());
   ShowWindow(status, rules_.status().empty() ? SW_HIDE : SW_SHOWNA);
   InvalidateRect(status, nullptr, TRUE);
+  if (ballIds_)
+    ballIds_->MainWindowChanged();
 }
 
 void TForm1::DrawStatus(const DRAWITEMSTRUCT& item) {
@@ -400,7 +430,18 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     }
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == kBallIdsCommand) {
+        OpenBallIds();
+        return 0;
+      }
+      break;
     case WM_SETCURSOR:
+      // The status line opens the window of all IDs: a hand over it says so.
+      if (!working_ && reinterpret_cast<HWND>(wParam) == status) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649)));  // IDC_HAND
+        return TRUE;
+      }
       if (working_ && LOWORD(lParam) == HTCLIENT) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32650)));  // IDC_APPSTARTING
         return TRUE;

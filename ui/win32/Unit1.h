@@ -8,7 +8,9 @@
 #include <atomic>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <string>
 
 #include "form_window.h"
 #include "install.h"
@@ -19,6 +21,7 @@
 
 namespace kestrova::win32 {
 
+class BallIdsWindow;
 class TForm2;
 
 class TForm1 : public FormWindow {
@@ -38,6 +41,15 @@ class TForm1 : public FormWindow {
 
   /// True from the start of an import or restore until its message has been closed.
   bool isBusy() const { return rules_.busy(); }
+
+  /// The main window's rules, as the window of all IDs shows them.
+  const forms::MainWindowRules& rules() const { return rules_; }
+
+  /// Opens the window of all IDs (a click on the status line, "Ball IDs..." in the system menu,
+  /// F2), or brings it forward; it is made the first time.
+  void OpenBallIds();
+  /// The window of all IDs; null until it has been opened.
+  BallIdsWindow* ballIdsWindow() const { return ballIds_.get(); }
 
   /// The bounds of the outside tools' waits; tests shorten them.
   void setWaits(const Waits& waits) { waits_ = waits; }
@@ -89,6 +101,7 @@ class TForm1 : public FormWindow {
   void Follow(const forms::Press& press);
   void TakeReports();
   void FinishWork(const Outcome& outcome);
+  void RestoreFromBallIds(const std::string& id);
   void ShowState();
   void PaintBeyondTheBackground(HDC dc);
   void DrawStatus(const DRAWITEMSTRUCT& item);
@@ -104,6 +117,8 @@ class TForm1 : public FormWindow {
   bool ownChange_ = false;  // the window itself is changing a list's text
   bool layered_ = false;    // its layering is set: it has been put on the screen once
   HWND focusBeforeWork_ = nullptr;
+  std::unique_ptr<BallIdsWindow> ballIds_;
+  HWND workStartedIn_ = nullptr;  // the window whose button started the work: its message's owner
 
   // The worker's reports wait here for the window thread, which a posted message wakes.
   std::atomic<HWND> reportsTo_{nullptr};

@@ -13,6 +13,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ball_ids_window.h"
 #include "com.h"
 #include "folder_chooser.h"
 #include "game_look.h"
@@ -244,6 +245,8 @@ void ShowUnfinishedWorkFailure(HWND window, const forms::Finish& failed) {
 }
 
 void DispatchProgramMessage(MSG& message) {
+  if (HandleBallIdsKey(message))
+    return;
   const HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   if (root && FormWindow::IsFormWindow(root) && IsDialogMessageW(root, &message))
     return;
