@@ -2,9 +2,9 @@
 # Screenshots of the native Windows window program under Wine, for a person to look at (not a
 # test): builds the `windows` preset's windows and stand-ins, shows the main window and the About
 # window on a demo data folder on an X display of their own (Xvfb with openbox) as a user works
-# them (a ball and ID 12 picked, an import running and done, a damaged screenshot, an import with
-# no ball, the boxes of --help and of an unknown argument, the About window), and writes PNG files
-# into the build folder's screenshots/ folder.
+# them (a ball and ID 12 picked, an import running and done, the window of all IDs, a damaged
+# screenshot, an import with no ball, the boxes of --help and of an unknown argument, the About
+# window), and writes PNG files into the build folder's screenshots/ folder.
 # Wine gets a prefix of its own in a temporary folder.
 # usage: scripts/win32-screenshots.sh [BUILD_FOLDER]   (build/windows by default)
 set -euo pipefail

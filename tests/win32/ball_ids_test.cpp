@@ -168,5 +168,15 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   EXPECT_EQ(TextureOf(data, "7"), ReadFile(data / BackupPath(PerIdFile::Texture, "7")));
 }
 
+TEST_F(BallIdsTest, ClosingTheProgramWhileThumbnailsAreDecodedEndsIt) {
+  // Closed at once after F2: the thumbnails may still be on their way.
+  const HWND main = form1().hwnd();
+  PressKey(VK_F2);
+  ASSERT_TRUE(PumpUntil([&] { return Shown(); }));
+  SendMessageW(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(main); }));
+  EXPECT_TRUE(QuitSeen()) << "the program ends";
+}
+
 }  // namespace
 }  // namespace kestrova::testing::win32

@@ -14,6 +14,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ball_ids_window.h"
 #include "demo_folder.h"
 #include "message_box.h"
 #include "program.h"
@@ -192,6 +193,19 @@ int main(int argc, char** argv) {
     Pump(300);
     take(FrameOf(form1.hwnd()), out / "main-window-imported.png");
   }
+
+  // The window of all IDs (F2), once its last thumbnail is painted.
+  PumpUntil([&] { return GetForegroundWindow() == form1.hwnd(); });
+  PressKey(VK_F2);
+  if (PumpUntil([&] {
+        const kestrova::win32::BallIdsWindow* ids = form1.ballIdsWindow();
+        return ids && GetForegroundWindow() == ids->hwnd() && ids->pendingThumbnails() == 0;
+      })) {
+    Pump(300);
+    take(FrameOf(form1.ballIdsWindow()->hwnd()), out / "ball-ids-window.png");
+  }
+  PressKey(VK_ESCAPE);
+  PumpUntil([&] { return GetForegroundWindow() == form1.hwnd(); });
 
   // A damaged screenshot, then an import with no ball.
   Paste(form1.listaboots, "broken");

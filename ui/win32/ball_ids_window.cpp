@@ -134,8 +134,8 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
       AddExtraControl(name, text);
       return text;
     };
-    controls.selector = label("Selector" + id, 10, 16, SS_LEFT | SS_ENDELLIPSIS);
-    controls.status = label("Status" + id, 28, 40, SS_LEFT | SS_EDITCONTROL);
+    controls.selector = label("Selector" + id, 16, 16, SS_LEFT | SS_ENDELLIPSIS);
+    controls.status = label("Status" + id, 34, 34, SS_LEFT | SS_EDITCONTROL);
     SetWindowTextW(controls.selector, Wide(kSelectorTexts[size_t(row)]).c_str());
     SetPicture(controls.thumbnail, PlaceholderBitmap(font(), nullptr));
     rows_.push_back(controls);
@@ -224,17 +224,25 @@ void BallIdsWindow::FollowWork() {
         continue;
       SendMessageW(rows_[size_t(row)].selector, WM_SETFONT,
                    reinterpret_cast<WPARAM>(row == current ? boldFont_ : font()), FALSE);
+      // The band and the texts over it are drawn again, in the row's new colours.
       const RECT band = RowRect(row);
-      InvalidateRect(hwnd(), &band, TRUE);
+      RedrawWindow(hwnd(), &band, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     current_ = current;
   }
+  // A Restore button that has the focus when the buttons are disabled gets it back after the
+  // work; meanwhile the window itself holds it, so that Escape still closes the window.
   const HWND focused = FocusedControl();
+  if (wasBusy_ && focused && IsWindowEnabled(focused))
+    focusBeforeWork_ = focused;
   for (const Row& row : rows_)
     EnableWindow(row.restore, wasBusy_ ? FALSE : TRUE);
-  // A Restore button that had the focus gets it back after the work.
-  if (wasBusy_ && focused && !IsWindowEnabled(focused))
+  if (wasBusy_ && GetActiveWindow() == hwnd() && !IsWindowEnabled(GetFocus()))
     SetFocus(hwnd());
+  if (!wasBusy_ && focusBeforeWork_) {
+    FocusWhenActive(focusBeforeWork_);
+    focusBeforeWork_ = nullptr;
+  }
 }
 
 void BallIdsWindow::TakeThumbnails() {

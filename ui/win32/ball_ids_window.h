@@ -92,6 +92,7 @@ class BallIdsWindow : public FormWindow {
   int current_ = -1;
   bool wasBusy_ = false;
   bool refreshedForOpen_ = false;
+  HWND focusBeforeWork_ = nullptr;
 };
 
 }  // namespace kestrova::win32
