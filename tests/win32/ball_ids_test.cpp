@@ -89,7 +89,7 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   wchar_t item[64] = {};
   GetMenuStringW(GetSystemMenu(form.hwnd(), FALSE), kestrova::win32::kBallIdsCommand, item, 64,
                  MF_BYCOMMAND);
-  EXPECT_EQ(kestrova::win32::Utf8(item), "Ball IDs...");
+  EXPECT_EQ(kestrova::win32::Utf8(item), forms::kBallIdsMenuText);
 
   // A click on the status line opens it; Escape closes it; F2 opens it again from the ball
   // list's text field.
@@ -109,9 +109,11 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   const std::vector<BallIdsWindow::Row>& rows = window().rows();
   ASSERT_EQ(rows.size(), 15u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(TextOf(rows[i].selector), kSelectorTexts[i]);
+    EXPECT_EQ(TextOf(rows[i].selector),
+              std::string(kSelectorTexts[i]) +
+                  (i == 5 ? "  (" + std::string(forms::kCurrentIdNote) + ")" : ""));
     EXPECT_TRUE(IsWindowVisible(rows[i].restore) && IsWindowEnabled(rows[i].restore));
-    EXPECT_EQ(TextOf(rows[i].restore), "Restore");
+    EXPECT_EQ(TextOf(rows[i].restore), forms::kRowRestoreCaption);
   }
   EXPECT_TRUE(std::regex_match(TextOf(rows[7].status),
                                std::regex("ID 7: blue comet, installed [0-9]{1,2} [A-Z][a-z]{2} "

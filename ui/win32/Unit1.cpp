@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Unit2.h"
+#include "ball_ids.h"
 #include "ball_ids_window.h"
 #include "bitmap.h"
 #include "editable_list.h"
@@ -93,7 +94,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
   // The window of all IDs is also in the system menu.
   if (const HMENU menu = GetSystemMenu(hwnd(), FALSE)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kBallIdsCommand, kBallIdsMenuText);
+    AppendMenuW(menu, MF_STRING, kBallIdsCommand, Wide(forms::kBallIdsMenuText).c_str());
   }
   ShowState();
 }

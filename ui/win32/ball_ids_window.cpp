@@ -17,34 +17,11 @@ namespace {
 // A decoded thumbnail waits in the queue.
 constexpr UINT kThumbnailsWaiting = WM_APP + 3;
 
-// The layout at 96 DPI: two columns of rows, IDs 0 to 7 on the left, 8 to 14 on the right.
-constexpr int kMargin = 8;
-constexpr int kRowsPerColumn = 8;
-constexpr int kRowWidth = 376;
-constexpr int kRowHeight = 72;
-constexpr int kPad = 4;                       // around the thumbnail
-constexpr int kTextLeft = 2 * kPad + 64 + 8;  // the texts, right of the thumbnail
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 25;
-constexpr int kTextWidth = kRowWidth - kTextLeft - kButtonWidth - 16;
-constexpr int kClientWidth = 2 * kRowWidth + 3 * kMargin;
-constexpr int kClientHeight = kRowsPerColumn * kRowHeight + 2 * kMargin;
-
 constexpr COLORREF kCurrentBand = RGB(224, 236, 250);
 constexpr COLORREF kCurrentMark = RGB(48, 110, 200);
 constexpr COLORREF kRule = RGB(228, 228, 228);
 constexpr COLORREF kCardEdge = RGB(196, 196, 196);
 constexpr COLORREF kStatusText = RGB(72, 72, 72);
-
-forms::Rect RowBounds(int row) {
-  return {kMargin + (row / kRowsPerColumn) * (kRowWidth + kMargin),
-          kMargin + (row % kRowsPerColumn) * kRowHeight, kRowWidth, kRowHeight};
-}
-
-forms::Rect ThumbnailBounds(int row) {
-  const forms::Rect bounds = RowBounds(row);
-  return {bounds.x + kPad + 4, bounds.y + kPad, forms::kThumbnailSide, forms::kThumbnailSide};
-}
 
 // The window as a form table: a thumbnail and a Restore button for each ID, the buttons in the
 // tab order; the texts are added beside them.
@@ -52,26 +29,26 @@ const forms::Form& BallIdsForm() {
   static const forms::Form form = [] {
     forms::Form table;
     table.name = "BallIds";
-    table.caption = "Ball IDs";
-    RECT outer{0, 0, kClientWidth, kClientHeight};
+    table.caption = std::string(forms::kBallIdsCaption);
+    const forms::Size client = forms::BallIdsClientSize();
+    RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE, 0);
     table.outerSize = {outer.right - outer.left, outer.bottom - outer.top};
-    for (int row = 0; row < int(kSelectorTexts.size()); ++row) {
+    for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
       const std::string id = std::to_string(row);
+      const forms::BallIdRowPlace place = forms::PlaceBallIdRow(row);
       forms::Control picture;
       picture.name = "Thumbnail" + id;
       picture.kind = forms::ControlKind::Picture;
-      picture.bounds = ThumbnailBounds(row);
+      picture.bounds = place.thumbnail;
       picture.proportional = true;
       table.controls.push_back(std::move(picture));
-      const forms::Rect bounds = RowBounds(row);
       forms::Control button;
       button.name = "Restore" + id;
       button.kind = forms::ControlKind::Button;
-      button.bounds = {bounds.right() - kButtonWidth - 10,
-                       bounds.y + (kRowHeight - kButtonHeight) / 2, kButtonWidth, kButtonHeight};
-      button.text = "Restore";
-      button.tabOrder = row;
+      button.bounds = place.restore;
+      button.text = std::string(forms::kRowRestoreCaption);
+      button.tabOrder = static_cast<int>(row);
       table.controls.push_back(std::move(button));
     }
     return table;
@@ -99,7 +76,8 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
   if (!hwnd())
     return;
   // The client area exactly as laid out, whatever the frame's metrics at this DPI.
-  RECT outer{0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+  const forms::Size client = forms::BallIdsClientSize();
+  RECT outer{0, 0, Scaled(client.width), Scaled(client.height)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE, 0);
   SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -117,16 +95,15 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 
-  for (int row = 0; row < int(kSelectorTexts.size()); ++row) {
+  for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
     const std::string id = std::to_string(row);
+    const forms::BallIdRowPlace place = forms::PlaceBallIdRow(row);
     Row controls;
     controls.id = id;
     controls.thumbnail = Control("Thumbnail" + id);
     controls.restore = Control("Restore" + id);
-    const forms::Rect bounds = RowBounds(row);
-    const auto label = [&](const std::string& name, int top, int height, DWORD style) {
-      const RECT area =
-          Scaled(forms::Rect{bounds.x + kTextLeft, bounds.y + top, kTextWidth, height});
+    const auto label = [&](const std::string& name, const forms::Rect& bounds, DWORD style) {
+      const RECT area = Scaled(bounds);
       const HWND text = CreateWindowExW(
           0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX | style,
           area.left, area.top, area.right - area.left, area.bottom - area.top, hwnd(), nullptr,
@@ -134,13 +111,13 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
       AddExtraControl(name, text);
       return text;
     };
-    controls.selector = label("Selector" + id, 16, 16, SS_LEFT | SS_ENDELLIPSIS);
-    controls.status = label("Status" + id, 34, 34, SS_LEFT | SS_EDITCONTROL);
-    SetWindowTextW(controls.selector, Wide(kSelectorTexts[size_t(row)]).c_str());
+    controls.selector = label("Selector" + id, place.heading, SS_LEFT | SS_ENDELLIPSIS);
+    controls.status = label("Status" + id, place.status, SS_LEFT | SS_EDITCONTROL);
+    SetWindowTextW(controls.selector, Wide(kSelectorTexts[row]).c_str());
     SetPicture(controls.thumbnail, PlaceholderBitmap(font(), nullptr));
     rows_.push_back(controls);
 
-    const RECT tip = Scaled(ThumbnailBounds(row));
+    const RECT tip = Scaled(place.thumbnail);
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_SUBCLASS;
@@ -222,8 +199,14 @@ void BallIdsWindow::FollowWork() {
     for (const int row : {current_, current}) {
       if (row < 0)
         continue;
-      SendMessageW(rows_[size_t(row)].selector, WM_SETFONT,
+      // The current row's heading is bold and says so.
+      const HWND heading = rows_[size_t(row)].selector;
+      SendMessageW(heading, WM_SETFONT,
                    reinterpret_cast<WPARAM>(row == current ? boldFont_ : font()), FALSE);
+      std::string text(kSelectorTexts[size_t(row)]);
+      if (row == current)
+        text += "  (" + std::string(forms::kCurrentIdNote) + ")";
+      SetWindowTextW(heading, Wide(text).c_str());
       // The band and the texts over it are drawn again, in the row's new colours.
       const RECT band = RowRect(row);
       RedrawWindow(hwnd(), &band, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
@@ -279,7 +262,7 @@ void BallIdsWindow::SetTooltip(int row, const std::string& text) {
 }
 
 RECT BallIdsWindow::RowRect(int row) const {
-  return Scaled(RowBounds(row));
+  return Scaled(forms::PlaceBallIdRow(size_t(row)).row);
 }
 
 int BallIdsWindow::RowOf(HWND control) const {
@@ -306,11 +289,13 @@ void BallIdsWindow::Paint(HDC dc) {
       const RECT bar{band.left, band.top, band.left + Scaled(3), band.bottom};
       FillRect(dc, &bar, mark);
     }
-    if (row % kRowsPerColumn != kRowsPerColumn - 1 && row + 1 < int(rows_.size())) {
-      const RECT line{band.left, band.bottom - 1, band.right, band.bottom};
+    // A rule between the rows of a column, in the gap beneath each but the last.
+    if (row % forms::kBallIdRowsPerColumn != forms::kBallIdRowsPerColumn - 1 &&
+        row + 1 < int(rows_.size())) {
+      const RECT line{band.left, band.bottom, band.right, band.bottom + 1};
       FillRect(dc, &line, rule);
     }
-    RECT card = Scaled(ThumbnailBounds(row));
+    RECT card = Scaled(forms::PlaceBallIdRow(size_t(row)).thumbnail);
     InflateRect(&card, 1, 1);
     FrameRect(dc, &card, edge);
   }

@@ -24,8 +24,6 @@ namespace kestrova::win32 {
 
 /// The main window's system menu command that opens the window of all IDs (WM_SYSCOMMAND).
 inline constexpr UINT kBallIdsCommand = 0x0100;
-/// Its text in the system menu.
-inline constexpr wchar_t kBallIdsMenuText[] = L"Ball IDs...";
 
 /// F2 in any of the program's windows, whatever control has the focus: asks the main window
 /// (the windows' root owner) for the window of all IDs, as its system menu does. True when
