@@ -195,12 +195,17 @@ int main(int argc, char** argv) {
   }
 
   // The window of all IDs (F2), once its last thumbnail is painted.
+  // How long it takes, for a person to look at too: until it is shown, until its last thumbnail.
   PumpUntil([&] { return GetForegroundWindow() == form1.hwnd(); });
+  const ULONGLONG pressed = GetTickCount64();
   PressKey(VK_F2);
+  const auto ids = [&] { return form1.ballIdsWindow(); };
+  if (PumpUntil([&] { return ids() && IsWindowVisible(ids()->hwnd()); }))
+    std::printf("the window of all IDs was shown %llu ms after F2\n", GetTickCount64() - pressed);
   if (PumpUntil([&] {
-        const kestrova::win32::BallIdsWindow* ids = form1.ballIdsWindow();
-        return ids && GetForegroundWindow() == ids->hwnd() && ids->pendingThumbnails() == 0;
+        return ids() && GetForegroundWindow() == ids()->hwnd() && ids()->pendingThumbnails() == 0;
       })) {
+    std::printf("its last thumbnail came %llu ms after F2\n", GetTickCount64() - pressed);
     Pump(300);
     take(FrameOf(form1.ballIdsWindow()->hwnd()), out / "ball-ids-window.png");
   }
