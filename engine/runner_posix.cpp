@@ -135,7 +135,7 @@ struct ChildPlan {
   const char* folder = nullptr;
   int input = -1;         // becomes standard input
   int output = -1;        // becomes standard output and error; -1 leaves ours
-  bool ownGroup = false;  // a process group of its own, ended with our process
+  bool ownGroup = false;  // a process group of its own, ended with the run and our process
   pid_t parent = 0;
   int report = -1;  // where an errno goes when the child cannot start the program
 };
@@ -166,8 +166,9 @@ bool PutInPlace(int fd, int target) {
       ::sigaction(signal, &standard, nullptr);
   }
   if (plan.ownGroup) {
-    // Killed with its group when its waits run out, and with us should we be killed: the death
-    // signal follows the thread that forked, which stays in RunAndWait until the tool has ended.
+    // Killed with its group when it ends or its waits run out, and with us should we be killed:
+    // the death signal follows the thread that forked, which stays in RunAndWait until the tool
+    // has ended.
     if (::setpgid(0, 0) != 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
       Fail(plan.report);
     if (::getppid() != plan.parent)
@@ -408,6 +409,11 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   // wait on the main thread.
   ExitWatch watch(pid);
   if (watch.WaitFor(waits.process) || watch.WaitFor(waits.thread)) {
+    // What the tool started and left running ends with the run, as on Windows when the job
+    // closes. The group is killed before the tool is reaped: its ID cannot be taken by another
+    // group while the tool's zombie holds it.
+    if (command.stopWhenWaitsRunOut)
+      ::kill(-pid, SIGKILL);
     SetEnding(result, watch.Reap());
   } else if (command.stopWhenWaitsRunOut) {
     // The whole group, so that nothing it started writes on after the run.

@@ -26,9 +26,10 @@ struct Command {
   std::string program;  // as the command names it: "fshtoolVM.exe"
   std::vector<std::string> arguments;
   WindowMode mode = WindowMode::Hidden;
-  /// Whether a run that outlasts its waits is ended, with every process it started; the program
-  /// then also ends should ours be killed (a process group with a death signal on Linux, a job
-  /// object that kills on close on Windows). Without it such a run goes on on its own.
+  /// Whether a run that outlasts its waits is ended, with every process it started; what it
+  /// started and left running ends with it when it ends on its own, and the program ends should
+  /// ours be killed (a process group with a death signal on Linux, a job object that kills on
+  /// close on Windows). Without it such a run goes on on its own.
   bool stopWhenWaitsRunOut = false;
 };
 

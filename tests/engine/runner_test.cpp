@@ -162,6 +162,27 @@ TEST_F(RunnerTest, AStoppedToolEndsWithEverythingItStarted) {
   EXPECT_TRUE(!state.has_value() || *state == 'Z') << "the grandchild runs on";
 }
 
+// A command that is stopped when its waits run out and ends on its own ends with it what it
+// started and left running: a child still writing in the data folder after the tool has gone
+// would write into files that the run goes on to rename or check.
+TEST_F(RunnerTest, AToolThatEndsTakesWhatItLeftRunningWithIt) {
+  InstallTool();
+  Command command{"fshtoolVM.exe", Words("writer writer.txt exit 0"), WindowMode::Hidden, true};
+  const RunResult result = RunAndWait(data.path(), command, {0ms, 30000ms, 30000ms});
+  ASSERT_EQ(result.status, Status::Exited) << StatusName(result.status) << " " << result.message;
+  std::string writer = ReadFile(data / "writer.txt");
+  writer = writer.substr(0, writer.find('\n'));
+  ASSERT_FALSE(writer.empty());
+  // The writer is no child of ours: it is gone once whoever inherited it has reaped it.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  std::optional<char> state = ProcessState(writer);
+  while (state.has_value() && *state != 'Z' && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+    state = ProcessState(writer);
+  }
+  EXPECT_TRUE(!state.has_value() || *state == 'Z') << "the tool's child writes on after the run";
+}
+
 TEST_F(RunnerTest, AToolThatOutlastsTheWaitsRunsOnAndIsReapedWhenItEnds) {
   InstallTool();
   const Timed run = Run("pid pid.txt sleep 1500", {0ms, 300ms, 300ms});

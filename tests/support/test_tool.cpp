@@ -14,6 +14,8 @@
 //   grandchild MS     start a grandchild that runs MS ms holding the standard streams (POSIX)
 //   family FILE       start a grandchild that runs until it is killed, and write its process ID
 //                     to FILE (POSIX)
+//   writer FILE       write to FILE the process ID of a grandchild that then appends a line to
+//                     FILE every 10 ms until it is killed (POSIX)
 //   lock FILE         lock the whole of FILE (made if missing) until the tool ends, as the
 //                     program's folder lock does: LockFileEx on Windows, an OFD lock elsewhere
 // When the first argument is no step, the tool writes its arguments, one a line, to
@@ -121,8 +123,9 @@ void LockWhole(const std::string& path) {
 }
 
 bool IsStep(std::string_view word) {
-  for (std::string_view step : {"exit", "sleep", "crash", "stdout", "stderr", "say", "input", "pid",
-                                "cwd", "fds", "signals", "grandchild", "family", "lock"}) {
+  for (std::string_view step :
+       {"exit", "sleep", "crash", "stdout", "stderr", "say", "input", "pid", "cwd", "fds",
+        "signals", "grandchild", "family", "writer", "lock"}) {
     if (word == step)
       return true;
   }
@@ -189,6 +192,33 @@ int main(int argc, char** argv) {
           ::pause();
       }
       WriteFileText(operand(), std::to_string(grandchild));
+#endif
+    } else if (step == "writer") {
+#ifdef _WIN32
+      std::exit(5);
+#else
+      const std::string file = operand();
+      int written[2];
+      if (::pipe(written) != 0)
+        std::exit(5);
+      const pid_t writer = fork();
+      if (writer == 0) {
+        // Once the tool has written the process ID: the end of the pipe.
+        ::close(written[1]);
+        char ignored;
+        while (::read(written[0], &ignored, 1) > 0) {
+        }
+        std::ofstream out(file, std::ios::app);
+        for (;;) {
+          out << "still writing\n" << std::flush;
+          Sleep(10);
+        }
+      }
+      if (writer < 0)
+        std::exit(5);
+      WriteFileText(file, std::to_string(writer) + "\n");
+      ::close(written[1]);
+      ::close(written[0]);
 #endif
     } else if (step == "lock") {
       LockWhole(operand());
