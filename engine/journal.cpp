@@ -274,8 +274,9 @@ fs::path KeptTemplateFile() {
 }
 
 bool JournalExists(const GameFolder& game) {
-  std::error_code error;
-  return fs::exists(fs::symlink_status(JournalPath(game), error));
+  // Not the library's exists(): a Windows build under Wine takes a named pipe of the file system
+  // it runs on for nothing there.
+  return NotAFileProblem(JournalPath(game), /*followLinks=*/false) != kDoesNotExist;
 }
 
 Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlush* pending) {

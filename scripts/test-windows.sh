@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows side: cross-builds the `windows` preset (mingw-w64), then runs side by side under
 # Wine: its test programs through ctest (the `windows` test preset, each test one Wine process
-# through cmake/wine-emulator.sh), an import and a restore with kestrova-cli.exe, and the Windows
-# stand-ins through the Linux runner. Wine gets prefixes of its own, kept in the build folder and
+# through cmake/wine-emulator.sh), an import and a restore with kestrova-cli.exe, the Windows
+# stand-ins through the Linux runner, and the fault suite's tables of runs side by side, of the
+# program killed alone and of special files, run by the Linux test programs against
+# kestrova-cli.exe (tests/support/cli_run.h). Wine gets prefixes of its own, kept in the build folder and
 # made ready while the programs build (scripts/wine-prefixes.sh), a server for each of them for
 # the whole run (stopped at the end), a temporary folder of its own for each test program, and no
 # display, as in CI. Ends with the line
@@ -92,9 +94,10 @@ if [ "$build" -eq 1 ]; then
   echo "== windows build"
   cmake --preset windows >/dev/null
   cmake --build --preset windows -j"$jobs"
-  # The Linux programs that the Windows tests use: the demo folder and the Wine runner test.
+  # The Linux programs that the Windows tests use: the demo folder, the Wine runner test and the
+  # test programs whose tables run against kestrova-cli.exe.
   cmake --preset ci >/dev/null
-  cmake --build --preset ci -j"$jobs" --target kestrova-demo engine_tests
+  cmake --build --preset ci -j"$jobs" --target kestrova-demo engine_tests fault_tests cli_tests
 fi
 [ "$run" -eq 1 ] || exit 0
 
@@ -137,15 +140,34 @@ cli_import_and_restore() {
   cmp -s "$texture" "$backup" || { echo "restore: the texture of ID 7 is not the backup"; return 1; }
 }
 
+# The Windows programs that the Linux test programs run (KESTROVA_WINDOWS_TOOLS).
+mkdir "$work/exe"
+cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
+  "$win/tests/support/kestrova-test-tool.exe" "$win/cli/kestrova-cli.exe" "$work/exe/"
+
 # The Linux runner starting the Windows stand-ins and the test tool (Wine runs them).
 linux_runner() {
-  mkdir "$work/exe"
-  cp "$win/tools/kestrova-fshtool.exe" "$win/tools/kestrova-fifafs.exe" \
-    "$win/tests/support/kestrova-test-tool.exe" "$win/cli/kestrova-cli.exe" "$work/exe/"
   # The ci build's ctest may be running beside this, and removes its demo folder at its end.
   KESTROVA_WINDOWS_TOOLS="$work/exe" KESTROVA_OWN_DEMO_FOLDER=1 \
     setarch -R build/ci/tests/engine/engine_tests \
       --gtest_filter='WineRunnerTest.*' --gtest_brief=1 </dev/null
+}
+
+# The fault suite's tables that hold for the Windows build too, with kestrova-cli.exe: runs side
+# by side (additions, imports, restores; fewer rounds than on Linux), the program killed alone
+# while the FSH tool works, and named pipes in the Linux folder where it reads files. One
+# program after the other, each into a log of its own for its counts.
+fault_tables() {
+  local status=0
+  KESTROVA_WINDOWS_TOOLS="$work/exe" KESTROVA_OWN_DEMO_FOLDER=1 \
+    build/ci/tests/fault/fault_tests --gtest_brief=1 \
+      --gtest_filter='Cli/ConcurrentAdds.*:Cli/ConcurrentRuns.*:Cli/KilledAlone.*' \
+      </dev/null >"$work/fault-tables.log" 2>&1 || status=1
+  KESTROVA_WINDOWS_TOOLS="$work/exe" KESTROVA_OWN_DEMO_FOLDER=1 \
+    build/ci/tests/cli/cli_tests --gtest_brief=1 \
+      --gtest_filter='CliSpecialFiles.*-CliSpecialFiles.AJournalThatNamesALinkPutsNothingBack' \
+      </dev/null >"$work/special-files.log" 2>&1 || status=1
+  return "$status"
 }
 
 # Each lane writes into a file of its own: a Wine helper process may hold what it inherited.
@@ -158,6 +180,9 @@ cli_lane=$!
 linux_runner >"$work/linux-runner.log" 2>&1 &
 lanes+=($!)
 runner_lane=$!
+fault_tables </dev/null >"$work/fault-lane.log" 2>&1 &
+lanes+=($!)
+fault_lane=$!
 
 status=0
 wait "$ctest_lane" || status=1
@@ -187,6 +212,18 @@ else
   echo "engine_tests printed no summary for WineRunnerTest." >&2
   failed=$((failed + 1)) status=1
 fi
+
+wait "$fault_lane" || status=1
+echo "== windows: the fault suite's tables against kestrova-cli.exe"
+for log in fault-tables special-files; do
+  cat "$work/$log.log"
+  if read -r p f s < <(gtest_counts "$work/$log.log"); then
+    passed=$((passed + p)) failed=$((failed + f)) skipped=$((skipped + s))
+  else
+    echo "The tables under Wine ($log) printed no summary." >&2
+    failed=$((failed + 1)) status=1
+  fi
+done
 
 echo "windows: $passed passed, $failed failed, $skipped skipped"
 if [ "$status" -ne 0 ] || [ "$failed" -ne 0 ]; then

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,24 @@ constexpr KindCase kKinds[] = {
     {Kind::DanglingLink, "dangling link", "is a symbolic link that leads nowhere",
      "is a symbolic link, not a file"},
 };
+
+// The kinds that a case makes. The Windows build through Wine (cli_run.h) gets named pipes only:
+// Wine shows it a link as what the link leads to, and it tells a named pipe or a device of the
+// file system that Wine runs on only as something that is not a plain file.
+std::vector<KindCase> Kinds() {
+  if (!testing::WindowsBuild())
+    return {std::begin(kKinds), std::end(kKinds)};
+  constexpr const char* pipe = "is not a plain file (a named pipe or a device)";
+  return {{Kind::NamedPipe, "named pipe", pipe, pipe}};
+}
+
+// What a run wrote to its error output, with the "\" of the Windows build's paths as "/".
+std::string Said(const ProcessResult& result) {
+  std::string said = result.err;
+  if (testing::WindowsBuild())
+    std::replace(said.begin(), said.end(), '\\', '/');
+  return said;
+}
 
 // Puts a file of `kind` at `path`, in place of what is there.
 void Make(const fs::path& path, Kind kind) {
@@ -135,7 +155,7 @@ TEST(CliSpecialFiles, EachRunEndsWithASentenceThatSaysWhatTheFileIs) {
        false},
   };
   for (const FileCase& f : files) {
-    for (const KindCase& k : kKinds) {
+    for (const KindCase& k : Kinds()) {
       if (f.onlyPipesAndDevices && k.kind != Kind::NamedPipe && k.kind != Kind::DeviceLink)
         continue;
       SCOPED_TRACE(std::string(f.what) + " as a " + k.name);
@@ -145,7 +165,7 @@ TEST(CliSpecialFiles, EachRunEndsWithASentenceThatSaysWhatTheFileIs) {
       const Snapshot before = TakeSnapshot(data.path(), testing::Listing::FilesAndFolders);
       const ProcessResult result = RunCli(data.path(), f.args);
       EXPECT_EQ(result.exitCode, 1) << result.out;
-      EXPECT_EQ(result.err, f.before + (f.linksFollowed ? k.clause : k.linkClause) + f.after);
+      EXPECT_EQ(Said(result), f.before + (f.linksFollowed ? k.clause : k.linkClause) + f.after);
       Snapshot after = TakeSnapshot(data.path(), testing::Listing::FilesAndFolders);
       after.erase(Utf8FromPath(LockFile()));  // the empty lock file stays, as after any run
       EXPECT_TRUE(after == before);
@@ -156,7 +176,7 @@ TEST(CliSpecialFiles, EachRunEndsWithASentenceThatSaysWhatTheFileIs) {
 // status reads the record too: it ends, with the IDs as their files tell them.
 TEST(CliSpecialFiles, StatusEndsWhateverTheRecordIs) {
   KESTROVA_SKIP_ON_WINDOWS("named pipes and symbolic links are made on POSIX only");
-  for (const KindCase& k : kKinds) {
+  for (const KindCase& k : Kinds()) {
     SCOPED_TRACE(k.name);
     TempFolder data;
     testing::LayOutDemo(data.path());
@@ -170,7 +190,7 @@ TEST(CliSpecialFiles, StatusEndsWhateverTheRecordIs) {
 // The bitmap and the screenshot that add copies in.
 TEST(CliSpecialFiles, AddSaysWhatThePictureIs) {
   KESTROVA_SKIP_ON_WINDOWS("named pipes and symbolic links are made on POSIX only");
-  for (const KindCase& k : kKinds) {
+  for (const KindCase& k : Kinds()) {
     SCOPED_TRACE(k.name);
     TempFolder data;
     TempFolder pictures;
@@ -178,17 +198,21 @@ TEST(CliSpecialFiles, AddSaysWhatThePictureIs) {
     const fs::path good = data / BallBitmapPath("Aurora");
     const fs::path odd = pictures / "odd.bmp";
     Make(odd, k.kind);
-    // A folder keeps the sentence it always had.
-    const std::string clause = k.kind == Kind::Folder ? "is a folder" : k.clause;
+    // A folder keeps the sentence it always had. The Windows build through Wine opens the
+    // picture before it asks what it is, and so learns that it is a named pipe.
+    const std::string clause = k.kind == Kind::Folder    ? "is a folder"
+                               : testing::WindowsBuild() ? "is a named pipe, not a file"
+                                                         : k.clause;
     const Snapshot before =
         TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult asBall = RunCli(data.path(), {"add", Utf8FromPath(odd)});
     EXPECT_EQ(asBall.exitCode, 1);
-    EXPECT_EQ(asBall.err, "The bitmap " + Quoted(odd) + " " + clause + "; nothing was written.\n");
+    EXPECT_EQ(Said(asBall),
+              "The bitmap " + Quoted(odd) + " " + clause + "; nothing was written.\n");
     const ProcessResult asScreenshot = RunCli(
         data.path(), {"add", Utf8FromPath(good), "new ball", "--screenshot", Utf8FromPath(odd)});
     EXPECT_EQ(asScreenshot.exitCode, 1);
-    EXPECT_EQ(asScreenshot.err,
+    EXPECT_EQ(Said(asScreenshot),
               "The screenshot " + Quoted(odd) + " " + clause + "; nothing was written.\n");
     // The empty lock file, which an addition takes, stays between runs by design.
     EXPECT_TRUE(TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==

@@ -6,11 +6,16 @@
 // the ID tells what it holds.
 
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <climits>
+#include <clocale>
 #include <cstdio>
+#include <cwchar>
+#include <cwctype>
 #include <latch>
 #include <set>
 #include <sstream>
@@ -38,16 +43,56 @@ struct AddCase {
   const char* name;
   RunWords first;
   RunWords second;
-  // Enough rounds to meet each old fault of an addition without the lock many times over.
+  // Enough rounds to meet each old fault of an addition without the lock many times over; the
+  // Windows build through Wine (cli_run.h), whose runs take several times as long, has
+  // kWineRounds.
   int rounds;
 };
+
+constexpr int kWineRounds = 20;
 
 constexpr AddCase kCases[] = {
     {"TwoAddsOfOneName", {"twin", 0}, {"twin", 1}, 40},
     {"TwoAddsOfCaseTwins", {"Twin", 0}, {"twin", 1}, 40},
+    // Twins beyond A-Z: a file system that folds case (Windows', or Wine's view of a Linux
+    // folder) folds these too.
+    {"TwoAddsOfNonAsciiCaseTwins", {"\xC5\xBB", 0}, {"\xC5\xBC", 1}, 40},  // "Ż", "ż"
+    {"TwoAddsOfAccentedCaseTwins",
+     {"\xC3\x89T\xC3\x89", 0},
+     {"\xC3\xA9t\xC3\xA9", 1},
+     40},  // "ÉTÉ", "été"
     {"AddBesideImport", {"import", 2}, {"twin", 0}, 40},
     {"AddBesideRestore", {"restore", 0}, {"twin", 1}, 40},
 };
+
+// `name` (UTF-8) in upper case as a file system that ignores case takes it: each character in
+// its simple upper case, by the C.UTF-8 locale's mapping (only A-Z, to lower case, without that
+// locale).
+std::string Folded(const std::string& name) {
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  if (utf8 == locale_t{})
+    return AsciiLower(name);
+  const locale_t previous = ::uselocale(utf8);
+  std::string folded;
+  std::mbstate_t in{};
+  std::mbstate_t out{};
+  for (size_t at = 0; at < name.size();) {
+    wchar_t character = 0;
+    const size_t length = std::mbrtowc(&character, name.data() + at, name.size() - at, &in);
+    if (length == 0 || length > name.size() - at) {  // not UTF-8: the byte as it is
+      folded += name[at++];
+      in = {};
+      continue;
+    }
+    char bytes[MB_LEN_MAX];
+    const size_t written =
+        std::wcrtomb(bytes, static_cast<wchar_t>(std::towupper(character)), &out);
+    folded.append(bytes, written == static_cast<size_t>(-1) ? 0 : written);
+    at += length;
+  }
+  ::uselocale(previous);
+  return folded;
+}
 
 bool IsAdd(const RunWords& words) {
   return std::string_view(words.name) != "import" && std::string_view(words.name) != "restore";
@@ -96,6 +141,8 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     fs::remove_all(alone);
   }
 
+  static int Rounds() { return testing::WindowsBuild() ? kWineRounds : GetParam().rounds; }
+
   static std::string StatusOf(const fs::path& folder) {
     return testing::RunCli(folder, {"status", std::string(kScenarioId)}).out;
   }
@@ -117,7 +164,7 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     const fs::path folder = root_ / ("round-" + std::to_string(round));
     CopyFolder(pristine_, folder);
     // Each round starts the second run at another point of the first's run alone.
-    const auto offset = firstTook_ * round / c.rounds;
+    const auto offset = firstTook_ * round / Rounds();
     const bool stream = !IsAdd(c.first);
     struct Ran {
       std::string name;  // the ball's name, for an addition
@@ -187,20 +234,20 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     }
     std::set<std::string> names;
     for (const Ran* run : adds)
-      names.insert(AsciiLower(run->name));
+      names.insert(Folded(run->name));
     for (const std::string& name : names) {
       std::vector<std::string> found;
       for (const auto& [file, content] : after) {
-        if (EqualsIgnoringAsciiCase(file, "qubrin/" + name + ".bmp"))
+        if (Folded(file) == Folded(Utf8FromPath(BallBitmapPath(name))))
           found.push_back(file);
       }
       std::set<std::string> added;
       for (const Ran* run : adds) {
-        if (AsciiLower(run->name) == name && run->result.exitCode == 0)
+        if (Folded(run->name) == name && run->result.exitCode == 0)
           added.insert(pictureContent_[static_cast<size_t>(run->picture)]);
       }
       if (added.size() > 1 || std::count_if(adds.begin(), adds.end(), [&](const Ran* run) {
-                                return AsciiLower(run->name) == name && run->result.exitCode == 0;
+                                return Folded(run->name) == name && run->result.exitCode == 0;
                               }) > 1)
         problems.push_back("two additions of '" + name + "' said that they added it");
       if (found.size() != (added.empty() ? 0u : 1u)) {
@@ -247,7 +294,7 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
 
 TEST_P(ConcurrentAdds, EachRunSucceedsOrIsRefusedAndNoBallIsLost) {
   const AddCase& c = GetParam();
-  const int rounds = c.rounds;
+  const int rounds = Rounds();
   std::vector<std::vector<std::string>> problems(static_cast<size_t>(rounds));
   std::vector<int> busy(static_cast<size_t>(rounds));
   ForEachInParallel(static_cast<size_t>(rounds), ParallelRuns(), [&](size_t round) {

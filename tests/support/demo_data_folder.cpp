@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "cli_run.h"
 #include "test_support.h"
 
 namespace kestrova::testing {
@@ -53,10 +54,14 @@ void LayOutDemo(const fs::path& folder) {
   ASSERT_FALSE(laidOut.empty()) << "the demo data folder could not be laid out";
   ASSERT_NO_FATAL_FAILURE(CopyFolder(laidOut, folder));
   // Copied, not linked: a test may put a script in a tool's place.
+  // The Windows build's stand-ins beside its kestrova-cli.exe (cli_run.h).
+  const std::optional<fs::path>& windows = WindowsBuild();
   std::error_code error;
-  fs::copy_file(KESTROVA_FSH_STANDIN, folder / "fshtoolVM.exe", error);
+  fs::copy_file(windows ? *windows / "kestrova-fshtool.exe" : fs::path(KESTROVA_FSH_STANDIN),
+                folder / "fshtoolVM.exe", error);
   if (!error)
-    fs::copy_file(KESTROVA_ARCHIVE_STANDIN, folder / "fifaFS.exe", error);
+    fs::copy_file(windows ? *windows / "kestrova-fifafs.exe" : fs::path(KESTROVA_ARCHIVE_STANDIN),
+                  folder / "fifaFS.exe", error);
   ASSERT_FALSE(error) << "cannot copy the stand-in tools into " << folder << ": "
                       << error.message();
 }

@@ -18,8 +18,13 @@
 //                     FILE every 10 ms until it is killed (POSIX)
 //   lock FILE         lock the whole of FILE (made if missing) until the tool ends, as the
 //                     program's folder lock does: LockFileEx on Windows, an OFD lock elsewhere
-// When the first argument is no step, the tool writes its arguments, one a line, to
-// "tool-args.txt" in its current folder and ends with 0. After the last step it ends with 0.
+//   then PROGRAM      run PROGRAM with the arguments that the tool was given (see below), wait
+//                     for it and end with its exit code
+// When the first argument is no step, the tool carries out the steps written in
+// "test-tool-steps.txt" in its current folder (words between blanks), its arguments kept for
+// `then`: so it stands in the place of a tool that a program calls with words of its own. Without
+// that file it writes its arguments, one a line, to "tool-args.txt" there and ends with 0. After
+// the last step it ends with 0.
 
 #include <algorithm>
 #include <chrono>
@@ -125,23 +130,52 @@ void LockWhole(const std::string& path) {
 bool IsStep(std::string_view word) {
   for (std::string_view step :
        {"exit", "sleep", "crash", "stdout", "stderr", "say", "input", "pid", "cwd", "fds",
-        "signals", "grandchild", "family", "writer", "lock"}) {
+        "signals", "grandchild", "family", "writer", "lock", "then"}) {
     if (word == step)
       return true;
   }
   return false;
 }
 
+// Runs `program` with `given`, waits for it and returns its exit code.
+int RunProgram(const std::string& program, const std::vector<std::string>& given) {
+#ifdef _WIN32
+  // _spawnv joins the words with blanks as they are: each word with a blank is quoted.
+  std::vector<std::string> words = {program};
+  for (const std::string& word : given)
+    words.push_back(word.find(' ') == std::string::npos ? word : "\"" + word + "\"");
+  std::vector<const char*> argv;
+  for (const std::string& word : words)
+    argv.push_back(word.c_str());
+  argv.push_back(nullptr);
+  const intptr_t code = ::_spawnv(_P_WAIT, program.c_str(), argv.data());
+  return code < 0 ? 127 : static_cast<int>(code);
+#else
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+  for (const std::string& word : given)
+    argv.push_back(const_cast<char*>(word.c_str()));
+  argv.push_back(nullptr);
+  ::execv(program.c_str(), argv.data());
+  return 127;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> given;
   if (args.empty() || !IsStep(args[0])) {
-    std::string text;
-    for (const std::string& arg : args)
-      text += arg + "\n";
-    WriteFileText("tool-args.txt", text);
-    return 0;
+    std::ifstream stepsFile("test-tool-steps.txt");
+    if (!stepsFile) {
+      std::string text;
+      for (const std::string& arg : args)
+        text += arg + "\n";
+      WriteFileText("tool-args.txt", text);
+      return 0;
+    }
+    given = std::move(args);
+    args.assign(std::istream_iterator<std::string>(stepsFile), {});
   }
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& step = args[i];
@@ -222,6 +256,9 @@ int main(int argc, char** argv) {
 #endif
     } else if (step == "lock") {
       LockWhole(operand());
+    } else if (step == "then") {
+      const std::string program = operand();
+      return RunProgram(program, given);
     } else {
       std::cerr << "test tool: unknown step " << step << "\n";
       return 2;
