@@ -309,7 +309,9 @@ Outcome ReadJournal(const GameFolder& game, Journal* journal) {
                      ", where the program keeps a plain file; no run left it, delete it");
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
-  std::optional<Journal> read = text ? Parse(game, *text, &wrong) : std::nullopt;
+  std::optional<Journal> read = !text              ? std::nullopt
+                                : IsFormat2(*text) ? ReadFormat2(game, *text, &wrong)
+                                                   : Parse(game, *text, &wrong);
   if (read) {
     if (std::string entry = NotPlainEntry(game, *read); !entry.empty()) {
       wrong = std::move(entry);

@@ -20,11 +20,13 @@
 //                                                screenshot; none while the template is rebuilt)
 //   end
 // The staged and kept files are temporary names in their target's folder. The record line is
-// what the install record gets once the set is whole.
+// what the install record gets once the set is whole. A journal of format 2, which the release
+// before wrote, is read too, as one of this format (journal_format2.cpp).
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files.h"
@@ -77,10 +79,19 @@ Outcome CommitJournal(const GameFolder& game, const std::filesystem::path& stage
 /// a journal found again is finished or undone again, to the same end.
 Outcome RemoveJournal(const GameFolder& game);
 
-/// The journal of the data folder, or a failure whose sentence says that it is damaged and what
-/// the user can do. Only the files that a run of its kind may name are accepted (an ID's four
-/// files and backups, a ball and its screenshot, temporary names beside them), so that no
-/// journal, however it came to be, can make a run rename or delete anything else.
+/// True when `text` is a journal of format 2, which the release before format 3 wrote.
+bool IsFormat2(std::string_view text);
+
+/// The journal of format 2 in `text` as one of this format (journal_format2.cpp says how the
+/// fingerprints of the new contents, which it does not carry, are learnt from the files), or
+/// nothing with `*wrong` saying what is wrong with it.
+std::optional<Journal> ReadFormat2(const GameFolder& game, std::string_view text,
+                                   std::string* wrong);
+
+/// The journal of the data folder (of this format, or of format 2), or a failure whose sentence
+/// says that it is damaged and what the user can do. Only the files that a run of its kind may name
+/// are accepted (an ID's four files and backups, a ball and its screenshot, temporary names beside
+/// them), so that no journal, however it came to be, can make a run rename or delete anything else.
 Outcome ReadJournal(const GameFolder& game, Journal* journal);
 
 }  // namespace kestrova::install_detail

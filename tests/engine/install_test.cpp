@@ -684,6 +684,76 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
   }
 }
 
+// A journal of format 2, as the release before format 3 left it: the ID's four files, each with
+// its staged new content and its kept old content, and no fingerprints. The next run finishes the
+// set when the files show that all four were renamed in, and otherwise puts it back; above all it
+// never takes a set for finished because its staged files are gone, as that release did after
+// its own rollback had removed them and lost the journal's removal.
+TEST_F(InstallTest, AJournalOfTheReleaseBeforeIsFinishedOrPutBack) {
+  struct Case {
+    const char* name;
+    int renamed;      // the first files renamed in
+    int putBack;      // of those, the first put back over again by that release's rollback
+    bool stagedGone;  // the staged files of those not renamed in are gone too
+    bool keptGone;    // the kept files that are still there are gone too
+    bool recorded;    // the install record holds the killed run's entry
+    bool endsNew;
+  };
+  const Case cases[] = {
+      {"killed between the renames", 2, 0, false, false, false, false},
+      {"killed after the renames", 4, 0, false, false, false, true},
+      {"killed after the record", 4, 0, false, false, true, true},
+      {"the journal's removal lost, the kept files' removal kept", 4, 0, false, true, true, true},
+      {"a rollback whose journal's removal was lost", 2, 2, true, true, false, false},
+      {"a rollback that had removed the staged files only", 2, 2, true, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder root;
+    const fs::path data = root / "data";
+    testing::CopyFolder(data_.path(), data);
+    const Snapshot before = Take(data);
+    std::string journal = "kestrova-journal 2\nid 7\nrecord installed aurora\n";
+    std::string record = "kestrova-installs 1\n7 installed 2026-12-21T14:03:05Z aurora\n";
+    for (int i = 0; i < 4; ++i) {
+      const std::string target = TargetNames("7")[static_cast<size_t>(i)];
+      const std::string staged = ".kestrova-00000000000000" + std::to_string(i) + "0.tmp";
+      const std::string kept = ".kestrova-00000000000000" + std::to_string(i) + "1.tmp";
+      const std::string fresh = "new " + target;
+      journal += "file " + target + " " + staged + " " + kept + "\n";
+      record += "7 file " + target + " " + std::to_string(fresh.size()) + " " +
+                HexOf(Sha256Of(fresh)) + "\n";
+      const bool renamed = i < c.renamed;
+      const bool putBack = i < c.putBack;
+      if (!putBack && !c.keptGone)
+        fs::copy_file(data / target, data / kept);
+      if (renamed && !putBack)
+        WriteFile(data / target, fresh);
+      if (!renamed && !c.stagedGone)
+        WriteFile(data / staged, fresh);
+    }
+    WriteFile(data / ".kestrova-journal", journal + "end\n");
+    if (c.recorded)
+      WriteFile(data / InstallRecordFile(), record);
+
+    const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
+    ASSERT_TRUE(restored.ok) << restored.message;
+    for (const std::string& target : TargetNames("7")) {
+      if (c.endsNew)
+        EXPECT_EQ(ReadFile(data / target), "new " + target);
+      else
+        EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
+    }
+    const BallStatus status = Status(data, "7");
+    EXPECT_EQ(status.state, c.endsNew ? BallState::Installed : BallState::Original);
+    EXPECT_EQ(status.ballName, c.endsNew ? "aurora" : "");
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+      const std::string name = Utf8FromPath(entry.path().filename());
+      EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
+    }
+  }
+}
+
 // A run killed while it made the first backups of an ID: the journal names them, and the next
 // run finishes them, so that the status tells the game's own files.
 TEST_F(InstallTest, APartlyMadeSetOfFirstBackupsIsFinished) {
