@@ -86,8 +86,8 @@ class Trace {
   fs::path folder_;
 };
 
-// The start of a tool: a new process, not a thread of the program's own (strace follows neither,
-// so the flushes checked here are those of the program's main thread).
+// The start of a tool: a new process, not a thread of the program's own (the trace follows the
+// program's threads, whose flushes are checked too, and none of its tools).
 bool IsProcessStart(const std::string& call) {
   return (call.starts_with("clone(") || call.starts_with("clone3(") ||
           call.starts_with("vfork(")) &&
@@ -111,8 +111,10 @@ class FlushOrder : public ::testing::Test {
     CopyFolder(prepared_.pristine, folder);
     if (withoutBackupFolder)
       fs::remove_all(ResolvePath(folder, BackupFolder()));
-    const TracedRun run = RunTraced(*strace_, CliCommand(folder, prepared_.scenario.args), kCalls,
-                                    injection, root_ / (name + ".log"));
+    // An injection counts the calls of the main thread; a record follows every thread.
+    const TracedRun run =
+        RunTraced(*strace_, CliCommand(folder, prepared_.scenario.args), kCalls, injection,
+                  root_ / (name + ".log"), injection ? Threads::Main : Threads::All);
     WaitForProcessesIn(folder, 30s);
     folders_.push_back(folder);
     return Trace(run.calls, folder);
@@ -156,6 +158,44 @@ TEST_F(FlushOrder, TheRebuiltTemplateIsOnDiskBeforeItsCopyGoes) {
       << trace.Around(*repack, *gone);
 }
 
+// Each file that the journal of the set names is flushed, on whichever thread, before the
+// journal is renamed in: the staged new contents and the staged first backups (the kept old
+// contents are links of files that are whole already). Then the renames follow.
+TEST_F(FlushOrder, EveryStagedFileIsOnDiskBeforeTheJournalOfTheSet) {
+  const Trace trace = Import("run", std::nullopt);
+  const std::string journal = "/" + std::string(kJournalFile) + "\"";
+  // The journal of the set: the last rename in of a journal.
+  const std::optional<size_t> journalled = trace.Last(trace.calls().size(), [&](const auto& call) {
+    return call.starts_with("rename(") && call.find(journal) != std::string::npos;
+  });
+  ASSERT_TRUE(journalled) << "the import renamed no journal in";
+  int checked = 0;
+  // The ID's four files (the game files but the template, which is last) and their first
+  // backups, each renamed in from its staged file after the journal.
+  std::vector<std::string> files(prepared_.scenario.gameFiles.begin(),
+                                 prepared_.scenario.gameFiles.end() - 1);
+  for (const auto& [backup, target] : prepared_.scenario.backups)
+    files.push_back(backup);
+  const std::string folder = fs::weakly_canonical(folders_.back()).string() + "/";
+  for (const std::string& file : files) {
+    const std::optional<size_t> renamed = trace.First(*journalled, [&](const std::string& c) {
+      return c.starts_with("rename(") && c.find(", \"" + folder + file + "\"") != std::string::npos;
+    });
+    // rename("<staged>", "<target>"): the staged file's path is the first quoted one.
+    const std::string& call = trace.calls()[*renamed];
+    const size_t open = call.find('"');
+    const std::string staged = call.substr(open + 1, call.find('"', open + 1) - open - 1);
+    const std::optional<size_t> flushed = trace.Last(*journalled, [&](const std::string& c) {
+      return c.starts_with("fsync(") && c.find("<" + staged + ">") != std::string::npos;
+    });
+    EXPECT_TRUE(flushed) << "the staged " << file << " (" << staged
+                         << ") is not flushed before the journal is renamed in:\n"
+                         << trace.Around(0, *journalled);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 8);
+}
+
 // A rollback (in the run whose rename failed, and in the next run after a kill there) puts each
 // file back, removes the staged and kept files, flushes the folder, and only then removes the
 // journal.
@@ -186,7 +226,7 @@ TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
       const fs::path folder = folders_.back();
       const TracedRun next =
           RunTraced(*strace_, CliCommand(folder, {"status", std::string(kScenarioId)}), kCalls,
-                    std::nullopt, root_ / "next.log");
+                    std::nullopt, root_ / "next.log", Threads::All);
       trace = Trace(next.calls, folder);
     }
     const std::string journal(kJournalFile);

@@ -1,6 +1,9 @@
 #include "strace_run.h"
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "layout.h"
@@ -50,6 +53,69 @@ bool OnInstallRecord(std::string_view call, const fs::path& dataFolder) {
   return false;
 }
 
+// The lines of a trace made with -f (each begins with the process ID of its thread) that the
+// threads of the first process wrote, without the "[pid N] " marks: the threads are known by
+// the clone calls with CLONE_THREAD that return them. A call split by another thread's ("NAME(...
+// <unfinished ...>", then "<... NAME resumed>...") is put together, at its start, or at its end
+// for a flush.
+std::vector<std::string> LinesOfThreads(const std::string& log) {
+  std::vector<std::string> lines;
+  std::set<std::string> threads;
+  std::map<std::string, std::string> unfinished;  // by thread: the start of its call
+  std::istringstream in(log);
+  constexpr std::string_view kUnfinished = " <unfinished ...>";
+  const auto isFlush = [](std::string_view call) {
+    return call.starts_with("fsync(") || call.starts_with("fdatasync(");
+  };
+  // A clone of a thread that returned: its new thread is one of ours.
+  const auto adopt = [&threads](const std::string& call) {
+    if ((!call.starts_with("clone(") && !call.starts_with("clone3(")) ||
+        call.find("CLONE_THREAD") == std::string::npos)
+      return;
+    const size_t equals = call.rfind("= ");
+    if (equals != std::string::npos && std::isdigit(static_cast<unsigned char>(call[equals + 2])))
+      threads.insert(
+          call.substr(equals + 2, call.find_first_not_of("0123456789", equals + 2) - (equals + 2)));
+  };
+  for (std::string line; std::getline(in, line);) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos)
+      continue;
+    const std::string pid = line.substr(0, blank);
+    // strace pads a short process ID with blanks.
+    const size_t start = line.find_first_not_of(' ', blank);
+    if (start == std::string::npos)
+      continue;
+    std::string call = line.substr(start);
+    if (threads.empty())
+      threads.insert(pid);  // the command itself
+    if (!threads.contains(pid))
+      continue;
+    if (call.starts_with("<... ")) {
+      const size_t resumed = call.find(" resumed>");
+      const auto start = unfinished.find(pid);
+      if (resumed == std::string::npos || start == unfinished.end())
+        continue;
+      const std::string whole = start->second + call.substr(resumed + 9);
+      unfinished.erase(start);
+      if (isFlush(whole))
+        lines.push_back(whole);
+      adopt(whole);
+      continue;
+    }
+    if (call.ends_with(kUnfinished)) {
+      call.resize(call.size() - kUnfinished.size());
+      unfinished[pid] = call;
+      if (!isFlush(call))
+        lines.push_back(call);
+      continue;
+    }
+    lines.push_back(call);
+    adopt(call);
+  }
+  return lines;
+}
+
 }  // namespace
 
 bool WorksIn(std::string_view call, const fs::path& dataFolder) {
@@ -59,17 +125,23 @@ bool WorksIn(std::string_view call, const fs::path& dataFolder) {
 
 TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& command,
                     std::string_view syscall, const std::optional<Injection>& injection,
-                    const fs::path& log) {
+                    const fs::path& log, Threads threads) {
+  std::string traced(syscall);
+  if (threads == Threads::All) {
+    // The clones tell the threads from the processes that the command starts.
+    for (const std::string clone : {"clone", "clone3"}) {
+      if (("," + traced + ",").find("," + clone + ",") == std::string::npos)
+        traced += "," + clone;
+    }
+  }
   // LeakSanitizer cannot run under a tracer: a sanitized build would fail at its exit.
-  std::vector<std::string> argv = {strace.string(),
-                                   "-q",
-                                   "-o",
-                                   log.string(),
-                                   "-yy",
-                                   "-e",
-                                   "trace=" + std::string(syscall),
-                                   "-E",
-                                   "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
+  std::vector<std::string> argv = {
+      strace.string(),   "-q",  "-o",
+      log.string(),      "-yy", "-e",
+      "trace=" + traced, "-E",  "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1",
+  };
+  if (threads == Threads::All)
+    argv.push_back("-f");
   if (injection) {
     argv.push_back("-e");
     argv.push_back("inject=" + injection->syscall + ":" + injection->action +
@@ -80,17 +152,25 @@ TracedRun RunTraced(const fs::path& strace, const std::vector<std::string>& comm
 
   TracedRun run;
   run.result = testing::RunProcess(argv);
-  std::istringstream lines(testing::ReadFile(log));
-  std::vector<std::string> traced;
+  std::vector<std::string> lines;
+  if (threads == Threads::All) {
+    lines = LinesOfThreads(testing::ReadFile(log));
+  } else {
+    std::istringstream in(testing::ReadFile(log));
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+  }
+  // Only the calls asked for: not the clones added to follow the threads.
+  std::vector<std::string> asked;
   std::istringstream names{std::string(syscall)};
   for (std::string name; std::getline(names, name, ',');)
-    traced.push_back(name);
-  for (std::string line; std::getline(lines, line);) {
+    asked.push_back(name);
+  for (const std::string& line : lines) {
     constexpr std::string_view kKilled = "+++ killed by ";
     if (line.starts_with(kKilled))
       run.killedBy = line.substr(kKilled.size(), line.find(' ', kKilled.size()) - kKilled.size());
     const std::string name = line.substr(0, line.find('('));
-    if (std::find(traced.begin(), traced.end(), name) == traced.end())
+    if (std::find(asked.begin(), asked.end(), name) == asked.end())
       continue;
     if (line.find("(INJECTED)") != std::string::npos || line.ends_with("= ?"))
       run.injected = line;

@@ -2,7 +2,8 @@
 
 // Runs a command under strace, counting one system call or injecting a fault into its Nth call.
 // The command's own process is traced, not its children: faults land in kestrova-cli's file
-// work, while the tools it starts run untouched.
+// work, while the tools it starts run untouched. Faults go into its main thread; a record may
+// follow its other threads too.
 
 #include <filesystem>
 #include <optional>
@@ -28,12 +29,21 @@ struct TracedRun {
   std::optional<std::string> injected;  // the call that the fault hit, if one did
 };
 
+/// Which threads of the command's process a trace records.
+enum class Threads {
+  Main,  // its first thread only: the calls that an injection counts and hits
+  All,   // every thread of it (the flushes done side by side on threads of its own), still none
+         // of the processes that it starts; for a record without an injection
+};
+
 /// Runs `command` under `strace`, tracing `syscall` (one call or a comma-separated set; file
 /// descriptors shown with their paths) and injecting `injection` when given. The trace is
-/// written to `log`.
+/// written to `log`. With Threads::All, a call that a thread began while another ran is placed
+/// where it began, but a flush (fsync, fdatasync) where it ended: a flush counts as done only
+/// once it returned.
 TracedRun RunTraced(const std::filesystem::path& strace, const std::vector<std::string>& command,
                     std::string_view syscall, const std::optional<Injection>& injection,
-                    const std::filesystem::path& log);
+                    const std::filesystem::path& log, Threads threads = Threads::Main);
 
 /// True when `call` (a line of the trace) names a file in `dataFolder`, by its path or by a file
 /// descriptor's.
