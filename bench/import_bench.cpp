@@ -1,11 +1,13 @@
-// The engine's own work in ImportBall against the same steps done by a shell script with cp.
+// The engine's own work in ImportBall against the same steps done by hand in a shell script.
 //
-// Both run the same stand-in tools, which exit at once: the FSH tool only creates the two work
-// files that the import checks for, the archive tool does nothing. What differs is the file work:
-// the script copies straight over the targets; ImportBall checks first, keeps the template, writes
-// every copy to a flushed temporary file and renames it in, and keeps undo copies of the four
-// targets until all four are in place. The data folder lies in the system's temporary folder (a
-// real disk, where every flush waits for it) or in /dev/shm (memory, where a flush costs nothing).
+// Both run in the demo data folder with the stand-in tools, which unpack and repack the template
+// for real and take the ID's files into the game archive. What differs is the file work: the
+// script copies straight over the targets with cp; ImportBall checks first, keeps the template,
+// checks the rebuilt template's picture, writes every copy to a temporary file, flushes them
+// side by side and renames them in under a journal, keeps the old contents until all four are in
+// place and writes the install record. The data folder lies in the system's temporary folder (a
+// real disk, where every flush waits for it) or in /dev/shm (memory, where a flush costs
+// nothing). Each import puts the same ball into ID 7 again, as the script does.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -15,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
+#include "demo_folder.h"
 #include "install.h"
 #include "layout.h"
 
@@ -26,67 +30,65 @@ namespace {
 namespace fs = std::filesystem;
 using kestrova::PerIdFile;
 
-// The demo folder's sizes: the template with its 32-bit pictures, a 24-bit ball bitmap, and the
-// small model files.
-constexpr size_t kTemplateBytes = 266304;
-constexpr size_t kBitmapBytes = 196662;
-constexpr size_t kModelBytes = 250;
+constexpr const char* kBall = "aurora";
+constexpr const char* kId = "7";
 
-void Write(const fs::path& path, size_t bytes, char fill) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << std::string(bytes, fill);
+// `path` quoted for the shell.
+std::string Quoted(const fs::path& path) {
+  std::string quoted = "'";
+  for (const char c : path.string())
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
-void WriteScript(const fs::path& path, const std::string& body) {
-  std::ofstream(path) << "#!/bin/sh\n" << body;
-  fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-}
-
-// A game data folder with everything an import of 'red star' into ID 7 needs.
+// A demo data folder with the stand-in tools, and the script that imports by hand.
 class DataFolder {
  public:
   explicit DataFolder(const fs::path& parent) {
     std::string pattern = (parent / "kestrova-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      error_ = "cannot make a folder in " + parent.string();
       return;
-    path_ = pattern;
-    Write(path_ / kestrova::TemplateArchive(), kTemplateBytes, 't');
-    Write(path_ / kestrova::BallBitmapPath("red star"), kBitmapBytes, 'b');
-    for (const PerIdFile file : kestrova::kPerIdFiles) {
-      const bool texture = file == PerIdFile::Texture;
-      const size_t bytes = texture ? kTemplateBytes : kModelBytes;
-      Write(path_ / kestrova::TargetPath(file, "7"), bytes, 'g');
-      Write(path_ / kestrova::BackupPath(file, "7"), bytes, 'g');
-      if (!texture)
-        Write(path_ / kestrova::ModelSourcePath(file), bytes, 'm');
     }
-    fs::create_directories(path_ / kestrova::WorkFolder());
-    WriteScript(path_ / "fshtoolVM.exe",
-                "case \"$1\" in *index.fsh) ;; *) : > velmora/0000.bmp; : > velmora/index.fsh;; "
-                "esac\n");
-    WriteScript(path_ / "fifaFS.exe", "");
-    WriteScript(path_ / "import.sh",
-                "rm -f velmora/0000.bmp velmora/index.fsh\n"
-                "./fshtoolVM.exe velmora.fsh\n"
-                "cp 'Qubrin/red star.bmp' velmora/0000.bmp\n"
-                "./fshtoolVM.exe ./velmora/index.fsh\n"
-                "rm -f velmora/0000.bmp velmora/index.fsh\n"
-                "cp velmora.fsh balltexobj.texobj55__texture56__7.fsh\n"
-                "cp Qubrin/model/ball____model58__5.o ball____model58__7.o\n"
-                "cp Qubrin/model/ballhud____model311279296875__5.o "
-                "ballhud____model311279296875__7.o\n"
-                "cp Qubrin/model/ball____model8428955078125__5.o ball____model8428955078125__7.o\n"
-                "./fifaFS.exe pilka7.txt\n");
+    path_ = pattern;
+    kestrova::demo::DemoOptions options;
+    options.fshTool = KESTROVA_FSH_STANDIN;
+    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
+    options.ballCount = 3;
+    options.screenshots = false;
+    if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
+      return;
+    const auto at = [&](const fs::path& relative) {
+      return Quoted(kestrova::ResolvePath(path_, relative).lexically_relative(path_));
+    };
+    std::string script =
+        "cd " + Quoted(path_) + " || exit 1\n" + "rm -rf " + at(kestrova::WorkFolder()) + "\n" +
+        "./fshtoolVM.exe velmora.fsh >/dev/null || exit 1\n" + "cp " +
+        at(kestrova::BallBitmapPath(kBall)) + " " + at(kestrova::WorkFolder()) +
+        "/0000.BMP || exit 1\n" + "./fshtoolVM.exe ./velmora/index.fsh >/dev/null || exit 1\n" +
+        "rm -rf " + at(kestrova::WorkFolder()) + "\n";
+    for (const PerIdFile file : kestrova::kPerIdFiles) {
+      const fs::path source = file == PerIdFile::Texture ? kestrova::TemplateArchive()
+                                                         : kestrova::ModelSourcePath(file);
+      script += "cp " + at(source) + " " + at(kestrova::TargetPath(file, kId)) + " || exit 1\n";
+    }
+    script += "./fifaFS.exe " + kestrova::ScriptName(kId) + " >/dev/null\n";
+    std::ofstream(path_ / "by-hand.sh") << script;
   }
   ~DataFolder() {
     std::error_code error;
     if (!path_.empty())
       fs::remove_all(path_, error);
   }
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
   const fs::path& path() const { return path_; }
+  const std::string& error() const { return error_; }
 
  private:
   fs::path path_;
+  std::string error_;
 };
 
 fs::path ParentFor(const benchmark::State& state) {
@@ -95,12 +97,12 @@ fs::path ParentFor(const benchmark::State& state) {
 
 void BM_ImportBall(benchmark::State& state) {
   const DataFolder data(ParentFor(state));
-  if (data.path().empty()) {
-    state.SkipWithError("no data folder");
+  if (!data.error().empty()) {
+    state.SkipWithError(data.error().c_str());
     return;
   }
   for (auto _ : state) {
-    const kestrova::Outcome outcome = kestrova::ImportBall(data.path(), "red star", "7");
+    const kestrova::Outcome outcome = kestrova::ImportBall(data.path(), kBall, kId);
     if (!outcome.ok) {
       state.SkipWithError(outcome.message.c_str());
       break;
@@ -114,30 +116,26 @@ BENCHMARK(BM_ImportBall)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_ShellScriptWithCp(benchmark::State& state) {
+void BM_ByHandWithCp(benchmark::State& state) {
   const DataFolder data(ParentFor(state));
-  if (data.path().empty()) {
-    state.SkipWithError("no data folder");
+  if (!data.error().empty()) {
+    state.SkipWithError(data.error().c_str());
     return;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, data.path().c_str());
+  const std::string script = (data.path() / "by-hand.sh").string();
   char arg0[] = "sh";
-  char arg1[] = "./import.sh";
-  char* argv[] = {arg0, arg1, nullptr};
+  char* argv[] = {arg0, const_cast<char*>(script.c_str()), nullptr};
   for (auto _ : state) {
     pid_t pid = -1;
     int status = 0;
-    if (::posix_spawn(&pid, "/bin/sh", &actions, nullptr, argv, environ) != 0 ||
+    if (::posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) != 0 ||
         ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the script failed");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&actions);
 }
-BENCHMARK(BM_ShellScriptWithCp)
+BENCHMARK(BM_ByHandWithCp)
     ->ArgName("shm")
     ->Arg(0)
     ->Arg(1)
