@@ -226,26 +226,56 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
   // unpacks only into an empty folder.
   if (const Outcome emptied = install_detail::EmptyWorkFolder(game); !emptied.ok)
     return emptied;
-  const RunResult unpack = Importuj(game.path(), options.waits);
+  // The template as it is now, put back should the import fail before the game's files change:
+  // copied aside while the FSH tool unpacks it (which only reads it), so that the flushes of the
+  // copy and of the journal wait for the disk beside the tool's run.
+  std::optional<Outcome> kept;
+  std::exception_ptr thrown;
+  const RunResult unpack = Importuj(game.path(), options.waits, [&] {
+    try {
+      kept = run.KeepTemplate(archive);
+    } catch (...) {
+      thrown = std::current_exception();
+    }
+  });
+  if (thrown)
+    std::rethrow_exception(thrown);
   work.KeepIfStillUsedBy(unpack);
-  if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty())
+  if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty()) {
+    run.DropTemplateCopy();
     return Unchanged(
         "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
         ToolDetails(ImportujCommand(), unpack));
+  }
   // Looked up once: the tool names its pictures in its own case, and the copy below must replace
   // the very file that it wrote and will read back.
   const fs::path picture = work.picture();
   for (const fs::path& written : {picture, work.index()}) {
     std::error_code error;
-    if (!FileExists(written) || fs::file_size(written, error) == 0 || error)
+    if (!FileExists(written) || fs::file_size(written, error) == 0 || error) {
+      run.DropTemplateCopy();
       return Unchanged(unpack.program + (FileExists(written) ? " left " : " did not write ") +
                            game.Shown(written) + (FileExists(written) ? " empty" : "") +
                            " when it unpacked the template archive " + game.Shown(archive),
                        ToolDetails(ImportujCommand(), unpack));
+    }
   }
-  // The template as it is now, put back should the import fail before the game's files change.
-  if (const Outcome kept = run.KeepTemplate(archive); !kept.ok)
-    return Unchanged(kept.message);
+  if (!kept)  // the tool started, so this is never needed
+    kept = run.KeepTemplate(archive);
+  if (!kept->ok)
+    return Unchanged(kept->message);
+  // A tool that wrote the template while it was being copied leaves a copy that is not the
+  // template as the repack finds it: the copy is made again, of what the unpack left.
+  bool same = false;
+  if (const Outcome compared = CompareFiles(archive, *run.keptTemplate(), &same); !compared.ok) {
+    run.DropTemplateCopy();
+    return Unchanged(game.Relative(compared.message));
+  }
+  if (!same) {
+    run.DropTemplateCopy();
+    if (const Outcome again = run.KeepTemplate(archive); !again.ok)
+      return Unchanged(again.message);
+  }
   const fs::path keptArchive = *run.keptTemplate();
   // A work file: a crash leaves nothing that needs it.
   if (const Outcome copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)

@@ -76,8 +76,9 @@ Command Importuj3Command(std::string_view id) {
   return {"fifaFS.exe", {ScriptName(id)}, WindowMode::Shown, false};
 }
 
-RunResult Importuj(const fs::path& dataFolder, const Waits& waits) {
-  return RunAndWait(dataFolder, ImportujCommand(), waits);
+RunResult Importuj(const fs::path& dataFolder, const Waits& waits,
+                   const std::function<void()>& meanwhile) {
+  return RunAndWait(dataFolder, ImportujCommand(), waits, meanwhile);
 }
 
 RunResult Importuj2(const fs::path& dataFolder, const Waits& waits) {
@@ -88,7 +89,8 @@ RunResult Importuj3(const fs::path& dataFolder, std::string_view id, const Waits
   return RunAndWait(dataFolder, Importuj3Command(id), waits);
 }
 
-RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const Waits& waits) {
+RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const Waits& waits,
+                     const std::function<void()>& meanwhile) {
   try {
     const std::string& program = command.program;
     if (program.empty())
@@ -102,7 +104,7 @@ RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const W
     if (error)
       return runner_detail::NotStarted(program,
                                        runner_detail::NotStartedSentence(program, error.message()));
-    return runner_detail::Start(dataFolder, file, command, waits);
+    return runner_detail::Start(dataFolder, file, command, waits, meanwhile);
   } catch (const std::exception& e) {
     return runner_detail::NotStarted(
         {}, std::string("A program could not be started: ") + e.what() + ".");

@@ -14,10 +14,10 @@
 namespace kestrova::runner_detail {
 
 /// Starts `file` (the absolute path of the program that `command` names) with the command's
-/// arguments in `dataFolder` and waits as `waits` says; the platform's half of RunAndWait. May
-/// throw std::bad_alloc, which RunAndWait catches.
+/// arguments in `dataFolder`, does `meanwhile` once it has started, and waits as `waits` says;
+/// the platform's half of RunAndWait. May throw std::bad_alloc, which RunAndWait catches.
 RunResult Start(const std::filesystem::path& dataFolder, const std::filesystem::path& file,
-                const Command& command, const Waits& waits);
+                const Command& command, const Waits& waits, const std::function<void()>& meanwhile);
 
 /// A run that did not start, with the sentence that says why.
 RunResult NotStarted(std::string program, std::string message);

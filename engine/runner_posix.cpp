@@ -349,7 +349,8 @@ void SetEnding(RunResult& result, int status) {
 }  // namespace
 
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
-                               const Command& command, const Waits& waits) {
+                               const Command& command, const Waits& waits,
+                               const std::function<void()>& meanwhile) {
   const std::string& program = command.program;
   Launch launch = LaunchFor(file, command);
   if (!launch.failure.empty())
@@ -403,6 +404,8 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     return NotStarted(program, NotStartedSentence(program, ErrorText(childError)));
   }
 
+  if (meanwhile)
+    meanwhile();
   RunResult result;
   result.program = program;
   // There is no input idle to wait for outside Windows; the second wait stands in for Windows'

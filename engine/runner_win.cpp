@@ -146,7 +146,8 @@ void SetEnding(RunResult& result, DWORD code) {
 }  // namespace
 
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
-                               const Command& command, const Waits& waits) {
+                               const Command& command, const Waits& waits,
+                               const std::function<void()>& meanwhile) {
   const std::string& program = command.program;
   const WindowMode mode = command.mode;
   // The program starts in the data folder, so that path must not depend on our current folder.
@@ -237,6 +238,8 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   // Our copies of what the program inherited are no longer needed.
   nul.reset();
   inheritOnly.reset();
+  if (meanwhile)
+    meanwhile();
 
   RunResult result;
   result.program = program;

@@ -156,6 +156,14 @@ void Transaction::Disown(const fs::path& file) {
   std::erase(owned_, file);
 }
 
+void Transaction::DropTemplateCopy() {
+  if (!journalWritten_ || !journal_.keptTemplate || !journal_.files.empty())
+    return;
+  Close(journal_, Flush::Later);
+  journal_.keptTemplate.reset();
+  journalWritten_ = false;
+}
+
 bool Transaction::PutBackTemplate() {
   if (!journalWritten_ || !journal_.keptTemplate)
     return false;

@@ -37,7 +37,8 @@
 //
 // What moves a folder between them:
 //   CLEAN -> REPACKING           KeepTemplate(): the copy and the journal are flushed together,
-//                                renamed in, and their folder flushed; the FSH tool runs after.
+//                                renamed in, and their folder flushed, while the FSH tool unpacks
+//                                (which only reads the template); its repack runs after.
 //   CLEAN, REPACKING -> STAGED   InstallSet() renames the journal with its set in, once every
 //                                file it names (and the journal) is flushed, and their folders.
 //   REPACKING, STAGED -> CLEAN   the run's own end (Finish() or a rollback), or Recover() in the
@@ -86,6 +87,11 @@ class Transaction {
   /// Puts the kept template back and removes the journal (CLEAN). False when it could not be put
   /// back: the copy and the journal then stay, for the next run or the user.
   bool PutBackTemplate();
+
+  /// Removes the kept template and the journal (CLEAN) without putting the copy back: for a
+  /// template that no tool has rewritten (a journal found again puts back a copy of the same
+  /// bytes).
+  void DropTemplateCopy();
 
   /// A file of the set: the target and the file whose content it gets.
   struct Placement {

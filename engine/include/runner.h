@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,9 +69,11 @@ std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& da
 
 /// Starts `command` in `dataFolder` (the program's current folder) and waits as `waits` says.
 /// The program is looked up in `dataFolder` first, then on PATH. No shell is involved and no
-/// handle is inherited. Never throws.
+/// handle is inherited. `meanwhile`, when given, is done on the calling thread once the program
+/// has started and before the waits begin (never when it could not be started); it must not
+/// throw. Never throws.
 RunResult RunAndWait(const std::filesystem::path& dataFolder, const Command& command,
-                     const Waits& waits = {});
+                     const Waits& waits = {}, const std::function<void()>& meanwhile = {});
 
 /// "fshtoolVM.exe velmora.fsh", hidden: unpacks the template into the work folder. Both FSH tool
 /// commands are stopped when they outlast their waits.
@@ -80,7 +83,8 @@ Command Importuj2Command();
 /// "fifaFS.exe pilka" + id + ".txt", shown: has the game take in the files of that ID.
 Command Importuj3Command(std::string_view id);
 
-RunResult Importuj(const std::filesystem::path& dataFolder, const Waits& waits = {});
+RunResult Importuj(const std::filesystem::path& dataFolder, const Waits& waits = {},
+                   const std::function<void()>& meanwhile = {});
 RunResult Importuj2(const std::filesystem::path& dataFolder, const Waits& waits = {});
 RunResult Importuj3(const std::filesystem::path& dataFolder, std::string_view id,
                     const Waits& waits = {});
