@@ -2,10 +2,10 @@
 # Checks that the fault suite still catches what it is for: builds kestrova-cli again with each
 # naive change of tests/fault/naive/ (no folder lock, the lock file taken on trust, no repair of a
 # half-done set, new contents written over the old files in place, the FSH tool's exit code
-# trusted, the FSH tool left running past its waits), runs the fault suite on
-# each and fails when one of them passes it. Run by hand after a change to the suite or the
-# engine's file work; each naive engine takes a minute or two. The checkout is not touched: the
-# changes go into a worktree of HEAD in a temporary folder.
+# trusted, the FSH tool left running past its waits, what it started left running after it
+# ended), runs the fault suite on each and fails when one of them passes it. Run by hand after a
+# change to the suite or the engine's file work; each naive engine takes a minute or two. The
+# checkout is not touched: the changes go into a worktree of HEAD in a temporary folder.
 # usage: scripts/check-fault-suite.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -60,8 +60,9 @@ constexpr ToolCase kCases[] = {
     {"FshToolFails", "fshtoolVM.exe", "fail.sh", false, Files::Unchanged, Runs::Briefly, false},
     {"FshToolFloodsItsOutput", "fshtoolVM.exe", "flood.sh", true, Files::Installed, Runs::Briefly,
      false},
+    // The FSH tool's process group ends with it: what it left behind writes on no more.
     {"FshToolLeavesAGrandchild", "fshtoolVM.exe", "grandchild.sh", true, Files::Installed,
-     Runs::Briefly, true},
+     Runs::Briefly, false},
     {"FshToolCutsTemplateAndCrashes", "fshtoolVM.exe", "broken-repack.sh", false, Files::Unchanged,
      Runs::Briefly, false},
     {"FshToolEmptiesTemplateAndHangs", "fshtoolVM.exe", "stuck-repack.sh", false, Files::Unchanged,
@@ -279,7 +280,10 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
   run.Check(outcome.ok, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
-  WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 30s);
+  const bool ended = WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 30s);
+  if (!c.lingers) {
+    EXPECT_TRUE(ended) << "a process that the tool started runs on after the import";
+  }
   // A tool that was killed takes a moment to end, and the reaping thread may be slow to run on
   // a loaded machine: every child is waited for until it has ended and been reaped. A zombie
   // that stays this long was left.
