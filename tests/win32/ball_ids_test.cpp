@@ -1,6 +1,7 @@
-// The window of all IDs, opened from the main window through the keyboard and the mouse on a
-// demo data folder with the Windows stand-ins: its fifteen rows, their thumbnails decoded off
-// the window thread, the tooltip of a texture that cannot be decoded, and a row's Restore.
+// The window of all IDs, opened from the main window through the keyboard and the mouse (F2, a
+// click on the status line, the system menu) on a demo data folder with the Windows stand-ins:
+// its fifteen rows, their thumbnails decoded off the window thread, the tooltip of a texture that
+// cannot be decoded, a row's Restore, and the program closed while thumbnails are decoded.
 
 #include <windows.h>
 
@@ -168,6 +169,24 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   ASSERT_TRUE(PumpUntil([&] { return window().pendingThumbnails() == 0; }));
   EXPECT_EQ(middle(7), middle(3)) << "the game's own ball again";
   EXPECT_EQ(TextureOf(data, "7"), ReadFile(data / BackupPath(PerIdFile::Texture, "7")));
+}
+
+TEST_F(BallIdsTest, TheSystemMenusEntryOpensIt) {
+  // Alt+Space opens the system menu, Up goes round to its last entry, Enter takes it: all in the
+  // input queue at once, since the menu's own loop reads them.
+  const auto key = [](WORD code, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = code;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return input;
+  };
+  std::vector<INPUT> keys = {key(VK_MENU, false),   key(VK_SPACE, false), key(VK_SPACE, true),
+                             key(VK_MENU, true),    key(VK_UP, false),    key(VK_UP, true),
+                             key(VK_RETURN, false), key(VK_RETURN, true)};
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+  ASSERT_TRUE(PumpUntil([&] { return Shown(); })) << "\"Ball IDs...\" opens it";
 }
 
 TEST_F(BallIdsTest, ClosingTheProgramWhileThumbnailsAreDecodedEndsIt) {
