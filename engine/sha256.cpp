@@ -280,9 +280,9 @@ std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
       *error = in.reason();
     return std::nullopt;
   }
-  // Large enough for a texture in one read; kept for the thread, as files come in sets.
+  // Large enough for a texture in one read.
   static constexpr size_t kChunk = 256 * 1024;
-  thread_local const PageBuffer buffer(kChunk);
+  const PageBuffer buffer(kChunk);
   Sha256 hash;
   FileFingerprint fingerprint;
   std::string failure;

@@ -60,7 +60,9 @@ struct FileFingerprint {
 
 /// A buffer of `size` bytes to read files into, whose start is aligned to a page: some processors
 /// copy from the system's file cache several times more slowly into a buffer that begins a few
-/// bytes past a page boundary, as large allocations do.
+/// bytes past a page boundary, as large allocations do. Never a thread_local: in the MinGW build
+/// a thread_local object is destroyed at its thread's end after the emulated TLS that holds it
+/// has been freed, and the destructor would free a pointer read from freed memory.
 class PageBuffer {
  public:
   explicit PageBuffer(size_t size);

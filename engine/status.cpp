@@ -54,13 +54,13 @@ Found Find(const GameFolder& game, const fs::path& relative) {
   return found;
 }
 
-// True when the files `a` and `b` hold the same bytes; false also when one cannot be read. The
-// buffers, large enough for a texture in one read, are kept for the thread, as a status of every
-// ID compares sixty pairs of files.
-bool SameBytes(const fs::path& a, const fs::path& b) {
-  static constexpr size_t kChunk = 256 * 1024;
-  thread_local const PageBuffer left(kChunk);
-  thread_local const PageBuffer right(kChunk);
+// Large enough for a texture in one read.
+constexpr size_t kChunk = 256 * 1024;
+
+// True when the files `a` and `b` hold the same bytes; false also when one cannot be read.
+// `left` and `right` are buffers of kChunk bytes, shared by the comparisons of one ID.
+bool SameBytes(const fs::path& a, const fs::path& b, const PageBuffer& left,
+               const PageBuffer& right) {
   InputFile first(a);  // a named pipe or a device is no file, and would block or never end
   InputFile second(b);
   if (!first.ok() || !second.ok())
@@ -94,8 +94,12 @@ BallStatus StatusIn(const GameFolder& game, std::string_view id) {
     backups[i] = std::move(backup.path);
   }
   bool original = sameSizes;
-  for (size_t i = 0; i < files.size() && original; ++i)
-    original = SameBytes(files[i], backups[i]);
+  if (original) {
+    const PageBuffer left(kChunk);
+    const PageBuffer right(kChunk);
+    for (size_t i = 0; i < files.size() && original; ++i)
+      original = SameBytes(files[i], backups[i], left, right);
+  }
   if (original)
     return {BallState::Original, {}, std::nullopt};
 
