@@ -21,9 +21,15 @@ QRect WorkAreaOf(const QWidget* window) {
   return screen ? screen->availableGeometry() : QRect();
 }
 
+// The frame's margins, or none while the window system does not know them. While the window
+// manager frames a window, Qt can give the margins against a frame that is not laid out yet (a
+// frame of 1 x 1, and so margins below zero): a frame always surrounds its window.
 QMargins FrameMarginsOf(const QWidget* window) {
-  if (const QWindow* handle = window->windowHandle())
-    return handle->frameMargins();
+  if (const QWindow* handle = window->windowHandle()) {
+    const QMargins margins = handle->frameMargins();
+    if (margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0)
+      return margins;
+  }
   return {};
 }
 
