@@ -414,6 +414,14 @@ SeenBox Read(HWND box, DWORD programThread) {
 
 }  // namespace
 
+namespace {
+
+// The message box becomes the active window in milliseconds on an idle machine and in seconds on
+// a busy one; one that never does is read and closed after this long.
+constexpr DWORD kBoxActivationWait = 30000;
+
+}  // namespace
+
 void MessageBoxWatcher::Watch(HDESK desktop) {
   SetThreadDesktop(desktop);
   HWND waitingFor = nullptr;
@@ -431,7 +439,8 @@ void MessageBoxWatcher::Watch(HDESK desktop) {
       waitingFor = box;
       since = GetTickCount();
     }
-    if (GetForegroundWindow() != box && GetTickCount() - since < 3000) {
+    // A box that a user reads has become the active window; the bound only ends a hung test.
+    if (GetForegroundWindow() != box && GetTickCount() - since < kBoxActivationWait) {
       Sleep(10);
       continue;
     }

@@ -93,7 +93,8 @@ struct SeenBox {
 };
 
 /// While it lives, every message box of this process is recorded and closed with its OK button,
-/// once it has become the active window (as a box that a user reads has) or after a few seconds.
+/// once it has become the active window (as a box that a user reads has), however long that takes
+/// (30 s end a hung test).
 /// `whileShown`, when given, runs first with the box still up (on the watcher's own thread).
 class MessageBoxWatcher {
  public:
