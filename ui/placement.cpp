@@ -55,8 +55,9 @@ void MoveFrameTo(QWidget* window, QPoint topLeft) {
 // Centres a window's frame in its screen's work area when it is shown, and makes the frame
 // `outerSize` when one is given. The window system frames the window some time after it has been
 // shown, within milliseconds on an idle machine and seconds on a loaded one: until the frame is
-// known, however late it comes, the window follows it. A window cannot be moved by the user
-// before its window manager has framed it, so following it never undoes a move of theirs.
+// known, however late it comes, and whenever it changes, the window follows it. A window cannot be
+// moved by the user before its window manager has framed it, and a move of theirs leaves the
+// frame as it is, so following it never undoes one.
 class CentredPlacement : public QObject {
  public:
   CentredPlacement(QWidget* window, std::optional<QSize> outerSize, bool everyShow,
@@ -86,7 +87,11 @@ class CentredPlacement : public QObject {
         [[fallthrough]];
       case QEvent::Move:
       case QEvent::ActivationChange:
-        if (shown_ && !settled_) {
+        // Also once framed, when the frame changes: the window manager may report its frame
+        // before it has placed the window in it (margins of 0 at the top and left), and gives
+        // the real one with the next event. A move of the user's keeps the frame as it is.
+        if (shown_ && (!settled_ || FrameMarginsOf(window) != margins_) && !window->isMaximized() &&
+            !window->isFullScreen()) {
           if (FrameMarginsOf(window) != margins_ || !outerSize_)
             Fit(window);
           settled_ = !margins_.isNull();
