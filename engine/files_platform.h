@@ -29,4 +29,10 @@ std::string RenameFailure(const std::filesystem::path& target, std::string_view 
 /// "Could not delete 'velmora/0000.bmp': Permission denied."
 std::string DeleteFailure(const std::filesystem::path& file, std::string_view reason);
 
+#ifdef _WIN32
+/// How many pauses the calling thread's file operations have made so far to wait for another
+/// program to let go of a file: a failure that waiting cannot mend comes without one.
+unsigned long WaitsForHolders();
+#endif
+
 }  // namespace kestrova::files_detail

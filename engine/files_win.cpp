@@ -41,6 +41,8 @@ bool MayPass(DWORD error, const fs::path& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) == 0;
 }
 
+thread_local unsigned long waitsForHolders = 0;
+
 // Runs `attempt` (which returns 0 or a Win32 error) until it succeeds, fails for good, or about
 // a second has passed; returns its last result.
 template <typename Attempt>
@@ -52,6 +54,7 @@ DWORD WithRetry(const fs::path& path, Attempt attempt) {
   for (const auto pause : kPauses) {
     if (error == ERROR_SUCCESS || !MayPass(error, path))
       break;
+    ++waitsForHolders;
     std::this_thread::sleep_for(pause);
     error = attempt();
   }
@@ -267,5 +270,13 @@ std::optional<std::string> MakeFolders(const fs::path& folder) {
     return error.message();
   return std::nullopt;
 }
+
+namespace files_detail {
+
+unsigned long WaitsForHolders() {
+  return waitsForHolders;
+}
+
+}  // namespace files_detail
 
 }  // namespace kestrova

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "files.h"
+#include "files_platform.h"
 #include "test_support.h"
 #include "text.h"
 #include "win32.h"
@@ -81,6 +82,7 @@ TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
 
 TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
   const UniqueHandle held = HoldExclusively(target);
+  const unsigned long waits = files_detail::WaitsForHolders();
   Outcome outcome;
   const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
   EXPECT_FALSE(outcome.ok);
@@ -89,6 +91,7 @@ TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
       << outcome.message;
   // It waited for the holder, and gave up: the holder never lets go while it runs.
   EXPECT_GE(took, 500ms);
+  EXPECT_GT(files_detail::WaitsForHolders(), waits);
   EXPECT_TRUE(NothingLeftBehind());
   EXPECT_EQ(ReadFile(source), "the new texture");
 }
@@ -124,10 +127,10 @@ TEST_F(WindowsFilesTest, DeleteWaitsForAHolderAndAMissingFileIsNoError) {
 TEST_F(WindowsFilesTest, AFolderInTheTargetsPlaceFailsAtOnce) {
   fs::remove(target);
   fs::create_directory(target);
-  Outcome outcome;
-  const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
+  const unsigned long waits = files_detail::WaitsForHolders();
+  const Outcome outcome = ReplaceWithCopy(target, source);
   EXPECT_FALSE(outcome.ok);
-  EXPECT_LT(took, 500ms) << "a folder will not go away by waiting";
+  EXPECT_EQ(files_detail::WaitsForHolders(), waits) << "a folder will not go away by waiting";
   EXPECT_TRUE(fs::is_directory(target));
 }
 
