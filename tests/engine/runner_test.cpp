@@ -292,11 +292,16 @@ TEST_F(RunnerTest, KeepsTheLastLinesTheToolWroteAndNeverBlocks) {
             kOutputBytes)
       << "one long line is cut to its end";
 
-  // A grandchild that keeps the error output open does not hold up the return.
-  const Timed parent = Run("say started grandchild 4000 exit 0", waits);
+  // A grandchild that keeps the error output open does not hold up the return: it runs until it
+  // is killed, and still runs when the run has returned.
+  const Timed parent = Run("say started family grandchild.txt exit 0", waits);
   EXPECT_EQ(parent.result.status, Status::Exited);
-  EXPECT_LT(parent.elapsed, 3000ms);
   EXPECT_EQ(parent.result.output, "started\n");
+  const std::string grandchild = ReadFile(data / "grandchild.txt");
+  ASSERT_FALSE(grandchild.empty());
+  const std::optional<char> state = ProcessState(grandchild);
+  EXPECT_TRUE(state.has_value() && *state != 'Z') << "the grandchild is gone";
+  ::kill(std::stoi(grandchild), SIGKILL);
 }
 
 // No tool writes to the program's own output (`kestrova-cli import ... | true` must neither kill
