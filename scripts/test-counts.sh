@@ -16,14 +16,14 @@ ctest_counts() {
   echo "$((total - failed - skipped)) $failed $skipped"
 }
 
-# gtest_counts LOG: from the closing lines of one GoogleTest program ("[  PASSED  ] 2 tests.",
-# "[  SKIPPED ] 1 test, listed below:", "[  FAILED  ] 1 test, listed below:"), in Unix or in
-# Windows line ends.
+# gtest_counts LOG: from the closing lines of one GoogleTest program ("[==========] 3 tests from 1
+# test suite ran.", "[  PASSED  ] 2 tests.", "[  SKIPPED ] 1 test, listed below:"), in Unix or in
+# Windows line ends. With --gtest_brief=1 the program prints no count of its failures ("[  SKIPPED ]
+# 1 test." without the list): they are the tests that ran and neither passed nor were skipped.
 gtest_counts() {
   tr -d '\r' <"$1" | awk '
-    /^\[==========\] [0-9]+ tests? from .* ran/ { ran = 1 }
+    /^\[==========\] [0-9]+ tests? from .* ran/ { ran = 1; total = $2 }
     /^\[  PASSED  \] [0-9]+ tests?\.$/ { passed = $4 }
-    /^\[  SKIPPED \] [0-9]+ tests?, listed below:$/ { skipped = $4 }
-    /^\[  FAILED  \] [0-9]+ tests?, listed below:$/ { failed = $4 }
-    END { if (!ran) exit 1; print passed + 0, failed + 0, skipped + 0 }'
+    /^\[  SKIPPED \] [0-9]+ tests?(, listed below:|\.)$/ { skipped = $4 }
+    END { if (!ran) exit 1; print passed + 0, total - passed - skipped, skipped + 0 }'
 }
