@@ -112,9 +112,14 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
       {0ms, 100ms, 100ms});
   ASSERT_NE(locker.status, Status::NotStarted) << locker.message;
   const auto until = std::chrono::steady_clock::now() + 30s;
-  while (!fs::exists(data / "locked.txt") && std::chrono::steady_clock::now() < until)
+  // The file is made before its number is written into it: the snapshot waits for both.
+  const auto locked = [&] {
+    std::error_code error;
+    return fs::file_size(data / "locked.txt", error) > 0 && !error;
+  };
+  while (!locked() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(fs::exists(data / "locked.txt")) << "the Windows program did not take the lock";
+  ASSERT_TRUE(locked()) << "the Windows program did not take the lock";
   const testing::Snapshot before = testing::TakeSnapshot(data.path());
 
   const Outcome refused = ImportBall(data.path(), "aurora", "7");
