@@ -17,6 +17,7 @@
 
 #include "add_ball.h"
 #include "catalogue.h"
+#include "find_game.h"
 #include "fsh_picture.h"
 #include "install.h"
 #include "layout.h"
@@ -103,19 +104,11 @@ std::string BadId(std::string_view id) {
 // kSuccess when `folder` is an existing folder (links followed), else kUsageError after a
 // sentence that names it: nothing is done in a data folder that is not there.
 int CheckDataFolder(const fs::path& folder) {
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (fs::is_directory(status))
+  const std::optional<std::string> problem = UnusableDataFolder(folder);
+  if (!problem)
     return kSuccess;
-  std::string problem = "the data folder " + Quoted(folder);
-  if (status.type() == fs::file_type::not_found)
-    problem += " does not exist.";
-  else if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
-    problem += " cannot be reached.";
-  else
-    problem += " is not a folder.";
   Write(stderr, "kestrova-cli: ");
-  PrintLine(stderr, problem);
+  PrintLine(stderr, *problem);
   return kUsageError;
 }
 

@@ -23,6 +23,19 @@ bool InFolder(const fs::path& folder, const fs::path& relative) {
 
 }  // namespace
 
+std::optional<std::string> UnusableDataFolder(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::is_directory(status))
+    return std::nullopt;
+  const std::string problem = "the data folder " + Quoted(folder);
+  if (status.type() == fs::file_type::not_found)
+    return problem + " does not exist.";
+  if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+    return problem + " cannot be reached: " + ReasonOf(error) + ".";
+  return problem + " is not a folder.";
+}
+
 bool HoldsGameData(const fs::path& folder) {
   // The tools by their names alone: FindProgram would also look on PATH.
   for (const fs::path& known :

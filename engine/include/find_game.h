@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ namespace kestrova {
 /// tool "fshtoolVM.exe" or the archive tool "fifaFS.exe". Names are found without regard to
 /// case, and only in `folder` itself (a tool on PATH makes no folder a data folder).
 bool HoldsGameData(const std::filesystem::path& folder);
+
+/// Why `folder` cannot be the data folder, as a sentence that the program's name goes before
+/// ("the data folder 'x' does not exist."; also "is not a folder." and "cannot be reached: " and
+/// the system's reason), or nothing when it is an existing folder (links followed).
+std::optional<std::string> UnusableDataFolder(const std::filesystem::path& folder);
 
 /// What the look starts from, given rather than taken from the process so that a test can lay
 /// out a home folder of its own.

@@ -112,16 +112,9 @@ bool HoldsNoGameData(const fs::path& folder) {
 }
 
 std::optional<std::string> DataFolderProblem(const fs::path& folder) {
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (fs::is_directory(status))
-    return std::nullopt;
-  std::string problem = "kestrova: the data folder " + Quoted(folder);
-  if (status.type() == fs::file_type::not_found)
-    return problem + " does not exist.";
-  if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
-    return problem + " cannot be reached: " + Reason(error) + ".";
-  return problem + " is not a folder.";
+  if (std::optional<std::string> problem = UnusableDataFolder(folder))
+    return "kestrova: " + *problem;
+  return std::nullopt;
 }
 
 std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments) {
