@@ -121,7 +121,8 @@ std::string OpenFailure(const fs::path& file, const InputFile& in) {
 
 }  // namespace
 
-Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same) {
+Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span<char> left,
+                     std::span<char> right) {
   *same = false;
   InputFile first(a);
   if (!first.ok())
@@ -129,21 +130,26 @@ Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same) {
   InputFile second(b);
   if (!second.ok())
     return Outcome::Failure(OpenFailure(b, second));
-  static constexpr size_t kChunk = 64 * 1024;
-  const std::unique_ptr<char[]> left(new char[kChunk]);
-  const std::unique_ptr<char[]> right(new char[kChunk]);
+  std::unique_ptr<char[]> own;
+  if (left.empty() || right.size() != left.size()) {
+    static constexpr size_t kOwnChunk = 64 * 1024;
+    own.reset(new char[2 * kOwnChunk]);
+    left = {own.get(), kOwnChunk};
+    right = {own.get() + kOwnChunk, kOwnChunk};
+  }
+  const size_t chunk = left.size();
   std::string error;
   for (;;) {
-    const std::ptrdiff_t got = ReadFull(first, left.get(), kChunk, &error);
+    const std::ptrdiff_t got = ReadFull(first, left.data(), chunk, &error);
     if (got < 0)
       return Outcome::Failure(files_detail::ReadFailure(a, error));
-    const std::ptrdiff_t other = ReadFull(second, right.get(), kChunk, &error);
+    const std::ptrdiff_t other = ReadFull(second, right.data(), chunk, &error);
     if (other < 0)
       return Outcome::Failure(files_detail::ReadFailure(b, error));
     if (got != other ||
-        std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
+        std::char_traits<char>::compare(left.data(), right.data(), static_cast<size_t>(got)) != 0)
       return Outcome::Success();
-    if (got < static_cast<std::ptrdiff_t>(kChunk)) {
+    if (got < static_cast<std::ptrdiff_t>(chunk)) {
       *same = true;  // both ended at the same byte
       return Outcome::Success();
     }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,8 +67,10 @@ Outcome WriteFileSafely(const std::filesystem::path& target, std::string_view co
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size_t mostBytes);
 
 /// Sets `*same` to whether the files `a` and `b` hold the same bytes. A file that cannot be read
-/// is a failure whose sentence names it.
-Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same);
+/// is a failure whose sentence names it. `left` and `right`, when given, are the read buffers (of
+/// one size), for a caller that compares many pairs; otherwise the call makes its own.
+Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same,
+                     std::span<char> left = {}, std::span<char> right = {});
 
 /// Flushes the file `path` to disk, so that its content outlasts a power cut (a file that a tool
 /// wrote, before the copy that could replace it goes). On failure the sentence names the file.

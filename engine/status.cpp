@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "files.h"
 #include "install_files.h"
 #include "install_record.h"
 #include "layout.h"
@@ -57,24 +58,13 @@ Found Find(const GameFolder& game, const fs::path& relative) {
 // Large enough for a texture in one read.
 constexpr size_t kChunk = 256 * 1024;
 
-// True when the files `a` and `b` hold the same bytes; false also when one cannot be read.
-// `left` and `right` are buffers of kChunk bytes, shared by the comparisons of one ID.
+// True when the files `a` and `b` hold the same bytes; false also when one cannot be read (a
+// named pipe or a device is no file, and is never read). `left` and `right` are buffers of
+// kChunk bytes, shared by the comparisons of one ID.
 bool SameBytes(const fs::path& a, const fs::path& b, const PageBuffer& left,
                const PageBuffer& right) {
-  InputFile first(a);  // a named pipe or a device is no file, and would block or never end
-  InputFile second(b);
-  if (!first.ok() || !second.ok())
-    return false;
-  std::string error;
-  for (;;) {
-    const std::ptrdiff_t got = ReadFull(first, left.get(), kChunk, &error);
-    const std::ptrdiff_t other = ReadFull(second, right.get(), kChunk, &error);
-    if (got < 0 || got != other ||
-        std::char_traits<char>::compare(left.get(), right.get(), static_cast<size_t>(got)) != 0)
-      return false;
-    if (got < static_cast<std::ptrdiff_t>(kChunk))
-      return true;  // both ended at the same byte
-  }
+  bool same = false;
+  return CompareFiles(a, b, &same, {left.get(), kChunk}, {right.get(), kChunk}).ok && same;
 }
 
 BallStatus StatusIn(const GameFolder& game, std::string_view id) {
