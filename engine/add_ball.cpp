@@ -28,17 +28,6 @@ Outcome Refused(std::string_view sentence) {
   return Outcome::Failure(WithoutFullStop(sentence) + "; nothing was written.");
 }
 
-std::string ShownName(std::string_view name) {
-  std::string shown;
-  for (const char c : name) {
-    if (c == '\0')
-      shown += "\\0";
-    else
-      shown += c;
-  }
-  return "'" + shown + "'";
-}
-
 // A name like `name` that the ball list can show: each dot becomes a blank, and blanks at the
 // ends or side by side are dropped.
 std::string WithoutDots(std::string_view name) {

@@ -43,6 +43,17 @@ std::string DeviceName(std::string_view name) {
 
 }  // namespace
 
+std::string ShownName(std::string_view name) {
+  std::string shown;
+  for (const char c : name) {
+    if (c == '\0')
+      shown += "\\0";
+    else
+      shown += c;
+  }
+  return "'" + shown + "'";
+}
+
 std::string ShownBallName(std::string_view name) {
   std::string shown = "'";
   for (const char c : name) {

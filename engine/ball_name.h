@@ -24,6 +24,10 @@ std::string WindowsNameProblem(std::string_view name);
 /// locale's case mapping, the Unicode one. Bytes that are not UTF-8 must be equal.
 bool NamesSameFile(std::string_view a, std::string_view b);
 
+/// `name` (a ball name or an ID as given) quoted for a message, with NUL written out ("\0"),
+/// which would cut the message short.
+std::string ShownName(std::string_view name);
+
 /// `name` as a message shows it, quoted, with NUL and the control characters written out ("\0",
 /// "\n", "\r", "\t", "\x01"), so that a sentence stays one line.
 std::string ShownBallName(std::string_view name);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ball_fit.h"
+#include "ball_name.h"
 #include "files.h"
 #include "fsh_archive.h"
 #include "fsh_picture.h"
@@ -36,18 +37,6 @@ namespace {
 void Announce(const InstallOptions& options, InstallStep step) {
   if (options.onStep)
     options.onStep(step);
-}
-
-// A ball name as a message shows it; a NUL would cut the message short.
-std::string ShownName(std::string_view ballName) {
-  std::string shown;
-  for (const char c : ballName) {
-    if (c == '\0')
-      shown += "\\0";
-    else
-      shown += c;
-  }
-  return "'" + shown + "'";
 }
 
 Outcome CheckId(std::string_view id) {
