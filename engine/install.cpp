@@ -72,8 +72,10 @@ Outcome CheckRecordPlace(const GameFolder& game) {
                    ", where the program keeps a plain file; delete it");
 }
 
-// Everything an import needs exists, and nothing is touched.
-Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::string_view id) {
+// Everything an import needs exists, and nothing is touched. `*templateEntries` is then the
+// number of entries of the template archive.
+Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::string_view id,
+                    std::uint32_t* templateEntries) {
   if (const Outcome checked = CheckId(id); !checked.ok)
     return checked;
   if (ballName.empty())
@@ -94,8 +96,10 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
   const fs::path archive = game.At(TemplateArchive());
   if (const std::string problem = NotAFileProblem(archive); !problem.empty())
     return Unchanged("The template archive " + game.Shown(archive) + " " + problem);
-  if (const FshArchiveCheck looked = CheckFshArchive(archive); !looked.whole)
+  const FshArchiveCheck looked = CheckFshArchive(archive);
+  if (!looked.whole)
     return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
+  *templateEntries = looked.entries;
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
     return fits;
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
@@ -107,7 +111,9 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
     if (const std::string problem = NotAFileProblem(model); !problem.empty())
       return Unchanged("The ball model file " + game.Shown(model) + " " + problem);
   }
-  if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+  if (const Outcome checked =
+          install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
+      !checked.ok)
     return checked;
   if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok)
     return checked;
@@ -203,11 +209,11 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
                std::string_view id, const InstallOptions& options) {
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
-  if (const Outcome checked = CheckImport(game, ballName, id); !checked.ok)
+  std::uint32_t entriesBefore = 0;
+  if (const Outcome checked = CheckImport(game, ballName, id, &entriesBefore); !checked.ok)
     return checked;
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   const fs::path archive = game.At(TemplateArchive());
-  const std::uint32_t entriesBefore = CheckFshArchive(archive).entries;
 
   Announce(options, InstallStep::Unpacking);
   WorkFiles work(game);
@@ -240,11 +246,12 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
   // the very file that it wrote and will read back.
   const fs::path picture = work.picture();
   for (const fs::path& written : {picture, work.index()}) {
+    const bool exists = FileExists(written);
     std::error_code error;
-    if (!FileExists(written) || fs::file_size(written, error) == 0 || error) {
+    if (!exists || fs::file_size(written, error) == 0 || error) {
       run.DropTemplateCopy();
-      return Unchanged(unpack.program + (FileExists(written) ? " left " : " did not write ") +
-                           game.Shown(written) + (FileExists(written) ? " empty" : "") +
+      return Unchanged(unpack.program + (exists ? " left " : " did not write ") +
+                           game.Shown(written) + (exists ? " empty" : "") +
                            " when it unpacked the template archive " + game.Shown(archive),
                        ToolDetails(ImportujCommand(), unpack));
     }
@@ -335,7 +342,7 @@ Outcome Restore(Transaction& run, const GameFolder& game, std::string_view id,
                        std::string(id) + " cannot be restored");
     set.files.push_back({targets[i], backup});
   }
-  if (const Outcome checked = install_detail::CheckTargets(game, id); !checked.ok)
+  if (const Outcome checked = install_detail::CheckTargets(game, targets); !checked.ok)
     return checked;
   if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;

@@ -107,8 +107,8 @@ Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id) {
   return Outcome::Success();
 }
 
-Outcome CheckTargets(const GameFolder& game, std::string_view id) {
-  for (const fs::path& target : TargetsOf(game, id)) {
+Outcome CheckTargets(const GameFolder& game, const std::array<fs::path, 4>& targets) {
+  for (const fs::path& target : targets) {
     std::error_code error;
     const fs::file_status status = fs::status(target, error);
     if (!fs::exists(status) || fs::is_regular_file(status))

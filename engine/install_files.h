@@ -54,8 +54,9 @@ std::string ToolDetails(const Command& command, const RunResult& run);
 /// link): the game's own file could not be kept there before its first replacement.
 Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id);
 
-/// A failure unless every target of `id` either does not exist or is a file that can be replaced.
-Outcome CheckTargets(const GameFolder& game, std::string_view id);
+/// A failure unless every one of `targets` (TargetsOf) either does not exist or is a file that
+/// can be replaced.
+Outcome CheckTargets(const GameFolder& game, const std::array<std::filesystem::path, 4>& targets);
 
 /// The four files of `id` as they are named in the folder, in the order of kPerIdFiles.
 std::array<std::filesystem::path, 4> TargetsOf(const GameFolder& game, std::string_view id);
