@@ -77,13 +77,8 @@ std::string PictureProblem(std::string_view what, const fs::path& file) {
 
 // The entry of `folder` named `name` in any case, or nothing.
 std::optional<fs::path> EntryIgnoringCase(const fs::path& folder, std::string_view name) {
-  const std::optional<std::vector<std::string>> names = ListFolder(folder);
-  if (!names)
-    return std::nullopt;
-  for (const std::string& entry : *names) {
-    if (NamesSameFile(entry, name))
-      return folder / PathFromUtf8(entry);
-  }
+  if (const std::optional<fs::path> entry = EntryNamed(folder, PathFromUtf8(name)))
+    return folder / *entry;
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <system_error>
 
 #include "text.h"
 
@@ -42,6 +43,19 @@ std::string DeviceName(std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& folder,
+                                                const std::filesystem::path& name) {
+  std::error_code error;
+  const std::string wanted = Utf8FromPath(name);
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
+       !error && it != end; it.increment(error)) {
+    const std::filesystem::path candidate = it->path().filename();
+    if (NamesSameFile(Utf8FromPath(candidate), wanted))
+      return candidate;
+  }
+  return std::nullopt;
+}
 
 std::string ShownName(std::string_view name) {
   std::string shown;

@@ -5,6 +5,8 @@
 // cannot hold is refused on Linux too, and two names are taken for one file when the file
 // system of either would fold them together. Not part of the engine's interface.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,12 @@ std::string WindowsNameProblem(std::string_view name);
 /// On Windows the system's own ordinal comparison ignoring case decides; elsewhere the C.UTF-8
 /// locale's case mapping, the Unicode one. Bytes that are not UTF-8 must be equal.
 bool NamesSameFile(std::string_view a, std::string_view b);
+
+/// The name, as the folder lists it, of the first entry of `folder` (the current folder when
+/// empty) that is the file `name` in any case (NamesSameFile); nothing when none is, or the
+/// folder cannot be listed.
+std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& folder,
+                                                const std::filesystem::path& name);
 
 /// `name` (a ball name or an ID as given) quoted for a message, with NUL written out ("\0"),
 /// which would cut the message short.

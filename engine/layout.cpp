@@ -134,26 +134,6 @@ fs::path PathFromWindowsText(std::string_view text) {
   return path;
 }
 
-namespace {
-
-// The entry of `folder` whose name names the same file as `name` in any case (NamesSameFile),
-// or `name` itself when the exact name exists or nothing matches.
-fs::path ResolveComponent(const fs::path& folder, const fs::path& name) {
-  std::error_code error;
-  if (fs::exists(folder / name, error))
-    return name;
-  const fs::path listed = folder.empty() ? fs::path(".") : folder;
-  const std::string wanted = Utf8FromPath(name);
-  for (fs::directory_iterator it(listed, error), end; !error && it != end; it.increment(error)) {
-    const fs::path candidate = it->path().filename();
-    if (NamesSameFile(Utf8FromPath(candidate), wanted))
-      return candidate;
-  }
-  return name;
-}
-
-}  // namespace
-
 fs::path ResolvePath(const fs::path& folder, const fs::path& relative) {
   fs::path resolved = folder;
   for (const fs::path& part : relative) {
@@ -163,7 +143,13 @@ fs::path ResolvePath(const fs::path& folder, const fs::path& relative) {
       resolved /= part;
       continue;
     }
-    resolved /= ResolveComponent(resolved, part);
+    // The exact name first: when it exists, it is the file that the lookup in any case would
+    // find, and the folder need not be listed.
+    std::error_code error;
+    if (fs::exists(resolved / part, error))
+      resolved /= part;
+    else
+      resolved /= EntryNamed(resolved, part).value_or(part);
   }
   return resolved;
 }
