@@ -22,15 +22,16 @@ enum class ControlKind {
   MultiLineText,  // multi-line text with a vertical scroll bar; Tab and Shift+Tab leave it
 };
 
+// Each member has a default, so that a row of the forms' tables names only what differs.
 struct Control {
-  std::string name;
+  std::string name{};
   ControlKind kind = ControlKind::Picture;
-  Rect bounds;       // within the window's client area
-  std::string text;  // caption, edit text or the list's text at start
-  std::optional<int> tabOrder;
+  Rect bounds{};       // within the window's client area
+  std::string text{};  // caption, edit text or the list's text at start
+  std::optional<int> tabOrder{};
   bool visible = true;
-  bool enabled = true;                  // false: takes no mouse input
-  std::vector<std::string_view> items;  // an editable list's items at start
+  bool enabled = true;                    // false: takes no mouse input
+  std::vector<std::string_view> items{};  // an editable list's items at start
   bool proportional = false;  // a picture scaled to fit its box with its aspect ratio kept
 };
 
