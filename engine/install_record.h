@@ -82,10 +82,10 @@ struct RecordUpdate {
 RecordUpdate ImportUpdate(const GameFolder& game, std::string_view ballName);
 
 /// Records `update` for ball ID `id`, with the time and `files`, the fingerprints of the four
-/// files now in place (taken from the ID's files when not given). Called by the run that put
-/// them in place, before its journal goes, and by the next run when it finishes a set that a
-/// killed run left. Empty when it was written, else a sentence for the user naming the record and
-/// what failed; the run's outcome is not changed by it.
+/// files now in place (taken from the ID's files when not given). Called when a set is finished
+/// whose record did not go in with its files (RecordTextWith), before its journal goes. Empty
+/// when it was written, else a sentence for the user naming the record and what failed; the
+/// run's outcome is not changed by it.
 std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
                               const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files);
@@ -105,7 +105,7 @@ std::string RecordNote(const GameFolder& game, std::string_view id, const Record
 std::string EscapedName(std::string_view name);
 std::optional<std::string> UnescapedName(std::string_view text);
 
-/// `outcome` with `note` (a sentence from RecordImport or RecordRestore, or empty) added to its
+/// `outcome` with `note` (a sentence from ApplyRecordUpdate or RecordNote, or empty) added to its
 /// details; its success, message and changed files stay as they are.
 Outcome WithRecordNote(Outcome outcome, const std::string& note);
 
