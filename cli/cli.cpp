@@ -17,6 +17,7 @@
 
 #include "add_ball.h"
 #include "catalogue.h"
+#include "command_line.h"
 #include "find_game.h"
 #include "fsh_picture.h"
 #include "install.h"
@@ -248,16 +249,23 @@ void ReportUnexpected(const char* what) {
 }  // namespace
 
 int Run(const std::vector<std::string>& all) {
-  std::span<const std::string> args(all);
-  fs::path dataFolder = ".";
-  bool lookForDataFolder = false;
-  if (!args.empty() && args.front() == "--data-dir") {
-    if (args.size() < 2)
-      return Usage("--data-dir needs a folder");
-    dataFolder = PathFromUtf8(args[1]);
-    lookForDataFolder = args[1] == kAutoDataFolder;
-    args = args.subspan(2);
+  // --data-dir may stand anywhere before "--", which ends the options of `add`.
+  std::optional<std::string> folder;
+  std::vector<std::string> words;
+  for (size_t i = 0; i < all.size();) {
+    if (all[i] == "--") {
+      words.insert(words.end(), all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
+      break;
+    }
+    const DataDirWord word = ReadDataDir(all, &i, &folder);
+    if (word == DataDirWord::Other)
+      words.push_back(all[i++]);
+    else if (word != DataDirWord::Read)
+      return Usage(DataDirProblem(word));
   }
+  fs::path dataFolder = folder ? PathFromUtf8(*folder) : fs::path(".");
+  const bool lookForDataFolder = folder == kAutoDataFolder;
+  const std::span<const std::string> args(words);
   if (args.empty())
     return Usage("no command given");
 
@@ -365,8 +373,7 @@ void NoteClosedOutput() {
 }
 
 int NotUnicodeText(size_t position) {
-  return Usage("argument " + std::to_string(position) +
-               " is not Unicode text, so it cannot name a ball, an ID or a folder");
+  return Usage(NotUnicodeArgument(position, "a ball, an ID or a folder"));
 }
 
 int Guarded(const std::function<int()>& program) noexcept {

@@ -12,9 +12,6 @@
 
 namespace kestrova::cli {
 
-/// The value of --data-dir that asks for the look.
-inline constexpr std::string_view kAutoDataFolder = "auto";
-
 /// What a command prints and the code it ends with.
 struct Printed {
   std::string out;

@@ -111,5 +111,49 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
   EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), fs::directory_iterator()), 1);
 }
 
+// --data-dir DIR and --data-dir=DIR stand anywhere, once; list shows which folder was taken.
+TEST(CliUsage, DataDirIsTakenAnywhereOnce) {
+  TempFolder data;
+  WriteFile(data / "Qubrin" / "comet.bmp", "BM");
+  const std::string folder = Utf8FromPath(data.path());
+  const std::string usage = RunCliWith({"--help"}).out;
+  const auto mistake = [&usage](std::string_view problem) {
+    return "kestrova-cli: " + std::string(problem) + "\n" + usage;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string out;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--data-dir", folder, "list"}, 0, "comet\n", ""},
+      {{"--data-dir=" + folder, "list"}, 0, "comet\n", ""},
+      {{"list", "--data-dir", folder}, 0, "comet\n", ""},
+      {{"list", "--data-dir=" + folder}, 0, "comet\n", ""},
+      {{"--data-dir", folder, "list", "--data-dir", folder},
+       2,
+       "",
+       mistake("--data-dir is given twice")},
+      {{"--data-dir=" + folder, "list", "--data-dir=" + folder},
+       2,
+       "",
+       mistake("--data-dir is given twice")},
+      {{"list", "--data-dir"}, 2, "", mistake("--data-dir needs a folder")},
+      {{"--data-dir=", "list"}, 2, "", mistake("--data-dir needs a folder")},
+      {{"--data-dir", "", "list"}, 2, "", mistake("--data-dir needs a folder")},
+      {{"--data-dir", folder}, 2, "", mistake("no command given")},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args)
+      shown += " [" + arg + "]";
+    const ProcessResult result = RunCliWith(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(result.out, c.out) << shown;
+    EXPECT_EQ(result.err, c.err) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -75,6 +75,20 @@ TEST(StartFolderTest, TheCommandLineIsReadAsTheProgramTakesIt) {
        Action::Refuse,
        std::nullopt,
        "kestrova: unknown argument '--bogus" + unknown},
+      // Both forms, in either order, and a second one without a folder.
+      {{"--data-dir=a", "--data-dir", "b"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: --data-dir is given twice."},
+      {{"--data-dir", "a", "--data-dir"},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: --data-dir needs a folder."},
+      {{"--data-dir=a", "--data-dir="},
+       Action::Refuse,
+       std::nullopt,
+       "kestrova: --data-dir needs a folder."},
+      {{"--data-dir=--data-dir"}, Action::Open, "--data-dir", ""},
   };
   for (const auto& c : cases) {
     std::string line;

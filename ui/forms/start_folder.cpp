@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "command_line.h"
 #include "data_folder.h"
 #include "find_game.h"
 #include "layout.h"
@@ -13,10 +14,6 @@ namespace kestrova::forms {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kDataDir = "--data-dir";
-// The folder of --data-dir that asks for the look; a folder of that name is "./auto".
-constexpr std::string_view kAutoDataFolder = "auto";
 
 StartArguments Refused(std::string problem) {
   StartArguments refused;
@@ -69,42 +66,36 @@ std::string_view StartVersion() {
 }
 
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
-  StartArguments start;
-  for (size_t i = 0; i < arguments.size(); ++i) {
+  std::optional<std::string> folder;
+  for (size_t i = 0; i < arguments.size();) {
     const std::string& argument = arguments[i];
-    std::optional<std::string> folder;
     if (argument == "--help" || argument == "--version") {
-      start = {};
-      start.action = argument == "--help" ? StartArguments::Action::ShowUsage
-                                          : StartArguments::Action::ShowVersion;
-      return start;
+      StartArguments answer;
+      answer.action = argument == "--help" ? StartArguments::Action::ShowUsage
+                                           : StartArguments::Action::ShowVersion;
+      return answer;
     }
-    if (argument == kDataDir) {
-      if (i + 1 < arguments.size())
-        folder = arguments[++i];
-      else
-        folder = "";
-    } else if (argument.starts_with(std::string(kDataDir) + "=")) {
-      folder = argument.substr(kDataDir.size() + 1);
-    } else {
-      return Refused("kestrova: unknown argument '" + argument +
-                     "' (it takes --data-dir DIR or --help).");
+    switch (const DataDirWord word = ReadDataDir(arguments, &i, &folder)) {
+      case DataDirWord::Read:
+        break;
+      case DataDirWord::Other:
+        return Refused("kestrova: unknown argument '" + argument +
+                       "' (it takes --data-dir DIR or --help).");
+      case DataDirWord::NoFolder:
+      case DataDirWord::GivenTwice:
+        return Refused("kestrova: " + DataDirProblem(word) + ".");
     }
-    if (folder->empty())
-      return Refused("kestrova: --data-dir needs a folder.");
-    if (start.dataFolder || start.lookForGame)
-      return Refused("kestrova: --data-dir is given twice.");
-    if (*folder == kAutoDataFolder)
-      start.lookForGame = true;
-    else
-      start.dataFolder = PathFromUtf8(*folder);
   }
+  StartArguments start;
+  if (folder == kAutoDataFolder)
+    start.lookForGame = true;
+  else if (folder)
+    start.dataFolder = PathFromUtf8(*folder);
   return start;
 }
 
 std::string NotUnicodeArgument(size_t position) {
-  return "kestrova: argument " + std::to_string(position) +
-         " is not Unicode text, so it cannot name a folder.";
+  return "kestrova: " + kestrova::NotUnicodeArgument(position, "a folder") + ".";
 }
 
 bool HoldsNoGameData(const fs::path& folder) {

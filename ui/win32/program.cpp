@@ -15,6 +15,7 @@
 #include "Unit2.h"
 #include "ball_ids_window.h"
 #include "com.h"
+#include "command_line.h"
 #include "folder_chooser.h"
 #include "game_look.h"
 #include "main_window.h"
@@ -47,23 +48,6 @@ class Com {
  private:
   Interface* object_ = nullptr;
 };
-
-// `wide` in UTF-8, or nothing when it is not UTF-16 text (a lone surrogate): such an argument
-// could name no folder that the program would then find.
-std::optional<std::string> StrictUtf8(std::wstring_view wide) {
-  if (wide.empty())
-    return std::string();
-  const int length = static_cast<int>(wide.size());
-  const int size = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, nullptr,
-                                       0, nullptr, nullptr);
-  if (size <= 0)
-    return std::nullopt;
-  std::string text(static_cast<size_t>(size), '\0');
-  if (WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, text.data(), size,
-                          nullptr, nullptr) != size)
-    return std::nullopt;
-  return text;
-}
 
 // True when `commandLine` holds more than the program's name, which comes first: in quotes, or
 // up to the first space or tab. Without arguments the shell's splitter is not needed (nor loaded).
