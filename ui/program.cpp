@@ -120,16 +120,11 @@ std::vector<std::string> OwnArguments(int argc, char** argv) {
 // error (with the usage after a command line that the program does not take) and, for a folder
 // from the chooser, in a box. The code to end with.
 int ShowEnd(const forms::StartOutcome& start) {
-  if (start.isUsage) {
-    forms::WriteToStandardStream(forms::StandardStream::Output, start.text);
-  } else if (!start.text.empty()) {
-    std::string lines = start.text + "\n";
-    if (start.exitCode == forms::kStartUsageError && !start.chosen)
-      lines += forms::StartUsage();
-    forms::WriteToStandardStream(forms::StandardStream::Error, lines);
+  if (const std::optional<forms::EndText> end = forms::EndTextOf(start)) {
+    forms::WriteToStandardStream(end->stream, end->lines);
     // A folder from the chooser: the program was most likely started from the menu, with no
     // terminal to show the sentence.
-    if (start.chosen)
+    if (start.chosen && !start.isUsage)
       ShowErrorBox(nullptr, FromUtf8(start.text));
   }
   return start.exitCode;

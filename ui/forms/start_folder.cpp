@@ -108,6 +108,17 @@ std::optional<std::string> DataFolderProblem(const fs::path& folder) {
   return std::nullopt;
 }
 
+std::optional<EndText> EndTextOf(const StartOutcome& end) {
+  if (end.isUsage)
+    return EndText{StandardStream::Output, end.text};
+  if (end.text.empty())
+    return std::nullopt;
+  EndText said{StandardStream::Error, end.text + "\n"};
+  if (end.exitCode == kStartUsageError && !end.chosen)
+    said.lines += StartUsage();
+  return said;
+}
+
 std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments) {
   const StartArguments start = ReadStartArguments(arguments);
   switch (start.action) {

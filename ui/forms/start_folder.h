@@ -78,6 +78,18 @@ struct StartOutcome {
   std::string statusLine;    // the chooser's status line for the main window, if any
 };
 
+enum class StandardStream { Output, Error };
+
+/// What a start-up that ends says on a standard stream: the text of --help or --version on the
+/// output; a failure's sentence and a line break on the error output, followed by the usage
+/// after a command line that the program does not take (not after a folder from the chooser).
+/// Nothing when it ends without a word (a cancelled chooser).
+struct EndText {
+  StandardStream stream = StandardStream::Error;
+  std::string lines;
+};
+std::optional<EndText> EndTextOf(const StartOutcome& end);
+
 /// What the command line alone decides, so that it is decided before the front end opens a
 /// display: the end after --help or --version (code 0), after a command line that the program
 /// does not take, or with a --data-dir folder that cannot be the data folder (DataFolderProblem;
@@ -98,8 +110,6 @@ StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
 
 /// The title of the folder chooser.
 std::string_view ChooserTitle();
-
-enum class StandardStream { Output, Error };
 
 /// Writes `text` (UTF-8, lines ending in "\n") to the program's standard output or error, if it
 /// has one. A Windows window program has one only when its starter gave it one (a pipe, a file)

@@ -192,14 +192,11 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
 
   // Started from a console or a script, the program writes there; the box is for the user who
   // started it without one (from Explorer).
-  if (start.isUsage) {
-    if (!forms::WriteToStandardStream(forms::StandardStream::Output, start.text))
+  const std::optional<forms::EndText> end = forms::EndTextOf(start);
+  if (end && !forms::WriteToStandardStream(end->stream, end->lines)) {
+    if (start.isUsage)
       ShowMessage(nullptr, start.text);
-  } else if (!start.text.empty()) {
-    std::string lines = start.text + "\n";
-    if (start.exitCode == forms::kStartUsageError && !start.chosen)
-      lines += forms::StartUsage();
-    if (!forms::WriteToStandardStream(forms::StandardStream::Error, lines))
+    else
       ShowErrorBox(nullptr, start.text);
   }
   return start.exitCode;
