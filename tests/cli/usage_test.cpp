@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,38 @@ using testing::RunCliWith;
 using testing::TempFolder;
 using testing::WriteFile;
 
+// A command line and what kestrova-cli answers to it.
+struct Case {
+  std::vector<std::string> args;
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// What --help prints.
+const std::string& Usage() {
+  static const std::string usage = RunCliWith({"--help"}).out;
+  return usage;
+}
+
+// What a mistake on the command line prints on stderr: its sentence, then the usage.
+std::string Mistake(std::string_view problem) {
+  return "kestrova-cli: " + std::string(problem) + "\n" + Usage();
+}
+
+// Runs each case as a real process and checks its answer.
+void ExpectAnswers(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& arg : c.args)
+      shown += " [" + arg + "]";
+    const ProcessResult result = RunCliWith(c.args);
+    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
+    EXPECT_EQ(result.out, c.out) << shown;
+    EXPECT_EQ(result.err, c.err) << shown;
+  }
+}
+
 TEST(CliHelp, TheUsageNamesEveryCommand) {
   const ProcessResult help = RunCliWith({"--help"});
   EXPECT_EQ(help.exitCode, 0) << help.err;
@@ -34,21 +67,11 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
   const std::string folder = Utf8FromPath(data.path());
   const fs::path missing = data / "no such folder";
   const fs::path file = data / "velmora.fsh";
-  const std::string usage = RunCliWith({"--help"}).out;
+  const std::string& usage = Usage();
   const std::string notThere =
       "kestrova-cli: the data folder " + Quoted(missing) + " does not exist.\n";
   const std::string notAFolder =
       "kestrova-cli: the data folder " + Quoted(file) + " is not a folder.\n";
-  const auto mistake = [&usage](std::string_view problem) {
-    return "kestrova-cli: " + std::string(problem) + "\n" + usage;
-  };
-
-  struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-    std::string out;
-    std::string err;
-  };
   const Case cases[] = {
       {{"--help"}, 0, usage, ""},
       {{"-h"}, 0, usage, ""},
@@ -73,39 +96,31 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
        "",
        "kestrova-cli: unknown command 'frobnicate'\n" + usage},
       {{"frobnicate", "list"}, 2, "", "kestrova-cli: unknown command 'frobnicate'\n" + usage},
-      {{"--data-dir", folder, "import"}, 2, "", mistake("import needs a ball name and an ID")},
+      {{"--data-dir", folder, "import"}, 2, "", Mistake("import needs a ball name and an ID")},
       {{"--data-dir", folder, "import", "Red Star"},
        2,
        "",
-       mistake("import needs a ball name and an ID")},
+       Mistake("import needs a ball name and an ID")},
       {{"--data-dir", folder, "import", "a", "15"},
        2,
        "",
-       mistake("the ID must be one of 0 to 14, not '15'")},
+       Mistake("the ID must be one of 0 to 14, not '15'")},
       {{"--data-dir", folder, "import", "a", "07"},
        2,
        "",
-       mistake("the ID must be one of 0 to 14, not '07'")},
+       Mistake("the ID must be one of 0 to 14, not '07'")},
       {{"--data-dir", folder, "import", "a", " 7"},
        2,
        "",
-       mistake("the ID must be one of 0 to 14, not ' 7'")},
-      {{"--data-dir", folder, "restore"}, 2, "", mistake("restore needs an ID")},
-      {{"--data-dir", folder, "restore", "7", "8"}, 2, "", mistake("restore needs an ID")},
+       Mistake("the ID must be one of 0 to 14, not ' 7'")},
+      {{"--data-dir", folder, "restore"}, 2, "", Mistake("restore needs an ID")},
+      {{"--data-dir", folder, "restore", "7", "8"}, 2, "", Mistake("restore needs an ID")},
       {{"--data-dir", folder, "restore", "5 - Standard"},
        2,
        "",
-       mistake("the ID must be one of 0 to 14, not '5 - Standard'")},
+       Mistake("the ID must be one of 0 to 14, not '5 - Standard'")},
   };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& arg : c.args)
-      shown += " " + arg;
-    const ProcessResult result = RunCliWith(c.args);
-    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
-    EXPECT_EQ(result.out, c.out) << shown;
-    EXPECT_EQ(result.err, c.err) << shown;
-  }
+  ExpectAnswers(cases);
   EXPECT_FALSE(fs::exists(missing));
   EXPECT_EQ(ReadFile(file), "SHPI");
   EXPECT_EQ(std::distance(fs::directory_iterator(data.path()), fs::directory_iterator()), 1);
@@ -116,16 +131,6 @@ TEST(CliUsage, DataDirIsTakenAnywhereOnce) {
   TempFolder data;
   WriteFile(data / "Qubrin" / "comet.bmp", "BM");
   const std::string folder = Utf8FromPath(data.path());
-  const std::string usage = RunCliWith({"--help"}).out;
-  const auto mistake = [&usage](std::string_view problem) {
-    return "kestrova-cli: " + std::string(problem) + "\n" + usage;
-  };
-  struct Case {
-    std::vector<std::string> args;
-    int exitCode;
-    std::string out;
-    std::string err;
-  };
   const Case cases[] = {
       {{"--data-dir", folder, "list"}, 0, "comet\n", ""},
       {{"--data-dir=" + folder, "list"}, 0, "comet\n", ""},
@@ -134,25 +139,17 @@ TEST(CliUsage, DataDirIsTakenAnywhereOnce) {
       {{"--data-dir", folder, "list", "--data-dir", folder},
        2,
        "",
-       mistake("--data-dir is given twice")},
+       Mistake("--data-dir is given twice")},
       {{"--data-dir=" + folder, "list", "--data-dir=" + folder},
        2,
        "",
-       mistake("--data-dir is given twice")},
-      {{"list", "--data-dir"}, 2, "", mistake("--data-dir needs a folder")},
-      {{"--data-dir=", "list"}, 2, "", mistake("--data-dir needs a folder")},
-      {{"--data-dir", "", "list"}, 2, "", mistake("--data-dir needs a folder")},
-      {{"--data-dir", folder}, 2, "", mistake("no command given")},
+       Mistake("--data-dir is given twice")},
+      {{"list", "--data-dir"}, 2, "", Mistake("--data-dir needs a folder")},
+      {{"--data-dir=", "list"}, 2, "", Mistake("--data-dir needs a folder")},
+      {{"--data-dir", "", "list"}, 2, "", Mistake("--data-dir needs a folder")},
+      {{"--data-dir", folder}, 2, "", Mistake("no command given")},
   };
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const std::string& arg : c.args)
-      shown += " [" + arg + "]";
-    const ProcessResult result = RunCliWith(c.args);
-    EXPECT_EQ(result.exitCode, c.exitCode) << shown;
-    EXPECT_EQ(result.out, c.out) << shown;
-    EXPECT_EQ(result.err, c.err) << shown;
-  }
+  ExpectAnswers(cases);
 }
 
 }  // namespace
