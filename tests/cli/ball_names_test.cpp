@@ -20,22 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+using testing::PutU16;
+using testing::PutU32;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::Snapshot;
 using testing::TakeSnapshot;
 using testing::TempFolder;
 using testing::WriteFile;
-
-void PutU16(std::string* bytes, size_t at, std::uint32_t value) {
-  (*bytes)[at] = static_cast<char>(value & 0xFF);
-  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
-  PutU16(bytes, at, value & 0xFFFF);
-  PutU16(bytes, at + 2, value >> 16);
-}
 
 // A Windows bitmap of 4 x 4 pixels of `bits` each with a 40-byte info header that gives
 // `compression`; with bit fields (3), the three colour masks follow the header.

@@ -22,22 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
+using testing::PutU16;
+using testing::PutU32;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::Snapshot;
 using testing::TakeSnapshot;
 using testing::TempFolder;
 using testing::WriteFile;
-
-void PutU16(std::string* bytes, size_t at, std::uint32_t value) {
-  (*bytes)[at] = static_cast<char>(value & 0xFF);
-  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
-  PutU16(bytes, at, value & 0xFFFF);
-  PutU16(bytes, at + 2, value >> 16);
-}
 
 // A whole Windows bitmap of `width` x `height` (negative: top-down) pixels of `bits` each, with
 // an info header of `infoSize` bytes (12: the old OS/2 core header) and a palette when `bits` is

@@ -80,6 +80,16 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
   ASSERT_FALSE(error) << "cannot copy " << from << " to " << to << ": " << error.message();
 }
 
+void PutU16(std::string* bytes, size_t at, std::uint32_t value) {
+  (*bytes)[at] = static_cast<char>(value & 0xFF);
+  (*bytes)[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+}
+
+void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
+  PutU16(bytes, at, value & 0xFFFF);
+  PutU16(bytes, at + 2, value >> 16);
+}
+
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;

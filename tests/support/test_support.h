@@ -8,6 +8,8 @@
 #define KESTROVA_SKIP_ON_WINDOWS(reason) static_cast<void>(0)
 #endif
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -45,6 +47,11 @@ void WriteFile(const std::filesystem::path& path, std::string_view content);
 /// then cannot run it (ETXTBSY). Nothing writes into a program in place (InstallScriptTool
 /// removes it first). Fails the test when it cannot.
 void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// Writes the low 16 or 32 bits of `value` into `*bytes` at `at`, little-endian, as the headers
+/// of Windows bitmaps and FSH archives hold them.
+void PutU16(std::string* bytes, size_t at, std::uint32_t value);
+void PutU32(std::string* bytes, size_t at, std::uint32_t value);
 
 /// The words of `text`, split at blanks, with "double quotes" grouping a word: the steps of the
 /// test tool as a table writes them ("say \"cannot read\" exit 1").
