@@ -9,81 +9,37 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "demo_folder.h"
+#include "bench_folder.h"
 #include "fsh_picture.h"
-#include "install.h"
 #include "layout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 15> kIds = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
-                                              "8", "9", "10", "11", "12", "13", "14"};
+using kestrova::bench::BenchFolder;
+using kestrova::bench::kIds;
 
-class DemoFolder {
- public:
-  explicit DemoFolder(int state) {
-    std::string pattern = (fs::temp_directory_path() / "kestrova-picture-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error_ = "cannot make a temporary folder";
-      return;
-    }
-    path_ = pattern;
-    kestrova::demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
-      return;
-    for (std::size_t i = 0; state == 1 && i < kIds.size(); ++i) {
-      const kestrova::Outcome outcome =
-          kestrova::ImportBall(path_, kestrova::demo::BallPack()[i].name, kIds[i]);
-      if (!outcome.ok) {
-        error_ = outcome.message;
-        return;
-      }
-    }
-  }
-  ~DemoFolder() {
-    std::error_code ignored;
-    if (!path_.empty())
-      fs::remove_all(path_, ignored);
-  }
-  DemoFolder(const DemoFolder&) = delete;
-  DemoFolder& operator=(const DemoFolder&) = delete;
+const BenchFolder* FolderFor(benchmark::State& state) {
+  return kestrova::bench::FolderFor(state, [](int made) {
+    return std::make_unique<BenchFolder>(
+        "picture", made == 1 ? kestrova::bench::EveryIdImported() : kestrova::bench::Imports{});
+  });
+}
 
-  const std::string& error() const { return error_; }
-  fs::path Texture(const char* id) const {
-    return kestrova::ResolvePath(path_, kestrova::TargetPath(kestrova::PerIdFile::Texture, id));
-  }
-
- private:
-  fs::path path_;
-  std::string error_;
-};
-
-const DemoFolder* FolderFor(benchmark::State& state) {
-  static std::map<int, std::unique_ptr<DemoFolder>> made;
-  std::unique_ptr<DemoFolder>& folder = made[static_cast<int>(state.range(0))];
-  if (!folder)
-    folder = std::make_unique<DemoFolder>(static_cast<int>(state.range(0)));
-  if (!folder->error().empty()) {
-    state.SkipWithError(("the demo data folder: " + folder->error()).c_str());
-    return nullptr;
-  }
-  return folder.get();
+fs::path Texture(const BenchFolder& folder, const char* id) {
+  return kestrova::ResolvePath(folder.path(),
+                               kestrova::TargetPath(kestrova::PerIdFile::Texture, id));
 }
 
 // With `keep`, the fifteen pictures are kept until the next round replaces them, as the window
@@ -91,14 +47,14 @@ const DemoFolder* FolderFor(benchmark::State& state) {
 // archive and picture is new to the process every time (the allocator hands large blocks back to
 // the system), which costs a page fault for every 4 KiB.
 void DecodeTextures(benchmark::State& state, bool keep) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
   std::vector<kestrova::FshPicture> kept(kIds.size());
   std::size_t pixels = 0;
   for (auto _ : state) {
     for (std::size_t i = 0; i < kIds.size(); ++i) {
-      const kestrova::FshListing listing = kestrova::ListFshFile(folder->Texture(kIds[i]));
+      const kestrova::FshListing listing = kestrova::ListFshFile(Texture(*folder, kIds[i]));
       const auto first = kestrova::FirstFshPicture(listing);
       kestrova::FshPicture picture = kestrova::DecodeFshPicture(listing, first.value_or(0));
       if (!picture.problem.empty()) {
@@ -124,12 +80,12 @@ void BM_DecodeTheFifteenTexturesDroppingEach(benchmark::State& state) {
 }
 
 void BM_ReadTheFifteenTextures(benchmark::State& state) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
   std::vector<std::string> files;
   for (const char* id : kIds)
-    files.push_back(folder->Texture(id).string());
+    files.push_back(Texture(*folder, id).string());
   alignas(4096) static std::array<char, 256 * 1024> buffer;
   for (auto _ : state) {
     for (const std::string& file : files) {
@@ -150,12 +106,12 @@ void BM_ReadTheFifteenTextures(benchmark::State& state) {
 // program that holds the archives does: the kernel's copy then goes to memory that is not in the
 // processor's cache, where the reads above reuse one small buffer.
 void BM_ReadTheFifteenTexturesIntoMemory(benchmark::State& state) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
   std::vector<std::string> files;
   for (const char* id : kIds)
-    files.push_back(folder->Texture(id).string());
+    files.push_back(Texture(*folder, id).string());
   std::vector<std::string> kept(files.size());
   for (auto _ : state) {
     for (std::size_t i = 0; i < files.size(); ++i) {

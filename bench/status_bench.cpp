@@ -13,22 +13,19 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include "demo_folder.h"
-#include "install.h"
+#include "bench_folder.h"
 #include "layout.h"
 #include "status.h"
 
@@ -38,95 +35,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::array<const char*, 15> kIds = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
-                                              "8", "9", "10", "11", "12", "13", "14"};
-
-// A demo data folder in one of the states above, laid out at its first use and removed at exit.
-class DemoFolder {
- public:
-  explicit DemoFolder(int state) {
-    std::string pattern = (fs::temp_directory_path() / "kestrova-status-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error_ = "cannot make a temporary folder";
-      return;
-    }
-    path_ = pattern;
-    kestrova::demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
-      return;
-    std::vector<std::pair<std::string, std::string>> imports;
-    if (state == 1)
-      imports = {{"red star", "7"}, {"aurora", "12"}};
-    for (size_t i = 0; state == 2 && i < kIds.size(); ++i)
-      imports.emplace_back(kestrova::demo::BallPack()[i].name, kIds[i]);
-    for (const auto& [ball, id] : imports) {
-      const kestrova::Outcome outcome = kestrova::ImportBall(path_, ball, id);
-      if (!outcome.ok) {
-        error_ = outcome.message;
-        return;
-      }
-    }
-    if (state == 1) {
-      std::ofstream(path_ / kestrova::TargetPath(kestrova::PerIdFile::Model58, "3"),
-                    std::ios::binary | std::ios::app)
-          << "changed by hand";
-    }
-  }
-  ~DemoFolder() {
-    std::error_code ignored;
-    if (!path_.empty())
-      fs::remove_all(path_, ignored);
-  }
-  DemoFolder(const DemoFolder&) = delete;
-  DemoFolder& operator=(const DemoFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
-  // The sixty per-ID files, and with `backups` their sixty backups after them.
-  std::vector<std::string> Files(bool backups) const {
-    std::vector<std::string> files;
-    for (const char* id : kIds) {
-      for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
-        files.push_back((path_ / kestrova::TargetPath(file, id)).string());
-    }
-    if (backups) {
-      for (const char* id : kIds) {
-        for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
-          files.push_back((path_ / kestrova::BackupPath(file, id)).string());
-      }
-    }
-    return files;
-  }
-
- private:
-  fs::path path_;
-  std::string error_;
-};
-
-const DemoFolder& Folder(int state) {
-  static std::map<int, std::unique_ptr<DemoFolder>> made;
-  std::unique_ptr<DemoFolder>& folder = made[state];
-  if (!folder)
-    folder = std::make_unique<DemoFolder>(state);
-  return *folder;
-}
+using kestrova::bench::BenchFolder;
+using kestrova::bench::kIds;
 
 // The folder of the benchmark's state, or nothing (and the benchmark skipped) when it could not
 // be laid out.
-const DemoFolder* FolderFor(benchmark::State& state) {
-  const DemoFolder& folder = Folder(static_cast<int>(state.range(0)));
-  if (!folder.error().empty() || folder.path().empty()) {
-    state.SkipWithError(("the demo data folder: " + folder.error()).c_str());
-    return nullptr;
+const BenchFolder* FolderFor(benchmark::State& state) {
+  return kestrova::bench::FolderFor(state, [](int made) {
+    kestrova::bench::Imports imports;
+    if (made == 1)
+      imports = {{"red star", "7"}, {"aurora", "12"}};
+    if (made == 2)
+      imports = kestrova::bench::EveryIdImported();
+    auto folder = std::make_unique<BenchFolder>("status", imports);
+    if (made == 1 && folder->error().empty()) {
+      std::ofstream(folder->path() / kestrova::TargetPath(kestrova::PerIdFile::Model58, "3"),
+                    std::ios::binary | std::ios::app)
+          << "changed by hand";
+    }
+    return folder;
+  });
+}
+
+// The sixty per-ID files of `folder`, and with `backups` their sixty backups after them.
+std::vector<std::string> Files(const BenchFolder& folder, bool backups) {
+  std::vector<std::string> files;
+  for (const char* id : kIds) {
+    for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
+      files.push_back((folder.path() / kestrova::TargetPath(file, id)).string());
   }
-  return &folder;
+  if (backups) {
+    for (const char* id : kIds) {
+      for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
+        files.push_back((folder.path() / kestrova::BackupPath(file, id)).string());
+    }
+  }
+  return files;
 }
 
 void BM_StatusOfAllIds(benchmark::State& state) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
   for (auto _ : state) {
@@ -136,10 +84,10 @@ void BM_StatusOfAllIds(benchmark::State& state) {
 }
 
 void BM_CatOfTheSixtyFiles(benchmark::State& state) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
-  std::vector<std::string> words = folder->Files(false);
+  std::vector<std::string> words = Files(*folder, false);
   words.insert(words.begin(), "cat");
   std::vector<char*> argv;
   for (std::string& word : words)
@@ -180,10 +128,10 @@ bool ReadAll(const std::vector<std::string>& files) {
 }
 
 void ReadFiles(benchmark::State& state, bool backups) {
-  const DemoFolder* folder = FolderFor(state);
+  const BenchFolder* folder = FolderFor(state);
   if (folder == nullptr)
     return;
-  const std::vector<std::string> files = folder->Files(backups);
+  const std::vector<std::string> files = Files(*folder, backups);
   for (auto _ : state) {
     if (!ReadAll(files)) {
       state.SkipWithError("a file could not be read");
