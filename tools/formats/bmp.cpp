@@ -36,6 +36,31 @@ size_t RowStride(int width, int bitsPerPixel) {
   return ((static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 31) / 32) * 4;
 }
 
+// The file header and a 40-byte info header of an uncompressed bottom-up bitmap of `image`'s size
+// at `bitsPerPixel`, whose pixels (`pixelBytes` of them) start at `pixelOffset`, with room
+// reserved for them.
+std::string Headers(const Image& image, int bitsPerPixel, size_t pixelOffset, size_t pixelBytes,
+                    uint32_t coloursUsed) {
+  std::string out;
+  out.reserve(pixelOffset + pixelBytes);
+  out += "BM";
+  AppendLittle(&out, pixelOffset + pixelBytes, 4);
+  AppendLittle(&out, 0, 4);  // reserved
+  AppendLittle(&out, pixelOffset, 4);
+  AppendLittle(&out, 40, 4);
+  AppendLittle(&out, static_cast<uint32_t>(image.width), 4);
+  AppendLittle(&out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up rows
+  AppendLittle(&out, 1, 2);
+  AppendLittle(&out, static_cast<uint32_t>(bitsPerPixel), 2);
+  AppendLittle(&out, kUncompressed, 4);
+  AppendLittle(&out, pixelBytes, 4);
+  AppendLittle(&out, 2835, 4);  // 72 dots an inch
+  AppendLittle(&out, 2835, 4);
+  AppendLittle(&out, coloursUsed, 4);
+  AppendLittle(&out, 0, 4);  // important colours
+  return out;
+}
+
 // The header fields that both decoders check first.
 struct Header {
   uint32_t pixelOffset = 0;
@@ -127,23 +152,7 @@ std::string EncodeBmp(const Image& image, int bitsPerPixel) {
   const size_t stride = RowStride(image.width, bitsPerPixel);
   const size_t pixelBytes = stride * static_cast<size_t>(image.height);
   const size_t pixelOffset = kFileHeaderSize + 40;
-  std::string out;
-  out.reserve(pixelOffset + pixelBytes);
-  out += "BM";
-  AppendLittle(&out, pixelOffset + pixelBytes, 4);
-  AppendLittle(&out, 0, 4);  // reserved
-  AppendLittle(&out, pixelOffset, 4);
-  AppendLittle(&out, 40, 4);
-  AppendLittle(&out, static_cast<uint32_t>(image.width), 4);
-  AppendLittle(&out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up rows
-  AppendLittle(&out, 1, 2);
-  AppendLittle(&out, static_cast<uint32_t>(bitsPerPixel), 2);
-  AppendLittle(&out, kUncompressed, 4);
-  AppendLittle(&out, pixelBytes, 4);
-  AppendLittle(&out, 2835, 4);  // 72 dots an inch
-  AppendLittle(&out, 2835, 4);
-  AppendLittle(&out, 0, 4);  // colours used
-  AppendLittle(&out, 0, 4);  // important colours
+  std::string out = Headers(image, bitsPerPixel, pixelOffset, pixelBytes, 0);
 
   const size_t bytesPerPixel = static_cast<size_t>(bitsPerPixel) / 8;
   const size_t padding = stride - static_cast<size_t>(image.width) * bytesPerPixel;
@@ -166,23 +175,7 @@ std::string EncodeAlphaBmp(const Image& image) {
   const size_t stride = RowStride(image.width, 8);
   const size_t pixelBytes = stride * static_cast<size_t>(image.height);
   const size_t pixelOffset = kFileHeaderSize + 40 + 256 * 4;
-  std::string out;
-  out.reserve(pixelOffset + pixelBytes);
-  out += "BM";
-  AppendLittle(&out, pixelOffset + pixelBytes, 4);
-  AppendLittle(&out, 0, 4);  // reserved
-  AppendLittle(&out, pixelOffset, 4);
-  AppendLittle(&out, 40, 4);
-  AppendLittle(&out, static_cast<uint32_t>(image.width), 4);
-  AppendLittle(&out, static_cast<uint32_t>(image.height), 4);  // positive: bottom-up rows
-  AppendLittle(&out, 1, 2);
-  AppendLittle(&out, 8, 2);
-  AppendLittle(&out, kUncompressed, 4);
-  AppendLittle(&out, pixelBytes, 4);
-  AppendLittle(&out, 2835, 4);
-  AppendLittle(&out, 2835, 4);
-  AppendLittle(&out, 256, 4);  // colours used
-  AppendLittle(&out, 0, 4);
+  std::string out = Headers(image, 8, pixelOffset, pixelBytes, 256);
   for (uint32_t grey = 0; grey < 256; ++grey)
     AppendLittle(&out, grey | (grey << 8) | (grey << 16), 4);
   const size_t padding = stride - static_cast<size_t>(image.width);
