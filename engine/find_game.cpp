@@ -58,14 +58,6 @@ bool LiesInside(const fs::path& path, const fs::path& folder) {
   return true;
 }
 
-std::string ReasonOf(const std::error_code& error) {
-  std::string reason = error.message();
-  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n' ||
-                             reason.back() == '\r' || reason.back() == ' '))
-    reason.pop_back();
-  return reason;
-}
-
 void Look::Note(std::string place, std::string outcome) {
   result_->looked.push_back({std::move(place), std::move(outcome)});
 }

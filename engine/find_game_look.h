@@ -24,9 +24,6 @@ std::string FolderKey(const std::filesystem::path& real);
 /// True when the real path `path` is `folder` or lies inside it (both as RealFolder gives them).
 bool LiesInside(const std::filesystem::path& path, const std::filesystem::path& folder);
 
-/// The system's reason for `error`, without the full stop or line break some systems end it with.
-std::string ReasonOf(const std::error_code& error);
-
 class Look {
  public:
   explicit Look(DataFolderLook* result) : result_(result) {}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "regular_file.h"
+#include "text.h"
 
 namespace kestrova {
 
@@ -115,19 +116,10 @@ FshArchiveCheck CheckPacked(std::string_view bytes, std::string* content) {
   return check;
 }
 
-// A system's reason for `code` that can end a sentence of ours: no line break, no full stop.
-std::string Reason(const std::error_code& code) {
-  std::string text = code.message();
-  while (!text.empty() &&
-         (text.back() == '.' || text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-    text.pop_back();
-  return text.empty() ? "error " + std::to_string(code.value()) : text;
-}
-
 std::string ErrnoReason(int error, std::string_view fallback) {
   if (error == 0)
     return std::string(fallback);
-  return Reason(std::error_code(error, std::generic_category()));
+  return ReasonOf(std::error_code(error, std::generic_category()));
 }
 
 FshArchiveCheck Unreadable(std::string_view reason) {
@@ -168,7 +160,7 @@ FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
   if (!in) {
     const int openError = errno;
     return Unreadable(openError != 0 ? ErrnoReason(openError, {})
-                      : error        ? Reason(error)
+                      : error        ? ReasonOf(error)
                                      : "it could not be opened");
   }
   // The size the file has read straight into its place, then whatever more it holds by now.

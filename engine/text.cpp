@@ -41,6 +41,14 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return std::string(u8.begin(), u8.end());
 }
 
+std::string ReasonOf(const std::error_code& error) {
+  std::string reason = error.message();
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n' ||
+                             reason.back() == '\r' || reason.back() == ' '))
+    reason.pop_back();
+  return reason.empty() ? "error " + std::to_string(error.value()) : reason;
+}
+
 std::string Quoted(const std::filesystem::path& path) {
   return "'" + Utf8FromPath(path) + "'";
 }

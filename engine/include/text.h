@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kestrova {
 
@@ -20,6 +21,10 @@ std::filesystem::path PathFromUtf8(std::string_view text);
 
 /// The UTF-8 text of `path`, for messages and for comparing names.
 std::string Utf8FromPath(const std::filesystem::path& path);
+
+/// The system's reason for `error`, ready to end a sentence of ours: without the full stop, line
+/// break or blank that some systems end it with; "error 5" when the system gives no text.
+std::string ReasonOf(const std::error_code& error);
 
 /// `path` quoted for a message to the user: 'Qubrin/red star.bmp'.
 std::string Quoted(const std::filesystem::path& path);

@@ -22,15 +22,6 @@ StartArguments Refused(std::string problem) {
   return refused;
 }
 
-// The system's reason without the full stop or line break that some systems end it with.
-std::string Reason(const std::error_code& error) {
-  std::string reason = error.message();
-  while (!reason.empty() && (reason.back() == '.' || reason.back() == '\n' ||
-                             reason.back() == '\r' || reason.back() == ' '))
-    reason.pop_back();
-  return reason;
-}
-
 StartOutcome Ended(int exitCode, std::string text = {}) {
   StartOutcome outcome;
   outcome.exitCode = exitCode;
@@ -45,8 +36,8 @@ std::optional<std::string> Enter(const fs::path& folder) {
   std::error_code error;
   fs::current_path(folder, error);
   if (error)
-    return "kestrova: the data folder " + Quoted(folder) + " cannot be entered: " + Reason(error) +
-           ".";
+    return "kestrova: the data folder " + Quoted(folder) +
+           " cannot be entered: " + ReasonOf(error) + ".";
   return std::nullopt;
 }
 
