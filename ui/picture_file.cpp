@@ -13,19 +13,16 @@
 namespace kestrova::ui {
 
 LoadedPicture LoadPictureFile(const QString& path) {
+  const std::string shown = ToUtf8(QDir::toNativeSeparators(path));
   QFile file(path);
-  if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-    const QString reason =
-        QFileInfo(path).isDir() ? FromUtf8(forms::kIsAFolderReason) : file.errorString();
-    return {{},
-            FromUtf8(forms::CannotOpenFileError(ToUtf8(QDir::toNativeSeparators(path)),
-                                                ToUtf8(reason)))};
-  }
+  const bool isFolder = QFileInfo(path).isDir();
+  if (isFolder || !file.open(QIODevice::ReadOnly))
+    return {{}, FromUtf8(forms::PreviewError(shown, isFolder, ToUtf8(file.errorString())))};
   QImageReader reader(&file);
   reader.setDecideFormatFromContent(true);
   QImage image = reader.read();
   if (image.isNull())
-    return {{}, FromUtf8(forms::kInvalidBitmapError)};
+    return {{}, FromUtf8(forms::PreviewError(shown, false, std::nullopt))};
   return {std::move(image), {}};
 }
 

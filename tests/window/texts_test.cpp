@@ -48,6 +48,14 @@ TEST(TextsTest, PreviewErrors) {
   EXPECT_EQ(CannotOpenFileError("/data/Qubrin/screens/noball.bmp", "No such file or directory"),
             "Cannot open file \"/data/Qubrin/screens/noball.bmp\". No such file or directory");
   EXPECT_EQ(WithFullStop(kInvalidBitmapError), "Bitmap image is not valid.");
+  // A folder's error wins over the reason that opening it gave; a file that opened holds no
+  // picture.
+  const std::string path = "/data/Qubrin/screens";
+  EXPECT_EQ(PreviewError(path, true, "Is a directory"),
+            "Cannot open file \"/data/Qubrin/screens\". It is a folder");
+  EXPECT_EQ(PreviewError(path, false, "Permission denied"),
+            "Cannot open file \"/data/Qubrin/screens\". Permission denied");
+  EXPECT_EQ(PreviewError(path, false, std::nullopt), "Bitmap image is not valid");
 }
 
 TEST(TextsTest, AnAddressThatCouldNotBeOpenedIsGivenInOneSentence) {

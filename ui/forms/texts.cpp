@@ -23,6 +23,15 @@ std::string CannotOpenFileError(std::string_view path, std::string_view reason) 
   return "Cannot open file \"" + std::string(path) + "\". " + std::string(reason);
 }
 
+std::string PreviewError(std::string_view path, bool isFolder,
+                         std::optional<std::string_view> openFailure) {
+  if (isFolder)
+    return CannotOpenFileError(path, kIsAFolderReason);
+  if (openFailure)
+    return CannotOpenFileError(path, *openFailure);
+  return std::string(kInvalidBitmapError);
+}
+
 std::string WithFullStop(std::string_view text) {
   std::string result(text);
   if (!result.empty() && static_cast<unsigned char>(result.back()) > '.')

@@ -3,6 +3,7 @@
 // Every text that the windows show of their own: titles, names and addresses, messages, the
 // preview's error sentences and the status line's texts.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,12 @@ inline constexpr std::string_view kIsAFolderReason = "It is a folder";
 
 /// The preview's error for a file whose content is no picture.
 inline constexpr std::string_view kInvalidBitmapError = "Bitmap image is not valid";
+
+/// Which of the two errors above the preview shows for the picture file `path` (as the system
+/// writes it) that it could not show: a folder's; that of a file that could not be opened, with
+/// `openFailure`, the system's reason; otherwise that of a file whose content is no picture.
+std::string PreviewError(std::string_view path, bool isFolder,
+                         std::optional<std::string_view> openFailure);
 
 /// `text` as the error box shows it: a full stop is added when the last character comes after
 /// the full stop in character order ("Bitmap image is not valid" gains one, "Done!" does not).
