@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
-using testing::PutU16;
-using testing::PutU32;
 using testing::ReadFile;
 using testing::RunCli;
 using testing::Snapshot;
@@ -32,31 +30,7 @@ using testing::WriteFile;
 // A Windows bitmap of 4 x 4 pixels of `bits` each with a 40-byte info header that gives
 // `compression`; with bit fields (3), the three colour masks follow the header.
 std::string Bitmap(int bits, std::uint32_t compression) {
-  const std::uint32_t masks = compression == 3 ? 12 : 0;
-  const std::uint32_t palette = bits > 0 && bits <= 8 ? (1u << bits) * 4 : 0;
-  const std::uint32_t rowBytes = (4u * static_cast<std::uint32_t>(bits) + 31) / 32 * 4;
-  const std::uint32_t pixelsAt = 14 + 40 + masks + palette;
-  const std::uint32_t pixelBytes = bits == 0 ? 64 : rowBytes * 4;
-  std::string bytes(pixelsAt + pixelBytes, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  PutU32(&bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  PutU32(&bytes, 10, pixelsAt);
-  PutU32(&bytes, 14, 40);
-  PutU32(&bytes, 18, 4);
-  PutU32(&bytes, 22, 4);
-  PutU16(&bytes, 26, 1);
-  PutU16(&bytes, 28, static_cast<std::uint32_t>(bits));
-  PutU32(&bytes, 30, compression);
-  PutU32(&bytes, 34, pixelBytes);
-  if (masks != 0) {
-    PutU32(&bytes, 54, 0x00FF0000);
-    PutU32(&bytes, 58, 0x0000FF00);
-    PutU32(&bytes, 62, 0x000000FF);
-  }
-  for (size_t i = pixelsAt; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>(i * 5 + compression);
-  return bytes;
+  return testing::BitmapFile(4, 4, bits, 40, compression);
 }
 
 // A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo

@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ProcessResult;
-using testing::PutU16;
 using testing::PutU32;
 using testing::ReadFile;
 using testing::RunCli;
@@ -32,35 +31,9 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 // A whole Windows bitmap of `width` x `height` (negative: top-down) pixels of `bits` each, with
-// an info header of `infoSize` bytes (12: the old OS/2 core header) and a palette when `bits` is
-// 8 or less. Its pixels are a pattern of its own.
+// an info header of `infoSize` bytes (12: the old OS/2 core header).
 std::string Bitmap(int width, int height, int bits, std::uint32_t infoSize = 40) {
-  const std::uint32_t colours = bits <= 8 ? 1u << bits : 0;
-  const std::uint32_t paletteBytes = colours * (infoSize == 12 ? 3 : 4);
-  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
-  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
-  const std::uint32_t pixelsAt = 14 + infoSize + paletteBytes;
-  std::string bytes(pixelsAt + rowBytes * rows, '\0');
-  bytes[0] = 'B';
-  bytes[1] = 'M';
-  PutU32(&bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-  PutU32(&bytes, 10, pixelsAt);
-  PutU32(&bytes, 14, infoSize);
-  if (infoSize == 12) {
-    PutU16(&bytes, 18, static_cast<std::uint32_t>(width));
-    PutU16(&bytes, 20, rows);
-    PutU16(&bytes, 22, 1);
-    PutU16(&bytes, 24, static_cast<std::uint32_t>(bits));
-  } else {
-    PutU32(&bytes, 18, static_cast<std::uint32_t>(width));
-    PutU32(&bytes, 22, static_cast<std::uint32_t>(height));
-    PutU16(&bytes, 26, 1);
-    PutU16(&bytes, 28, static_cast<std::uint32_t>(bits));
-    PutU32(&bytes, 34, rowBytes * rows);
-  }
-  for (size_t i = pixelsAt; i < bytes.size(); ++i)
-    bytes[i] = static_cast<char>(i * 7 + bits);
-  return bytes;
+  return testing::BitmapFile(width, height, bits, infoSize);
 }
 
 // A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo

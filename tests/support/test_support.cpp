@@ -90,6 +90,44 @@ void PutU32(std::string* bytes, size_t at, std::uint32_t value) {
   PutU16(bytes, at + 2, value >> 16);
 }
 
+std::string BitmapFile(int width, int height, int bits, std::uint32_t infoSize,
+                       std::uint32_t compression) {
+  const std::uint32_t masks = compression == 3 ? 12 : 0;
+  const std::uint32_t colours = bits > 0 && bits <= 8 ? 1u << bits : 0;
+  const std::uint32_t paletteBytes = colours * (infoSize == 12 ? 3 : 4);
+  const std::uint32_t rowBytes = (static_cast<std::uint32_t>(width) * bits + 31) / 32 * 4;
+  const std::uint32_t rows = static_cast<std::uint32_t>(height < 0 ? -height : height);
+  const std::uint32_t pixelsAt = 14 + infoSize + masks + paletteBytes;
+  const std::uint32_t pixelBytes = bits == 0 ? 64 : rowBytes * rows;
+  std::string bytes(pixelsAt + pixelBytes, '\0');
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  PutU32(&bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+  PutU32(&bytes, 10, pixelsAt);
+  PutU32(&bytes, 14, infoSize);
+  if (infoSize == 12) {
+    PutU16(&bytes, 18, static_cast<std::uint32_t>(width));
+    PutU16(&bytes, 20, rows);
+    PutU16(&bytes, 22, 1);
+    PutU16(&bytes, 24, static_cast<std::uint32_t>(bits));
+  } else {
+    PutU32(&bytes, 18, static_cast<std::uint32_t>(width));
+    PutU32(&bytes, 22, static_cast<std::uint32_t>(height));
+    PutU16(&bytes, 26, 1);
+    PutU16(&bytes, 28, static_cast<std::uint32_t>(bits));
+    PutU32(&bytes, 30, compression);
+    PutU32(&bytes, 34, pixelBytes);
+  }
+  if (masks != 0) {
+    PutU32(&bytes, 54, 0x00FF0000);
+    PutU32(&bytes, 58, 0x0000FF00);
+    PutU32(&bytes, 62, 0x000000FF);
+  }
+  for (size_t i = pixelsAt; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 7 + static_cast<size_t>(bits) + compression);
+  return bytes;
+}
+
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;

@@ -53,6 +53,14 @@ void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& 
 void PutU16(std::string* bytes, size_t at, std::uint32_t value);
 void PutU32(std::string* bytes, size_t at, std::uint32_t value);
 
+/// A whole Windows bitmap of `width` x `height` (negative: top-down) pixels of `bits` each, with
+/// an info header of `infoSize` bytes (12: the old OS/2 core header) that gives `compression`
+/// (with bit fields, 3, the three colour masks follow it), and a palette when `bits` is 1 to 8.
+/// With `bits` 0 (a JPEG or PNG inside) it holds 64 bytes of pixels. Its pixels are a pattern of
+/// its own.
+std::string BitmapFile(int width, int height, int bits, std::uint32_t infoSize = 40,
+                       std::uint32_t compression = 0);
+
 /// The words of `text`, split at blanks, with "double quotes" grouping a word: the steps of the
 /// test tool as a table writes them ("say \"cannot read\" exit 1").
 std::vector<std::string> Words(std::string_view text);
