@@ -91,8 +91,9 @@ TEST_P(WindowsRunnerWaitTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
     EXPECT_EQ(run.result.status, c.status)
         << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
-    if (c.status == Status::Exited)
+    if (c.status == Status::Exited) {
       EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
+    }
   }
 }
 
@@ -231,8 +232,9 @@ TEST_F(WindowsRunnerTest, AStoppedToolIsEndedWhenItsWaitsRunOut) {
   const RunResult result = RunAndWait(data.path(), command, {0ms, 300ms, 300ms});
   EXPECT_EQ(result.status, Status::Stopped) << StatusName(result.status);
   const UniqueHandle process = ToolProcess(data / "pid.txt");
-  if (process)
+  if (process) {
     EXPECT_EQ(::WaitForSingleObject(process.get(), 0), WAIT_OBJECT_0) << "the tool runs on";
+  }
 }
 
 TEST_F(WindowsRunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
