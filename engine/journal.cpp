@@ -146,16 +146,7 @@ fs::path PathOf(const GameFolder& game, const std::vector<std::string>& parts) {
 
 // The journal in `text`, or a clause saying what is wrong with it.
 std::optional<Journal> Parse(const GameFolder& game, const std::string& text, std::string* wrong) {
-  std::vector<std::string> lines;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    lines.emplace_back(line);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
+  const std::vector<std::string_view> lines = Lines(text);
   const auto fail = [wrong](std::string why) {
     *wrong = std::move(why);
     return std::nullopt;
@@ -185,7 +176,7 @@ std::optional<Journal> Parse(const GameFolder& game, const std::string& text, st
     return fail("its record line is missing");
   }
   for (size_t at = 3; at + 1 < lines.size(); ++at) {
-    const std::string& line = lines[at];
+    const std::string_view line = lines[at];
     const std::string which = "line " + std::to_string(at + 1);
     if (line.starts_with(kTemplateLine)) {
       if (journal.run != Journal::Run::Import || journal.keptTemplate || !journal.files.empty() ||

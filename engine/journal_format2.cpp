@@ -92,15 +92,7 @@ bool IsFormat2(std::string_view text) {
 
 std::optional<Journal> ReadFormat2(const GameFolder& game, std::string_view text,
                                    std::string* wrong) {
-  std::vector<std::string> lines;
-  while (!text.empty()) {
-    const size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (line.ends_with('\r'))
-      line.remove_suffix(1);
-    lines.emplace_back(line);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-  }
+  const std::vector<std::string_view> lines = Lines(text);
   const auto fail = [wrong](std::string why) {
     *wrong = std::move(why);
     return std::nullopt;

@@ -2,6 +2,19 @@
 
 namespace kestrova {
 
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return lines;
+}
+
 std::vector<std::string_view> Fields(std::string_view line, std::size_t count) {
   std::vector<std::string_view> fields;
   while (fields.size() < count) {

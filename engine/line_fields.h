@@ -9,6 +9,9 @@
 
 namespace kestrova {
 
+/// The lines of `text`, each without its "\n" or "\r\n"; a last line without an end counts too.
+std::vector<std::string_view> Lines(std::string_view text);
+
 /// `line` cut at its first `count` blanks: `count` words and the rest (which may hold blanks).
 /// Fewer fields when the line has fewer blanks.
 std::vector<std::string_view> Fields(std::string_view line, std::size_t count);

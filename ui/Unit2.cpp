@@ -24,13 +24,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(FromUtf8(form.caption));
   // Closing the About window never ends the program, and it goes when the main window goes.
   setAttribute(Qt::WA_QuitOnClose, false);
-
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, ButtonFaceColour());
-  colours.setColor(QPalette::WindowText, WindowTextColour());
-  setPalette(colours);
-  setAutoFillBackground(true);
-  setFont(FormFont());
+  PaintAsDialog(*this);
 
   CreateControls(this, form);
   Image1 = Control<Picture>(this, "Image1");

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStringList>
+#include <QWidget>
 
 #include "forms.h"
 
@@ -67,6 +68,15 @@ QColor ButtonHighlightColour() {
 
 QColor WindowTextColour() {
   return QGuiApplication::palette().color(QPalette::Active, QPalette::WindowText);
+}
+
+void PaintAsDialog(QWidget& window) {
+  QPalette colours = window.palette();
+  colours.setColor(QPalette::Window, ButtonFaceColour());
+  colours.setColor(QPalette::WindowText, WindowTextColour());
+  window.setPalette(colours);
+  window.setAutoFillBackground(true);
+  window.setFont(FormFont());
 }
 
 }  // namespace kestrova::ui

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QFont>
 
+class QWidget;
+
 namespace kestrova::ui {
 
 /// "MS Sans Serif" at 11 pixels. Where that family is missing it is the first installed of the
@@ -27,5 +29,9 @@ QColor ButtonHighlightColour();
 
 /// The system's text colour of windows (the palette's WindowText role, black as a rule).
 QColor WindowTextColour();
+
+/// Paints `window` as a dialog: its background in ButtonFaceColour(), its text in
+/// WindowTextColour(), in FormFont().
+void PaintAsDialog(QWidget& window);
 
 }  // namespace kestrova::ui

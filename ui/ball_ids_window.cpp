@@ -91,12 +91,7 @@ BallIdsWindow::BallIdsWindow(std::filesystem::path dataFolder, QWidget* parent)
   setWindowTitle(FromUtf8(forms::kBallIdsCaption));
   // Closing it never ends the program, and it goes when the main window goes.
   setAttribute(Qt::WA_QuitOnClose, false);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, ButtonFaceColour());
-  colours.setColor(QPalette::WindowText, WindowTextColour());
-  setPalette(colours);
-  setAutoFillBackground(true);
-  setFont(FormFont());
+  PaintAsDialog(*this);
 
   for (std::size_t i = 0; i < kSelectorTexts.size(); ++i) {
     const forms::BallIdRowPlace place = forms::PlaceBallIdRow(i);
