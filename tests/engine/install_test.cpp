@@ -649,6 +649,27 @@ void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journ
   WriteFile(data / ".kestrova-journal", journal + std::string(journalEnd));
 }
 
+// After a half-done set of ID 7 and a restore of ID 3, which mends the set first: ID 7's four
+// files all new (`endsNew`, the set finished and recorded as the killed run would have recorded
+// it) or all as `before`, and neither a temporary nor the journal left.
+void ExpectIdSevenMended(const fs::path& data, const Snapshot& before, bool endsNew) {
+  const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
+  ASSERT_TRUE(restored.ok) << restored.message;
+  for (const std::string& target : TargetNames("7")) {
+    if (endsNew)
+      EXPECT_EQ(ReadFile(data / target), "new " + target);
+    else
+      EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
+  }
+  const BallStatus status = Status(data, "7");
+  EXPECT_EQ(status.state, endsNew ? BallState::Installed : BallState::Original);
+  EXPECT_EQ(status.ballName, endsNew ? "aurora" : "");
+  for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+    const std::string name = Utf8FromPath(entry.path().filename());
+    EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
+  }
+}
+
 TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
   struct Case {
     int renamed;
@@ -665,22 +686,7 @@ TEST_F(InstallTest, AHalfDoneSetIsPutBackOrFinishedBeforeAnythingElse) {
     LeaveAHalfDoneSet(data, c.renamed, "end\n", c.stagedGone);
 
     // A restore of another ID mends the set first.
-    const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
-    ASSERT_TRUE(restored.ok) << restored.message;
-    for (const std::string& target : TargetNames("7")) {
-      if (c.endsNew)
-        EXPECT_EQ(ReadFile(data / target), "new " + target);
-      else
-        EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
-    }
-    // A finished set is recorded as the killed run would have recorded it.
-    const BallStatus status = Status(data, "7");
-    EXPECT_EQ(status.state, c.endsNew ? BallState::Installed : BallState::Original);
-    EXPECT_EQ(status.ballName, c.endsNew ? "aurora" : "");
-    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-      const std::string name = Utf8FromPath(entry.path().filename());
-      EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
-    }
+    ExpectIdSevenMended(data, before, c.endsNew);
   }
 }
 
@@ -736,21 +742,7 @@ TEST_F(InstallTest, AJournalOfTheReleaseBeforeIsFinishedOrPutBack) {
     if (c.recorded)
       WriteFile(data / InstallRecordFile(), record);
 
-    const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
-    ASSERT_TRUE(restored.ok) << restored.message;
-    for (const std::string& target : TargetNames("7")) {
-      if (c.endsNew)
-        EXPECT_EQ(ReadFile(data / target), "new " + target);
-      else
-        EXPECT_TRUE(ReadFile(data / target) == before.at(target)) << target;
-    }
-    const BallStatus status = Status(data, "7");
-    EXPECT_EQ(status.state, c.endsNew ? BallState::Installed : BallState::Original);
-    EXPECT_EQ(status.ballName, c.endsNew ? "aurora" : "");
-    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
-      const std::string name = Utf8FromPath(entry.path().filename());
-      EXPECT_FALSE(IsTemporaryName(name) || name == ".kestrova-journal") << name;
-    }
+    ExpectIdSevenMended(data, before, c.endsNew);
   }
 }
 
