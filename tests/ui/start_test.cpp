@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kWait = 30000;
+// An import on a busy machine: its flushes may wait long for the disk.
+constexpr int kWorkWait = 60000;
 
 QString Native(const fs::path& path) {
   return QString::fromStdU16String(path.u16string());
@@ -67,10 +69,10 @@ QStringList ShownWindows(const QProcess& program, const QString& title) {
 
 // The shown window of `program` whose whole title is `title`, once there is one; empty when
 // none comes.
-QString WaitForWindow(const QProcess& program, const QString& title) {
+QString WaitForWindow(const QProcess& program, const QString& title, int wait = kWait) {
   QElapsedTimer waiting;
   waiting.start();
-  while (waiting.elapsed() < kWait && program.state() == QProcess::Running) {
+  while (waiting.elapsed() < wait && program.state() == QProcess::Running) {
     const QStringList found = ShownWindows(program, title);
     if (!found.isEmpty())
       return found.first();
@@ -157,9 +159,11 @@ void ImportAndClose(Program& program, const QString& window, const fs::path& dat
   QVERIFY(Xdotool({"type", "--delay", "20", "aurora"}));
   QVERIFY(ClickControl(window, "Button1"));
   const QString boxTitle = FromUtf8(std::string(kestrova::forms::kApplicationTitle));
-  const QString box = WaitForWindow(program.process, boxTitle);
-  QVERIFY2(!box.isEmpty(), "no completion message came");
+  const QString box = WaitForWindow(program.process, boxTitle, kWorkWait);
   const std::string after = kestrova::testing::ReadFile(data / kTexture5);
+  QVERIFY2(!box.isEmpty(), after == before
+                               ? "no completion message came, and the texture is unchanged"
+                               : "no completion message came, though the texture is new");
   QVERIFY2(after != before, "the import changed no texture in the data folder");
   QCOMPARE(after, kestrova::testing::ReadFile(data / "velmora.fsh"));
   QVERIFY(Xdotool({"windowactivate", "--sync", box, "key", "Return"}));
