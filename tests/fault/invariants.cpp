@@ -1,5 +1,6 @@
 #include "invariants.h"
 
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -112,7 +113,10 @@ void CheckFollowUp(const PreparedScenario& prepared, const std::filesystem::path
     verdict->problems.push_back("the following import failed: " + FirstLine(run.err));
     return;
   }
-  const Snapshot settled = TakeSnapshot(folder);
+  Snapshot settled = TakeSnapshot(folder);
+  // A FSH tool killed with the run may leave the temporary it wrote its archive to: the tool's
+  // own file, which the program leaves alone.
+  std::erase_if(settled, [](const auto& entry) { return IsToolTemporary(entry.first); });
   if (settled != prepared.settled)
     verdict->problems.push_back("after the following import the folder differs:\n" +
                                 DescribeDifferences(prepared.settled, settled));
