@@ -54,29 +54,36 @@ bool OnInstallRecord(std::string_view call, const fs::path& dataFolder) {
 }
 
 // The lines of a trace made with -f (each begins with the process ID of its thread) that the
-// threads of the first process wrote, without the "[pid N] " marks: the threads are known by
-// the clone calls with CLONE_THREAD that return them. A call split by another thread's ("NAME(...
-// <unfinished ...>", then "<... NAME resumed>...") is put together, at its start, or at its end
-// for a flush.
+// threads of the first process wrote, without the "[pid N] " marks. A call split by another
+// thread's ("NAME(... <unfinished ...>", then "<... NAME resumed>...") is put together, at its
+// start, or at its end for a flush. The threads are known by the clone calls with CLONE_THREAD
+// that return them, read from the whole log first: a new thread may write its first calls before
+// its clone's return is logged.
 std::vector<std::string> LinesOfThreads(const std::string& log) {
-  std::vector<std::string> lines;
-  std::set<std::string> threads;
+  struct Call {
+    std::string pid;
+    std::string text;
+  };
+  std::vector<Call> calls;
   std::map<std::string, std::string> unfinished;  // by thread: the start of its call
-  std::istringstream in(log);
   constexpr std::string_view kUnfinished = " <unfinished ...>";
   const auto isFlush = [](std::string_view call) {
     return call.starts_with("fsync(") || call.starts_with("fdatasync(");
   };
-  // A clone of a thread that returned: its new thread is one of ours.
-  const auto adopt = [&threads](const std::string& call) {
+  std::string first;  // the command itself
+  // The new thread of a clone with CLONE_THREAD that returned, by thread.
+  std::multimap<std::string, std::string> children;
+  const auto noteClone = [&children](const std::string& pid, const std::string& call) {
     if ((!call.starts_with("clone(") && !call.starts_with("clone3(")) ||
         call.find("CLONE_THREAD") == std::string::npos)
       return;
     const size_t equals = call.rfind("= ");
     if (equals != std::string::npos && std::isdigit(static_cast<unsigned char>(call[equals + 2])))
-      threads.insert(
+      children.emplace(
+          pid,
           call.substr(equals + 2, call.find_first_not_of("0123456789", equals + 2) - (equals + 2)));
   };
+  std::istringstream in(log);
   for (std::string line; std::getline(in, line);) {
     const size_t blank = line.find(' ');
     if (blank == std::string::npos)
@@ -87,31 +94,45 @@ std::vector<std::string> LinesOfThreads(const std::string& log) {
     if (start == std::string::npos)
       continue;
     std::string call = line.substr(start);
-    if (threads.empty())
-      threads.insert(pid);  // the command itself
-    if (!threads.contains(pid))
-      continue;
+    if (first.empty())
+      first = pid;
     if (call.starts_with("<... ")) {
       const size_t resumed = call.find(" resumed>");
-      const auto start = unfinished.find(pid);
-      if (resumed == std::string::npos || start == unfinished.end())
+      const auto begun = unfinished.find(pid);
+      if (resumed == std::string::npos || begun == unfinished.end())
         continue;
-      const std::string whole = start->second + call.substr(resumed + 9);
-      unfinished.erase(start);
+      const std::string whole = begun->second + call.substr(resumed + 9);
+      unfinished.erase(begun);
       if (isFlush(whole))
-        lines.push_back(whole);
-      adopt(whole);
+        calls.push_back({pid, whole});
+      noteClone(pid, whole);
       continue;
     }
     if (call.ends_with(kUnfinished)) {
       call.resize(call.size() - kUnfinished.size());
       unfinished[pid] = call;
       if (!isFlush(call))
-        lines.push_back(call);
+        calls.push_back({pid, call});
       continue;
     }
-    lines.push_back(call);
-    adopt(call);
+    noteClone(pid, call);
+    calls.push_back({pid, std::move(call)});
+  }
+  std::set<std::string> threads;
+  std::vector<std::string> toVisit = {first};
+  while (!toVisit.empty()) {
+    const std::string thread = toVisit.back();
+    toVisit.pop_back();
+    if (!threads.insert(thread).second)
+      continue;
+    const auto [begin, end] = children.equal_range(thread);
+    for (auto child = begin; child != end; ++child)
+      toVisit.push_back(child->second);
+  }
+  std::vector<std::string> lines;
+  for (Call& call : calls) {
+    if (threads.contains(call.pid))
+      lines.push_back(std::move(call.text));
   }
   return lines;
 }
