@@ -17,9 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "kestrova-journal 3";
-constexpr std::string_view kRecordInstalled = "record installed ";
-constexpr std::string_view kRecordOriginal = "record original";
-constexpr std::string_view kRecordNone = "record none";
 constexpr std::string_view kTemplateLine = "template ";
 constexpr size_t kMostBytes = 16 * 1024;  // a dozen lines of file names and a few words
 

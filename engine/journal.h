@@ -37,6 +37,11 @@
 
 namespace kestrova::install_detail {
 
+/// The record line's words, in every format that names it.
+inline constexpr std::string_view kRecordInstalled = "record installed ";  // + the ball's name
+inline constexpr std::string_view kRecordOriginal = "record original";
+inline constexpr std::string_view kRecordNone = "record none";  // format 3 only
+
 /// One file of a set.
 struct SetFile {
   std::filesystem::path target;

@@ -36,8 +36,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kHeader = "kestrova-journal 2";
-constexpr std::string_view kRecordInstalled = "record installed ";
-constexpr std::string_view kRecordOriginal = "record original";
 
 bool PlainFile(const fs::path& path) {
   std::error_code error;
