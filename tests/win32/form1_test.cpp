@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +51,29 @@ bool operator==(const SIZE& a, const SIZE& b) {
 std::string Describe(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
          std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
+}
+
+// Where a box and its OK button are once the box's middle is at the middle of the work area, or
+// after 30 s: a window manager may place a box by its own rule when it frames it, after the box
+// has become the active window, and the box then goes back to its place.
+struct Place {
+  RECT frame{};
+  RECT button{};
+};
+
+Place PlaceOnceCentred(HWND box) {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  RECT frame{};
+  const DWORD start = GetTickCount();
+  while (GetWindowRect(box, &frame) &&
+         (std::abs((frame.left + frame.right) / 2 - (area.left + area.right) / 2) > 1 ||
+          std::abs((frame.top + frame.bottom) / 2 - (area.top + area.bottom) / 2) > 1) &&
+         GetTickCount() - start < 30000)
+    Sleep(10);
+  Place place{frame, {}};
+  GetWindowRect(GetDlgItem(box, IDOK), &place.button);
+  return place;
 }
 
 class Form1Test : public WindowsTest {
@@ -428,10 +452,13 @@ TEST_F(Form1Test, AMessageTakesTheWindowsFontAndAtMostItsWidthAndATenth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    MessageBoxWatcher boxes;
+    Place place;
+    MessageBoxWatcher boxes([&](HWND shown) { place = PlaceOnceCentred(shown); });
     kestrova::win32::ShowMessage(form1().hwnd(), c.text);
     ASSERT_EQ(boxes.count(), 1u);
-    const SeenBox box = boxes.seen().front();
+    SeenBox box = boxes.seen().front();
+    box.frame = place.frame;
+    box.button = place.button;
     EXPECT_EQ(box.text, c.text) << "the text is the box's whole";
     EXPECT_EQ(box.font, "MS Sans Serif");
     EXPECT_LE(box.frame.right - box.frame.left, widest);
@@ -453,10 +480,13 @@ TEST_F(Form1Test, ImportWithAnEmptyBallTextIsRefused) {
   LayOutBalls(data.path());
   const auto before = FolderSnapshot(data.path());
   Open(data.path());
-  MessageBoxWatcher boxes;
+  Place place;
+  MessageBoxWatcher boxes([&](HWND shown) { place = PlaceOnceCentred(shown); });
   ASSERT_TRUE(Click(form1().Button1));
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }));
-  const SeenBox box = boxes.seen().front();
+  SeenBox box = boxes.seen().front();
+  box.frame = place.frame;
+  box.button = place.button;
   EXPECT_EQ(box.text, "Please choose the ball!");
   EXPECT_EQ(box.title, "Kestrova 2005");
   EXPECT_FALSE(box.icon);

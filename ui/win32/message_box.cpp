@@ -71,11 +71,14 @@ int TitleWidth(HWND box, const std::wstring& title, int dpi) {
   return extent.cx;
 }
 
-// The box being shown on this thread: its owner's width, the font and the text as laid out.
+// The box being shown on this thread: its owner's width, the font, the text as laid out, and
+// where the box was placed.
 struct Layout {
   HWND owner = nullptr;
   HFONT font = nullptr;
   std::wstring wrapped;
+  POINT placed{};
+  int placementsUndone = 0;
 };
 thread_local Layout* laying = nullptr;
 
@@ -113,6 +116,42 @@ LRESULT CALLBACK WrappedTextProc(HWND text, UINT message, WPARAM wParam, LPARAM 
   return DefSubclassProc(text, message, wParam, lParam);
 }
 
+constexpr UINT_PTR kKeptPlaceId = 0x4B50;  // "KP"
+
+// A window manager may place a box by its own rule when it frames it, whatever the position the
+// box asked for (openbox did so under Wine on a loaded machine: the box at the top left). Such a
+// move, which comes before the user can have moved the box, is undone; a move in the system's
+// own move loop is the user's, and after it the box stays wherever it is taken. A window manager
+// that insists is not fought: the box gives way after two.
+constexpr int kPlacementsToUndo = 2;
+
+LRESULT CALLBACK KeptPlaceProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR data) {
+  auto* layout = reinterpret_cast<Layout*>(data);
+  switch (message) {
+    case WM_ENTERSIZEMOVE:
+      layout->placementsUndone = kPlacementsToUndo;
+      break;
+    case WM_WINDOWPOSCHANGED: {
+      const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+      if (!(position->flags & SWP_NOMOVE) && IsWindowVisible(box) &&
+          layout->placementsUndone < kPlacementsToUndo &&
+          (position->x != layout->placed.x || position->y != layout->placed.y)) {
+        ++layout->placementsUndone;
+        SetWindowPos(box, nullptr, layout->placed.x, layout->placed.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      break;
+    }
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(box, KeptPlaceProc, kKeptPlaceId);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(box, message, wParam, lParam);
+}
+
 int TextWidth(HDC dc, std::string_view line) {
   const std::wstring wide = Wide(line);
   SIZE extent{};
@@ -146,7 +185,7 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM parts) {
 // Lays the box out again in the windows' font: its text broken only at spaces to the width that
 // the box may take (its window's width and a tenth more, forms::MessageBoxWidthLimit, or more
 // for its title or a word that is wider), the icon beside it, the button in the middle beneath,
-// and the box in the middle of the work area.
+// and the box in the middle of the work area, where it is kept (KeptPlaceProc).
 void LayOut(HWND box, Layout& layout) {
   Parts parts;
   EnumChildWindows(box, CollectPart, reinterpret_cast<LPARAM>(&parts));
@@ -212,8 +251,10 @@ void LayOut(HWND box, Layout& layout) {
                textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
   SetWindowPos(parts.button, nullptr, (inner - buttonWidth) / 2, margin + rowHeight + margin,
                buttonWidth, buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
-  const POINT place = CentredFramePosition({width, height}, box);
-  SetWindowPos(box, nullptr, place.x, place.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  layout.placed = CentredFramePosition({width, height}, box);
+  SetWindowPos(box, nullptr, layout.placed.x, layout.placed.y, width, height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowSubclass(box, KeptPlaceProc, kKeptPlaceId, reinterpret_cast<DWORD_PTR>(&layout));
 }
 
 // Lays the box out once it has laid itself out, before it shows.
