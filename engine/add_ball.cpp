@@ -19,7 +19,6 @@
 namespace kestrova {
 
 namespace fs = std::filesystem;
-using install_detail::GameFolder;
 using install_detail::WithoutFullStop;
 
 namespace {
@@ -45,7 +44,7 @@ std::string WithoutDots(std::string_view name) {
 }
 
 // Why `name` cannot be a ball's name, as a sentence, or an empty text when it can.
-std::string NameProblem(const GameFolder& game, std::string_view name) {
+std::string NameProblem(const DataFolder& game, std::string_view name) {
   if (name.empty())
     return "No ball name was given";
   // ':' names a drive or a stream on Windows: 'C:x' or 'x:y' would lead elsewhere.
@@ -90,7 +89,7 @@ struct Placement {
 
 // Where the file `fileName` of `folder` goes; a failure when one of that name (in any case) is
 // there and may not, or cannot, be replaced.
-Outcome Place(const GameFolder& game, const fs::path& folder, std::string_view fileName,
+Outcome Place(const DataFolder& game, const fs::path& folder, std::string_view fileName,
               std::string_view what, std::string_view ballName, bool replace,
               Placement* placement) {
   const std::optional<fs::path> existing = EntryIgnoringCase(folder, fileName);
@@ -110,7 +109,7 @@ Outcome Place(const GameFolder& game, const fs::path& folder, std::string_view f
   return Outcome::Success();
 }
 
-Outcome MakeFolder(const GameFolder& game, const fs::path& folder) {
+Outcome MakeFolder(const DataFolder& game, const fs::path& folder) {
   if (const std::optional<std::string> failed = MakeFolders(folder))
     return Refused("Could not create the folder " + game.Shown(folder) + ": " + *failed);
   return Outcome::Success();
@@ -122,7 +121,7 @@ Outcome Unwritten(std::string_view sentence, std::string details) {
   return refused;
 }
 
-Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::string_view> given,
+Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::string_view> given,
             const AddBallOptions& options) {
   // The whole addition holds the data folder's lock, so that two additions of one name (in any
   // case), or an addition beside an import or a restore, follow one another.
@@ -195,7 +194,7 @@ Outcome Add(const GameFolder& game, const fs::path& bitmap, std::optional<std::s
 Outcome AddBall(const fs::path& dataFolder, const fs::path& bitmap,
                 std::optional<std::string_view> name, const AddBallOptions& options) {
   try {
-    return Add(GameFolder(dataFolder), bitmap, name, options);
+    return Add(DataFolder(dataFolder), bitmap, name, options);
   } catch (const std::exception& e) {
     return Outcome::Failure(std::string("Adding the ball stopped on an unexpected error: ") +
                             e.what() + ".");

@@ -26,8 +26,7 @@ std::string Size(int width, int height) {
 
 // The template's first picture, when it can be read and the FSH tool takes a 24-bit bitmap for
 // it.
-std::optional<install_detail::TemplatePicture> TemplateSize(
-    const install_detail::GameFolder& game) {
+std::optional<install_detail::TemplatePicture> TemplateSize(const DataFolder& game) {
   const std::optional<std::string> bytes =
       ReadSmallFile(game.At(TemplateArchive()), kLargestTemplate);
   if (!bytes)
@@ -76,8 +75,7 @@ MadeFile::~MadeFile() {
   }
 }
 
-BallFiles MakeBallFiles(const install_detail::GameFolder& game, const fs::path& file,
-                        bool makeScreenshot) {
+BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeScreenshot) {
   BallFiles made;
   try {
     std::error_code error;

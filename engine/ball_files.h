@@ -54,7 +54,7 @@ struct BallFiles {
 
 /// Reads the picture `file` (PNG, JPEG or BMP) and makes what `add` writes for it; with
 /// `makeScreenshot`, a kScreenshotSide × kScreenshotSide screenshot too. Never throws.
-BallFiles MakeBallFiles(const install_detail::GameFolder& game, const std::filesystem::path& file,
+BallFiles MakeBallFiles(const DataFolder& game, const std::filesystem::path& file,
                         bool makeScreenshot);
 
 }  // namespace kestrova

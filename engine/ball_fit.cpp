@@ -75,7 +75,7 @@ TemplateLook LookAtTemplate(std::string bytes) {
       {}};
 }
 
-Outcome CheckBallFitsTemplate(const GameFolder& game, const fs::path& bitmap,
+Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
                               const fs::path& archive) {
   const std::optional<std::string> bytes = ReadSmallFile(archive, kLargestTemplate);
   if (!bytes)

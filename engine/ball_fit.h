@@ -42,7 +42,7 @@ TemplateLook LookAtTemplate(std::string bytes);
 /// height or colour depth than the FSH tool takes for that picture; or either file cannot be
 /// read. Nothing is refused when the template's first picture cannot be told or its format has
 /// no known depth.
-Outcome CheckBallFitsTemplate(const GameFolder& game, const std::filesystem::path& bitmap,
+Outcome CheckBallFitsTemplate(const DataFolder& game, const std::filesystem::path& bitmap,
                               const std::filesystem::path& archive);
 
 }  // namespace kestrova::install_detail

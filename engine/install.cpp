@@ -25,7 +25,6 @@
 namespace kestrova {
 
 namespace fs = std::filesystem;
-using install_detail::GameFolder;
 using install_detail::Journal;
 using install_detail::ToolDetails;
 using install_detail::ToolTrouble;
@@ -46,7 +45,7 @@ Outcome CheckId(std::string_view id) {
 }
 
 // The archive tool and the ID's script, which both import and restore end with, exist.
-Outcome CheckArchiveTool(const GameFolder& game, std::string_view id) {
+Outcome CheckArchiveTool(const DataFolder& game, std::string_view id) {
   const std::string archiveTool = Importuj3Command(id).program;
   if (!FindProgram(game.path(), archiveTool))
     return Unchanged("The archive tool " + archiveTool +
@@ -62,7 +61,7 @@ Outcome CheckArchiveTool(const GameFolder& game, std::string_view id) {
 // such a file belongs to some other program, which its replacement would break. (A folder or a
 // link that leads nowhere is a record that cannot be written: the run ends as it would, with a
 // note.)
-Outcome CheckRecordPlace(const GameFolder& game) {
+Outcome CheckRecordPlace(const DataFolder& game) {
   const fs::path record = game.At(InstallRecordFile());
   const std::string problem = NotAFileProblem(record);
   if (problem.empty() || problem == kDoesNotExist || problem == "is a folder, not a file" ||
@@ -74,7 +73,7 @@ Outcome CheckRecordPlace(const GameFolder& game) {
 
 // Everything an import needs exists, and nothing is touched. `*templateEntries` is then the
 // number of entries of the template archive.
-Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::string_view id,
+Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::string_view id,
                     std::uint32_t* templateEntries) {
   if (const Outcome checked = CheckId(id); !checked.ok)
     return checked;
@@ -131,7 +130,7 @@ Outcome CheckImport(const GameFolder& game, std::string_view ballName, std::stri
 // archive whose first picture is the ball's `bitmap`. `before` is the template as it was. Its
 // picture is the proof of the rebuild: a tool may write the old bytes again, with a fresh time.
 // A file that cannot be read is trouble too: unchecked is not trusted.
-std::string RepackTrouble(const GameFolder& game, const fs::path& archive, const fs::path& before,
+std::string RepackTrouble(const DataFolder& game, const fs::path& archive, const fs::path& before,
                           std::uint32_t entriesBefore, const fs::path& bitmap) {
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
@@ -167,7 +166,7 @@ std::string RepackTrouble(const GameFolder& game, const fs::path& archive, const
 // be using them.
 class WorkFiles {
  public:
-  explicit WorkFiles(const GameFolder& game) : game_(game) {}
+  explicit WorkFiles(const DataFolder& game) : game_(game) {}
   WorkFiles(const WorkFiles&) = delete;
   WorkFiles& operator=(const WorkFiles&) = delete;
   ~WorkFiles() {
@@ -184,13 +183,13 @@ class WorkFiles {
   }
 
  private:
-  const GameFolder& game_;
+  const DataFolder& game_;
   bool leave_ = false;
 };
 
 // The archive tool's run after the four files are in place: a run that outlasts its waits is
 // normal (the user waits for its window).
-Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits& waits,
+Outcome RunArchiveTool(const DataFolder& game, std::string_view id, const Waits& waits,
                        std::string_view done, std::string_view completion) {
   const RunResult run = Importuj3(game.path(), id, waits);
   const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
@@ -205,7 +204,7 @@ Outcome RunArchiveTool(const GameFolder& game, std::string_view id, const Waits&
   return outcome;
 }
 
-Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballName,
+Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballName,
                std::string_view id, const InstallOptions& options) {
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
@@ -326,7 +325,7 @@ Outcome Import(Transaction& run, const GameFolder& game, std::string_view ballNa
       RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), note);
 }
 
-Outcome Restore(Transaction& run, const GameFolder& game, std::string_view id,
+Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
                 const InstallOptions& options) {
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
@@ -362,7 +361,7 @@ Outcome Restore(Transaction& run, const GameFolder& game, std::string_view id,
 // Runs `work` as a transaction that holds the data folder's lock; a second run at the same time
 // is refused at once.
 template <typename Work>
-Outcome Locked(const GameFolder& game, Journal::Run kind, std::string_view id,
+Outcome Locked(const DataFolder& game, Journal::Run kind, std::string_view id,
                const InstallOptions& options, Work work) {
   Announce(options, InstallStep::Checking);
   Transaction run(game, kind, std::string(id));
@@ -382,7 +381,7 @@ Outcome Unexpected(std::string_view what, const std::exception& e) {
 Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::string_view id,
                    const InstallOptions& options) {
   try {
-    const GameFolder game(dataFolder);
+    const DataFolder game(dataFolder);
     return WithProtectedFolderAdvice(
         dataFolder, Locked(game, Journal::Run::Import, id, options, [&](Transaction& run) {
           return Import(run, game, ballName, id, options);
@@ -394,7 +393,7 @@ Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::s
 
 Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
   try {
-    const GameFolder game(dataFolder);
+    const DataFolder game(dataFolder);
     Transaction run(game, Journal::Run::Import);
     if (!run.Held({}, {}).ok)
       return Outcome::Success();  // a run that holds the lock recovers first itself
@@ -407,7 +406,7 @@ Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
 Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
                     const InstallOptions& options) {
   try {
-    const GameFolder game(dataFolder);
+    const DataFolder game(dataFolder);
     return WithProtectedFolderAdvice(
         dataFolder, Locked(game, Journal::Run::Restore, id, options,
                            [&](Transaction& run) { return Restore(run, game, id, options); }));

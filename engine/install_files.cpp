@@ -21,7 +21,7 @@ std::string Duration(std::chrono::milliseconds bound) {
 
 }  // namespace
 
-std::array<fs::path, 4> TargetsOf(const GameFolder& game, std::string_view id) {
+std::array<fs::path, 4> TargetsOf(const DataFolder& game, std::string_view id) {
   std::array<fs::path, 4> targets;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i)
     targets[i] = game.At(TargetPath(kPerIdFiles[i], id));
@@ -32,26 +32,6 @@ std::string WithoutFullStop(std::string_view sentence) {
   if (sentence.ends_with('.'))
     sentence.remove_suffix(1);
   return std::string(sentence);
-}
-
-GameFolder::GameFolder(const fs::path& folder)
-    : folder_(folder.empty() ? fs::path(".") : folder),
-      quotedPrefix_("'" + Utf8FromPath(folder_ / "")) {}
-
-fs::path GameFolder::At(const fs::path& relative) const {
-  return ResolvePath(folder_, relative);
-}
-
-std::string GameFolder::Shown(const fs::path& path) const {
-  const fs::path relative = path.lexically_relative(folder_);
-  return Quoted(relative.empty() ? path : relative);
-}
-
-std::string GameFolder::Relative(std::string sentence) const {
-  for (size_t at = sentence.find(quotedPrefix_); at != std::string::npos;
-       at = sentence.find(quotedPrefix_, at + 1))
-    sentence.replace(at, quotedPrefix_.size(), "'");
-  return sentence;
 }
 
 Outcome Unchanged(std::string_view sentence, std::string details) {
@@ -88,7 +68,7 @@ std::string ToolDetails(const Command& command, const RunResult& run) {
   return details;
 }
 
-Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id) {
+Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id) {
   const fs::path folder = game.At(BackupFolder());
   std::error_code ignored;
   if (fs::exists(fs::symlink_status(folder, ignored)) && !FolderExists(folder))
@@ -107,7 +87,7 @@ Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id) {
   return Outcome::Success();
 }
 
-Outcome CheckTargets(const GameFolder& game, const std::array<fs::path, 4>& targets) {
+Outcome CheckTargets(const DataFolder& game, const std::array<fs::path, 4>& targets) {
   for (const fs::path& target : targets) {
     std::error_code error;
     const fs::file_status status = fs::status(target, error);

@@ -8,32 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "data_folder.h"
 #include "layout.h"
 #include "outcome.h"
 #include "runner.h"
 
 namespace kestrova::install_detail {
-
-/// The game's data folder, and how messages show the paths in it: relative, quoted.
-class GameFolder {
- public:
-  explicit GameFolder(const std::filesystem::path& folder);
-
-  const std::filesystem::path& path() const { return folder_; }
-
-  /// The file that `relative` names in the folder, whatever the case of its name.
-  std::filesystem::path At(const std::filesystem::path& relative) const;
-
-  /// `path` as a message shows it: 'Qubrin/red star.bmp'.
-  std::string Shown(const std::filesystem::path& path) const;
-
-  /// A file layer's sentence with the paths inside the folder shown relative to it.
-  std::string Relative(std::string sentence) const;
-
- private:
-  std::filesystem::path folder_;
-  std::string quotedPrefix_;  // "'" + the folder + separator, as a sentence quotes a path in it
-};
 
 /// `sentence` without its closing full stop, so that it can go on.
 std::string WithoutFullStop(std::string_view sentence);
@@ -52,13 +32,13 @@ std::string ToolDetails(const Command& command, const RunResult& run);
 
 /// A failure when a backup of `id` exists as something other than a file (a folder, a broken
 /// link): the game's own file could not be kept there before its first replacement.
-Outcome CheckBackupPlaces(const GameFolder& game, std::string_view id);
+Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id);
 
 /// A failure unless every one of `targets` (TargetsOf) either does not exist or is a file that
 /// can be replaced.
-Outcome CheckTargets(const GameFolder& game, const std::array<std::filesystem::path, 4>& targets);
+Outcome CheckTargets(const DataFolder& game, const std::array<std::filesystem::path, 4>& targets);
 
 /// The four files of `id` as they are named in the folder, in the order of kPerIdFiles.
-std::array<std::filesystem::path, 4> TargetsOf(const GameFolder& game, std::string_view id);
+std::array<std::filesystem::path, 4> TargetsOf(const DataFolder& game, std::string_view id);
 
 }  // namespace kestrova::install_detail

@@ -157,7 +157,7 @@ std::optional<FileFingerprint> FileLine(std::string_view line, std::string_view 
 
 // The fingerprints of the four files of `id` as they are now, or a sentence naming the one that
 // could not be read.
-std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const GameFolder& game,
+std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& game,
                                                              std::string_view id,
                                                              std::string* problem) {
   std::array<FileFingerprint, 4> fingerprints;
@@ -183,7 +183,7 @@ std::string LowerFirst(std::string sentence) {
 // Puts `entry` (or, when there is none, no entry) in the record for `id`, leaves out the
 // entries of other IDs that their files no longer match, and writes the record. Empty when
 // written, else the sentence's start: what failed.
-std::string Record(const GameFolder& game, std::string_view id, std::optional<RecordEntry> entry) {
+std::string Record(const DataFolder& game, std::string_view id, std::optional<RecordEntry> entry) {
   const std::optional<size_t> index = IndexOf(id);
   if (!index)
     return "'" + std::string(id) + "' is not a ball ID";
@@ -197,14 +197,14 @@ std::string Record(const GameFolder& game, std::string_view id, std::optional<Re
   return {};
 }
 
-std::string Note(const GameFolder& game, std::string_view failed, std::string_view consequence) {
+std::string Note(const DataFolder& game, std::string_view failed, std::string_view consequence) {
   return "The install record " + game.Shown(game.At(InstallRecordFile())) +
          " could not be updated: " + std::string(failed) + std::string(consequence) + ".";
 }
 
 // The entry of `kind` for the four files of `id` as they are now, or nothing (and the sentence's
 // start in *problem) when one of them cannot be read.
-std::optional<RecordEntry> EntryNow(const GameFolder& game, std::string_view id,
+std::optional<RecordEntry> EntryNow(const DataFolder& game, std::string_view id,
                                     RecordEntry::Kind kind, std::string ballName,
                                     std::string* problem) {
   const std::optional<std::array<FileFingerprint, 4>> files = FingerprintsOf(game, id, problem);
@@ -274,12 +274,12 @@ InstallRecord RecordFromText(std::string_view text) {
   return record;
 }
 
-InstallRecord ReadRecord(const GameFolder& game) {
+InstallRecord ReadRecord(const DataFolder& game) {
   const std::optional<std::string> text = ReadSmallFile(game.At(InstallRecordFile()), kMostBytes);
   return text ? RecordFromText(*text) : InstallRecord{};
 }
 
-bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& entry) {
+bool FilesMatch(const DataFolder& game, std::string_view id, const RecordEntry& entry) {
   std::array<fs::path, 4> files;
   for (size_t i = 0; i < files.size(); ++i) {
     files[i] = game.At(TargetPath(kPerIdFiles[i], id));
@@ -295,13 +295,13 @@ bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& 
   return true;
 }
 
-RecordUpdate ImportUpdate(const GameFolder& game, std::string_view ballName) {
+RecordUpdate ImportUpdate(const DataFolder& game, std::string_view ballName) {
   std::string shown = AsciiLower(Utf8FromPath(game.At(BallBitmapPath(ballName)).filename()));
   shown.resize(shown.size() >= 4 ? shown.size() - 4 : 0);
   return {RecordEntry::Kind::Installed, std::move(shown)};
 }
 
-std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
+std::string ApplyRecordUpdate(const DataFolder& game, std::string_view id,
                               const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files) {
   const std::string consequence = update.kind == RecordEntry::Kind::Installed
@@ -324,7 +324,7 @@ std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
   return failed.empty() ? std::string() : Note(game, failed, consequence);
 }
 
-std::string RecordTextWith(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordTextWith(const DataFolder& game, std::string_view id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files) {
   InstallRecord record = ReadRecord(game);
   if (const std::optional<size_t> index = IndexOf(id))
@@ -334,7 +334,7 @@ std::string RecordTextWith(const GameFolder& game, std::string_view id, const Re
   return RecordText(record);
 }
 
-std::string RecordNote(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordNote(const DataFolder& game, std::string_view id, const RecordUpdate& update,
                        std::string_view failed) {
   const std::string consequence = update.kind == RecordEntry::Kind::Installed
                                       ? ", so the status of ball ID " + std::string(id) +

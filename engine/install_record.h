@@ -65,11 +65,11 @@ std::string RecordText(const InstallRecord& record);
 InstallRecord RecordFromText(std::string_view text);
 
 /// The record of the data folder; no entries when it is missing or cannot be read.
-InstallRecord ReadRecord(const GameFolder& game);
+InstallRecord ReadRecord(const DataFolder& game);
 
 /// True when the four files of `id` hold what `entry` took of them: the sizes first, so that
 /// only files that may match are read. A file that is missing or cannot be read matches nothing.
-bool FilesMatch(const GameFolder& game, std::string_view id, const RecordEntry& entry);
+bool FilesMatch(const DataFolder& game, std::string_view id, const RecordEntry& entry);
 
 /// What a run records for its ID once the four files are in place: an import the ball's name
 /// as the ball list shows it, a restore that the game's own files are back.
@@ -79,26 +79,26 @@ struct RecordUpdate {
 };
 
 /// The update of an import of `ballName`: the name of its bitmap lower-cased, less ".bmp".
-RecordUpdate ImportUpdate(const GameFolder& game, std::string_view ballName);
+RecordUpdate ImportUpdate(const DataFolder& game, std::string_view ballName);
 
 /// Records `update` for ball ID `id`, with the time and `files`, the fingerprints of the four
 /// files now in place (taken from the ID's files when not given). Called when a set is finished
 /// whose record did not go in with its files (RecordTextWith), before its journal goes. Empty
 /// when it was written, else a sentence for the user naming the record and what failed; the
 /// run's outcome is not changed by it.
-std::string ApplyRecordUpdate(const GameFolder& game, std::string_view id,
+std::string ApplyRecordUpdate(const DataFolder& game, std::string_view id,
                               const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files);
 
 /// The record's text once `update` (with the time now and `files`, the fingerprints of the four
 /// files that the run puts in place) is recorded for `id`: for a run that writes the record as a
 /// part of its set, in a staged file renamed in with the set's files.
-std::string RecordTextWith(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordTextWith(const DataFolder& game, std::string_view id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files);
 
 /// The note of a record that could not be written, from the file layer's sentence `failed`, as
 /// ApplyRecordUpdate gives it.
-std::string RecordNote(const GameFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordNote(const DataFolder& game, std::string_view id, const RecordUpdate& update,
                        std::string_view failed);
 
 /// A ball name as a line of the record or the journal holds it ("\\", "\n", "\r"), and back.

@@ -20,12 +20,12 @@ constexpr std::string_view kHeader = "kestrova-journal 3";
 constexpr std::string_view kTemplateLine = "template ";
 constexpr size_t kMostBytes = 16 * 1024;  // a dozen lines of file names and a few words
 
-fs::path JournalPath(const GameFolder& game) {
+fs::path JournalPath(const DataFolder& game) {
   return game.path() / JournalFile();
 }
 
 // `path` (in the data folder) as the journal writes it: relative, "/" between folders, escaped.
-std::string RelativeText(const GameFolder& game, const fs::path& path) {
+std::string RelativeText(const DataFolder& game, const fs::path& path) {
   std::string text;
   for (const fs::path& part : path.lexically_relative(game.path())) {
     if (!text.empty())
@@ -39,7 +39,7 @@ std::string NameOf(const fs::path& file) {
   return Utf8FromPath(file.filename());
 }
 
-std::string Serialise(const GameFolder& game, const Journal& journal) {
+std::string Serialise(const DataFolder& game, const Journal& journal) {
   std::string text = std::string(kHeader) + "\n";
   switch (journal.run) {
     case Journal::Run::Import:
@@ -134,7 +134,7 @@ bool MayBeBackup(const Journal& journal, const std::vector<std::string>& parts) 
   return false;
 }
 
-fs::path PathOf(const GameFolder& game, const std::vector<std::string>& parts) {
+fs::path PathOf(const DataFolder& game, const std::vector<std::string>& parts) {
   fs::path path = game.path();
   for (const std::string& part : parts)
     path /= PathFromUtf8(part);
@@ -142,7 +142,7 @@ fs::path PathOf(const GameFolder& game, const std::vector<std::string>& parts) {
 }
 
 // The journal in `text`, or a clause saying what is wrong with it.
-std::optional<Journal> Parse(const GameFolder& game, const std::string& text, std::string* wrong) {
+std::optional<Journal> Parse(const DataFolder& game, const std::string& text, std::string* wrong) {
   const std::vector<std::string_view> lines = Lines(text);
   const auto fail = [wrong](std::string why) {
     *wrong = std::move(why);
@@ -236,7 +236,7 @@ std::optional<Journal> Parse(const GameFolder& game, const std::string& text, st
 
 // A clause when a staged or kept file that `journal` names is there as something else than a
 // plain file (a symbolic link that a rename would put over a game file, say), else empty.
-std::string NotPlainEntry(const GameFolder& game, const Journal& journal) {
+std::string NotPlainEntry(const DataFolder& game, const Journal& journal) {
   std::vector<const fs::path*> named;
   for (const SetFile& file : journal.files) {
     named.push_back(&file.staged);
@@ -261,13 +261,13 @@ fs::path KeptTemplateFile() {
   return ".kestrova-template.kept";
 }
 
-bool JournalExists(const GameFolder& game) {
+bool JournalExists(const DataFolder& game) {
   // Not the library's exists(): a Windows build under Wine takes a named pipe of the file system
   // it runs on for nothing there.
   return NotAFileProblem(JournalPath(game), /*followLinks=*/false) != kDoesNotExist;
 }
 
-Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlush* pending) {
+Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending) {
   pending->target = JournalPath(game);
   if (const Outcome staged =
           StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
@@ -276,20 +276,20 @@ Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlus
   return Outcome::Success();
 }
 
-Outcome CommitJournal(const GameFolder& game, const fs::path& staged) {
+Outcome CommitJournal(const DataFolder& game, const fs::path& staged) {
   if (const Outcome renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
     return Outcome::Failure(game.Relative(renamed.message));
   return Outcome::Success();
 }
 
-Outcome RemoveJournal(const GameFolder& game) {
+Outcome RemoveJournal(const DataFolder& game) {
   const Outcome removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
     return Outcome::Failure(game.Relative(removed.message));
   return Outcome::Success();
 }
 
-Outcome ReadJournal(const GameFolder& game, Journal* journal) {
+Outcome ReadJournal(const DataFolder& game, Journal* journal) {
   const fs::path path = JournalPath(game);
   // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
   if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())

@@ -70,19 +70,19 @@ struct Journal {
 std::filesystem::path KeptTemplateFile();
 
 /// True when there is a journal in the data folder (or something else under its name).
-bool JournalExists(const GameFolder& game);
+bool JournalExists(const DataFolder& game);
 
 /// Writes `journal` into a staged file beside the journal, not flushed: for a phase that flushes
 /// it together with the files it names (FlushTogether, as `*pending`), then renames it in with
 /// CommitJournal. The sentence of a failure names the journal.
-Outcome StageJournal(const GameFolder& game, const Journal& journal, PendingFlush* pending);
+Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending);
 
 /// Renames a staged and flushed journal into place and flushes the data folder.
-Outcome CommitJournal(const GameFolder& game, const std::filesystem::path& staged);
+Outcome CommitJournal(const DataFolder& game, const std::filesystem::path& staged);
 
 /// Removes the journal: the last step of a transaction. Its removal need not outlast a power cut:
 /// a journal found again is finished or undone again, to the same end.
-Outcome RemoveJournal(const GameFolder& game);
+Outcome RemoveJournal(const DataFolder& game);
 
 /// True when `text` is a journal of format 2, which the release before format 3 wrote.
 bool IsFormat2(std::string_view text);
@@ -90,13 +90,13 @@ bool IsFormat2(std::string_view text);
 /// The journal of format 2 in `text` as one of this format (journal_format2.cpp says how the
 /// fingerprints of the new contents, which it does not carry, are learnt from the files), or
 /// nothing with `*wrong` saying what is wrong with it.
-std::optional<Journal> ReadFormat2(const GameFolder& game, std::string_view text,
+std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text,
                                    std::string* wrong);
 
 /// The journal of the data folder (of this format, or of format 2), or a failure whose sentence
 /// says that it is damaged and what the user can do. Only the files that a run of its kind may name
 /// are accepted (an ID's four files and backups, a ball and its screenshot, temporary names beside
 /// them), so that no journal, however it came to be, can make a run rename or delete anything else.
-Outcome ReadJournal(const GameFolder& game, Journal* journal);
+Outcome ReadJournal(const DataFolder& game, Journal* journal);
 
 }  // namespace kestrova::install_detail

@@ -54,7 +54,7 @@ FileFingerprint NoContent() {
 }
 
 // What the record holds for `journal`'s ID when it is what the journal would have written.
-std::optional<RecordEntry> RecordedByTheRun(const GameFolder& game, const Journal& journal) {
+std::optional<RecordEntry> RecordedByTheRun(const DataFolder& game, const Journal& journal) {
   const InstallRecord record = ReadRecord(game);
   const std::optional<RecordEntry>& entry =
       record.entries[static_cast<size_t>(std::stoi(journal.id))];
@@ -65,7 +65,7 @@ std::optional<RecordEntry> RecordedByTheRun(const GameFolder& game, const Journa
 }
 
 // The new content of the `index`th file of `journal`, as far as the files tell it (see above).
-FileFingerprint NewContentOf(const GameFolder& game, const Journal& journal, size_t index) {
+FileFingerprint NewContentOf(const DataFolder& game, const Journal& journal, size_t index) {
   const SetFile& file = journal.files[index];
   if (const std::optional<FileFingerprint> staged = FingerprintOfPlain(file.staged))
     return *staged;
@@ -88,7 +88,7 @@ bool IsFormat2(std::string_view text) {
          text.starts_with(std::string(kHeader) + "\r\n");
 }
 
-std::optional<Journal> ReadFormat2(const GameFolder& game, std::string_view text,
+std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text,
                                    std::string* wrong) {
   const std::vector<std::string_view> lines = Lines(text);
   const auto fail = [wrong](std::string why) {

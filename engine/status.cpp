@@ -18,7 +18,6 @@
 namespace kestrova {
 
 namespace fs = std::filesystem;
-using install_detail::GameFolder;
 using install_detail::RecordEntry;
 
 namespace {
@@ -35,7 +34,7 @@ std::optional<std::uintmax_t> SizeOf(const fs::path& file) {
   return size;
 }
 
-// A file of an ID or its backup as the status finds it: the path that GameFolder::At gives, and
+// A file of an ID or its backup as the status finds it: the path that DataFolder::At gives, and
 // the size when it is a regular file.
 struct Found {
   fs::path path;
@@ -45,7 +44,7 @@ struct Found {
 // `relative` in the data folder. The exact name comes first: when it is a file, it is the one
 // that the lookup without regard to case would find, and the lookup of each name on the way is
 // saved.
-Found Find(const GameFolder& game, const fs::path& relative) {
+Found Find(const DataFolder& game, const fs::path& relative) {
   Found found{game.path() / relative, std::nullopt};
   found.size = SizeOf(found.path);
   if (!found.size) {
@@ -67,7 +66,7 @@ bool SameBytes(const fs::path& a, const fs::path& b, const PageBuffer& left,
   return CompareFiles(a, b, &same, {left.get(), kChunk}, {right.get(), kChunk}).ok && same;
 }
 
-BallStatus StatusIn(const GameFolder& game, std::string_view id) {
+BallStatus StatusIn(const DataFolder& game, std::string_view id) {
   if (!IsBallId(id))
     return {};
   // Sizes first, so that only files that may be equal to their backups are read.
@@ -126,7 +125,7 @@ fs::path InstallRecordFile() {
 
 BallStatus Status(const fs::path& dataFolder, std::string_view id) {
   try {
-    return StatusIn(GameFolder(dataFolder), id);
+    return StatusIn(DataFolder(dataFolder), id);
   } catch (const std::exception&) {
     return {};  // out of memory: nothing can be told
   }

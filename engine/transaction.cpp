@@ -48,7 +48,7 @@ Outcome HalfDone(std::string_view sentence, std::string_view rollBack) {
 
 }  // namespace
 
-Transaction::Transaction(const GameFolder& game, Journal::Run run, std::string id)
+Transaction::Transaction(const DataFolder& game, Journal::Run run, std::string id)
     : game_(game), lock_(game.path()) {
   journal_.run = run;
   journal_.id = std::move(id);

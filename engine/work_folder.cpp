@@ -15,14 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string WorkFolderSentence(const GameFolder& game, std::string_view what) {
+std::string WorkFolderSentence(const DataFolder& game, std::string_view what) {
   return "The FSH tool's work folder " + game.Shown(game.At(WorkFolder())) + " " +
          std::string(what) + ", but the FSH tool unpacks the template only into an empty folder";
 }
 
 }  // namespace
 
-Outcome CheckWorkFolder(const GameFolder& game) {
+Outcome CheckWorkFolder(const DataFolder& game) {
   const fs::path folder = game.At(WorkFolder());
   std::error_code error;
   const fs::file_status status = fs::symlink_status(folder, error);
@@ -44,7 +44,7 @@ Outcome CheckWorkFolder(const GameFolder& game) {
   return Outcome::Success();
 }
 
-Outcome EmptyWorkFolder(const GameFolder& game) {
+Outcome EmptyWorkFolder(const DataFolder& game) {
   if (Outcome checked = CheckWorkFolder(game); !checked.ok)
     return checked;
   const fs::path folder = game.At(WorkFolder());
