@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,8 +94,40 @@ bool WaitUntilClosed(const QProcess& program, const QString& title, const QStrin
   return true;
 }
 
-// Clicks the middle of the main window's control `name` in `window`.
+// The value of `key` in the lines "KEY=VALUE" that xdotool's --shell prints, or -1.
+int ShellValue(const QString& lines, const QString& key) {
+  for (const QString& line : lines.split('\n')) {
+    if (line.startsWith(key + "="))
+      return line.mid(key.size() + 1).toInt();
+  }
+  return -1;
+}
+
+// True once `window` sits in the middle of the screen, across, where the window's placement puts
+// it: the window manager frames a window some time after it shows, seconds later on a busy
+// machine, and the window then moves into the middle. A click before would land where it was.
+bool WaitUntilPlaced(const QString& window) {
+  const std::optional<QString> screen = Xdotool({"getdisplaygeometry"});
+  if (!screen)
+    return false;
+  const int screenWidth = screen->section(' ', 0, 0).toInt();
+  QElapsedTimer waiting;
+  waiting.start();
+  while (waiting.elapsed() < kWait) {
+    if (const std::optional<QString> geometry = Xdotool({"getwindowgeometry", "--shell", window})) {
+      const int middle = ShellValue(*geometry, "X") + ShellValue(*geometry, "WIDTH") / 2;
+      if (std::abs(middle - screenWidth / 2) <= 2)
+        return true;
+    }
+    QTest::qWait(100);
+  }
+  return false;
+}
+
+// Clicks the middle of the main window's control `name` in `window`, once the window is placed.
 bool ClickControl(const QString& window, const char* name) {
+  if (!WaitUntilPlaced(window))
+    return false;
   const kestrova::forms::Rect bounds = kestrova::forms::MainForm().find(name)->bounds;
   return Xdotool({"mousemove", "--window", window, QString::number(bounds.x + bounds.width / 2),
                   QString::number(bounds.y + bounds.height / 2), "click", "1"})
