@@ -24,6 +24,6 @@ out="$build/screenshots"
 mkdir -p "$out"
 echo "== the windows on a display of their own"
 QT_QPA_PLATFORM=xcb tests/support/on_private_display.sh \
-  "$build/tests/ui/kestrova-qt-screenshots" "$out"
+  "$build/tools/screenshots/kestrova-qt-screenshots" "$out"
 echo "Screenshots in $out:"
 ls "$out"

@@ -11,4 +11,4 @@ if [ ! -d demo ]; then
   build/dev/tools/kestrova-demo demo
 fi
 cd demo
-exec ../build/dev/ui/kestrova
+exec ../build/dev/ui/qt/kestrova

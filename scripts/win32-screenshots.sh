@@ -44,7 +44,7 @@ fi
 wineserver -w
 
 echo "== the windows under Wine"
-tests/support/on_private_display.sh wine "$build/tests/win32/kestrova-win32-screenshots.exe" \
+tests/support/on_private_display.sh wine "$build/tools/screenshots/kestrova-win32-screenshots.exe" \
   "$(winepath -w "$out")" 2> >(grep -v '^X connection to .* broken' >&2)
 echo "Screenshots in $out:"
 ls "$out"

@@ -46,7 +46,7 @@ void BM_ListBallNames(benchmark::State& state) {
 BENCHMARK(BM_ListBallNames)->Unit(benchmark::kMillisecond);
 
 void BM_FormActivate(benchmark::State& state) {
-  kestrova::ui::TForm1 form(gData);
+  kestrova::qt::TForm1 form(gData);
   form.show();
   QApplication::processEvents();
   {

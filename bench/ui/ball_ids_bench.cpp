@@ -79,7 +79,7 @@ class FirstPaint : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && qobject_cast<kestrova::ui::BallIdsWindow*>(watched))
+    if (event->type() == QEvent::Paint && qobject_cast<kestrova::qt::BallIdsWindow*>(watched))
       painted = true;
     return false;
   }
@@ -112,7 +112,7 @@ void BM_OpenTheWindowOfAllIds(benchmark::State& state) {
   double shown = 0;
   double call = 0;
   for (auto _ : state) {
-    kestrova::ui::TForm1 form(folder->path());
+    kestrova::qt::TForm1 form(folder->path());
     form.show();
     if (!Spin([&] { return form.isActiveWindow() || QApplication::activeWindow() == &form; })) {
       state.SkipWithError("the main window did not become active");
@@ -123,9 +123,9 @@ void BM_OpenTheWindowOfAllIds(benchmark::State& state) {
     timer.start();
     form.ShowBallIds();
     const double called = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    auto* window = form.findChild<kestrova::ui::BallIdsWindow*>();
+    auto* window = form.findChild<kestrova::qt::BallIdsWindow*>();
     bool allPainted = false;
-    QObject::connect(window, &kestrova::ui::BallIdsWindow::thumbnailsPainted, window,
+    QObject::connect(window, &kestrova::qt::BallIdsWindow::thumbnailsPainted, window,
                      [&] { allPainted = true; });
     double shownAt = -1;
     const bool ended = Spin([&] {

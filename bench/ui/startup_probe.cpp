@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     // The minimal program has no text to measure, and so no use for the font configuration.
-    std::unique_ptr<kestrova::ui::FontPreload> fonts;
+    std::unique_ptr<kestrova::qt::FontPreload> fonts;
     if (!minimal)
-      fonts = std::make_unique<kestrova::ui::FontPreload>();
+      fonts = std::make_unique<kestrova::qt::FontPreload>();
     QApplication application(argc, argv);
     phases.Mark("application");
     FirstFrame firstFrame(&phases);
@@ -125,19 +125,19 @@ int main(int argc, char** argv) {
       // The steps of the program's main(), one by one.
       fonts->FillDatabase();
       phases.Mark("fonts");
-      kestrova::ui::SetUpApplication();
+      kestrova::qt::SetUpApplication();
       phases.Mark("set-up");
-      const std::optional<kestrova::forms::Finish> unfinished =
-          kestrova::ui::FinishUnfinishedWork();
+      const std::optional<kestrova::window::Finish> unfinished =
+          kestrova::qt::FinishUnfinishedWork();
       phases.Mark("recovered");
-      const auto form1 = kestrova::ui::CreateProgramWindows();
+      const auto form1 = kestrova::qt::CreateProgramWindows();
       phases.Mark("windows");
       fonts->Wait();
       form1->installEventFilter(&firstFrame);
       form1->show();
       phases.Mark("shown");
       if (unfinished)
-        kestrova::ui::ShowUnfinishedWorkFailure(form1.get(), *unfinished);
+        kestrova::qt::ShowUnfinishedWorkFailure(form1.get(), *unfinished);
       status = application.exec();
     }
   }

@@ -14,7 +14,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kestrova::win32::SetUpProgram();
   if (const std::optional<int> end = kestrova::win32::EnterDataFolder(GetCommandLineW()))
     return *end;
-  const std::optional<kestrova::forms::Finish> unfinished = kestrova::win32::FinishUnfinishedWork();
+  const std::optional<kestrova::window::Finish> unfinished =
+      kestrova::win32::FinishUnfinishedWork();
   const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows();
   if (!windows.form1->hwnd())
     return 1;

@@ -51,7 +51,7 @@ POINT MiddleOf(HWND window) {
 
 // The colour of the middle pixel of `id`'s thumbnail as the rules decode it.
 COLORREF MiddleOfThumbnail(const fs::path& data, const std::string& id) {
-  const forms::Thumbnail thumbnail = forms::MakeThumbnail(data, id);
+  const window::Thumbnail thumbnail = window::MakeThumbnail(data, id);
   const std::size_t at =
       (std::size_t(thumbnail.height / 2) * std::size_t(thumbnail.width) + thumbnail.width / 2) * 4;
   return RGB(thumbnail.rgba[at], thumbnail.rgba[at + 1], thumbnail.rgba[at + 2]);
@@ -90,7 +90,7 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   wchar_t item[64] = {};
   GetMenuStringW(GetSystemMenu(form.hwnd(), FALSE), kestrova::win32::kBallIdsCommand, item, 64,
                  MF_BYCOMMAND);
-  EXPECT_EQ(kestrova::win32::Utf8(item), forms::kBallIdsMenuText);
+  EXPECT_EQ(kestrova::win32::Utf8(item), window::kBallIdsMenuText);
 
   // A click on the status line opens it; Escape closes it; F2 opens it again from the ball
   // list's text field.
@@ -112,9 +112,9 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(rows[i].selector),
               std::string(kSelectorTexts[i]) +
-                  (i == 5 ? "  (" + std::string(forms::kCurrentIdNote) + ")" : ""));
+                  (i == 5 ? "  (" + std::string(window::kCurrentIdNote) + ")" : ""));
     EXPECT_TRUE(IsWindowVisible(rows[i].restore) && IsWindowEnabled(rows[i].restore));
-    EXPECT_EQ(TextOf(rows[i].restore), forms::kRowRestoreCaption);
+    EXPECT_EQ(TextOf(rows[i].restore), window::kRowRestoreCaption);
   }
   EXPECT_TRUE(std::regex_match(TextOf(rows[7].status),
                                std::regex("ID 7: blue comet, installed [0-9]{1,2} [A-Z][a-z]{2} "
@@ -131,7 +131,7 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   };
   EXPECT_EQ(middle(7), MiddleOfThumbnail(data, "7"));
   EXPECT_NE(middle(7), middle(3)) << "another ball than the game's own";
-  const std::string problem = forms::MakeThumbnail(data, "4").problem;
+  const std::string problem = window::MakeThumbnail(data, "4").problem;
   EXPECT_NE(problem, "");
   MoveMouseTo(MiddleOf(rows[4].thumbnail));
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(window().tooltip()) != FALSE; }))

@@ -225,7 +225,7 @@ const std::string kLacksTheArchiveTool =
 // The main window shows what its data folder lacks (after `opened`, the sentence of a folder
 // found and opened unasked, when given); then it is closed, and the program ends with 0.
 void ExpectMainWindowOnDataFolderThenClose(Program& program, const std::string& opened = {}) {
-  const HWND window = program.WaitForWindow(forms::MainWindowCaption());
+  const HWND window = program.WaitForWindow(window::MainWindowCaption());
   ASSERT_NE(window, nullptr) << "the main window did not come: " << program.Ending();
   HWND status = nullptr;
   const std::string expected =
@@ -262,7 +262,7 @@ TEST_F(StartTest, TheDataFolderGivenIsTheOneItWorksOn) {
 TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
   TempFolder root;
   const fs::path missing = root / "FIFA 2005";
-  const std::string usage(forms::StartUsage());
+  const std::string usage(window::StartUsage());
   const struct {
     std::vector<std::string> arguments;
     int exitCode;
@@ -292,7 +292,7 @@ TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
     }
     // Started without either: the box.
     Program program(c.arguments, root.path(), KESTROVA_WINDOW_PROGRAM, false);
-    const HWND box = program.WaitForWindow(forms::kApplicationTitle);
+    const HWND box = program.WaitForWindow(window::kApplicationTitle);
     ASSERT_NE(box, nullptr) << "no message box came: " << program.Ending();
     // The box's text is its static control 0xFFFF.
     EXPECT_EQ(TextOfWindow(GetDlgItem(box, 0xFFFF)), c.box);
@@ -311,7 +311,7 @@ TEST_F(StartTest, ThePickerComesInAFolderWithoutGameData) {
     ASSERT_NO_FATAL_FAILURE(LayOutDataFolder(data.path()));
     Program program({}, home.path());
     // The chooser takes its title once the look has ended, here finding nothing.
-    const HWND chooser = program.WaitForWindow(forms::ChooserTitle());
+    const HWND chooser = program.WaitForWindow(window::ChooserTitle());
     ASSERT_NE(chooser, nullptr) << "the folder chooser did not come: " << program.Ending();
     if (!pick) {
       PostMessageW(chooser, WM_COMMAND, IDCANCEL, 0);
@@ -321,11 +321,11 @@ TEST_F(StartTest, ThePickerComesInAFolderWithoutGameData) {
       continue;
     }
     const HWND other = ChildOf(chooser, L"Button", [](const std::string& text) {
-      return text == forms::OtherFolderCaption();
+      return text == window::OtherFolderCaption();
     });
-    ASSERT_NE(other, nullptr) << "the chooser has no button " << forms::OtherFolderCaption();
+    ASSERT_NE(other, nullptr) << "the chooser has no button " << window::OtherFolderCaption();
     PostMessageW(other, BM_CLICK, 0, 0);
-    const HWND picker = program.WaitForWindow(forms::OtherFolderTitle());
+    const HWND picker = program.WaitForWindow(window::OtherFolderTitle());
     ASSERT_NE(picker, nullptr) << "the folder picker did not come: " << program.Ending();
     // The folder typed into its name field, then Open.
     const HWND name = ChildOf(picker, L"Edit", [](const std::string&) { return true; });
@@ -360,10 +360,10 @@ TEST_F(StartTest, FoldersFoundAreOpenedAloneOrOffered) {
     Program program({}, home.path(), Utf8FromPath(exe));
     if (!several) {
       const FoundFolder found{fs::absolute(data.path()).lexically_normal(), "program folder"};
-      ExpectMainWindowOnDataFolderThenClose(program, forms::OpenedFoundFolderText(found));
+      ExpectMainWindowOnDataFolderThenClose(program, window::OpenedFoundFolderText(found));
       continue;
     }
-    const HWND chooser = program.WaitForWindow(forms::ChooserTitle());
+    const HWND chooser = program.WaitForWindow(window::ChooserTitle());
     ASSERT_NE(chooser, nullptr) << "the folder chooser did not come: " << program.Ending();
     // The first folder found, the default install folder, is picked; Open opens it.
     PostMessageW(chooser, WM_COMMAND, IDOK, 0);

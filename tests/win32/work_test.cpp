@@ -264,7 +264,7 @@ TEST_F(WorkTest, ClosingDuringTheWorkWaitsForItsEnd) {
   // The close box while the restore runs: the window stays until the work has ended.
   SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindowVisible(window));
-  EXPECT_EQ(TextOf(form.status), forms::kClosingText);
+  EXPECT_EQ(TextOf(form.status), window::kClosingText);
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
   EXPECT_EQ(boxes.texts()[0], kRestoreCompletionMessage);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(window); })) << "then it closes";

@@ -18,7 +18,7 @@
 #include "text.h"
 #include "texts.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -202,4 +202,4 @@ TEST(BallIdsLayout, TheRowsStandInTwoColumnsInsideTheWindowWithoutOverlapping) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

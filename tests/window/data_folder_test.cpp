@@ -12,7 +12,7 @@
 #include "test_support.h"
 #include "text.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,4 +75,4 @@ TEST(DataFolderTest, ANativeArchiveToolOpensNoConsoleWindowOutsideWindows) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -9,7 +9,7 @@
 #include "forms.h"
 #include "layout.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 struct Row {
@@ -106,4 +106,4 @@ TEST(FormsTest, EveryControlLiesInsideItsWindowsClientArea) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -14,7 +14,7 @@
 #include "test_support.h"
 #include "text.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -111,4 +111,4 @@ TEST(GameLookTest, TheFirstStatusLineLeadsWithTheFolderFoundUntilTheSelectorChan
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -11,7 +11,7 @@
 #include "layout.h"
 #include "list_keys.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 constexpr int kNone = -1;
@@ -117,4 +117,4 @@ TEST(ListKeysTest, TheBallListCompletesATypedNameToTheFirstBallItBegins) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -17,7 +17,7 @@
 #include "test_support.h"
 #include "texts.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,4 +311,4 @@ TEST(MainWindowRulesTest, APreviewFileThatFailsIsReportedOncePerState) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

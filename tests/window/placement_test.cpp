@@ -5,7 +5,7 @@
 
 #include "placement_maths.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 struct SnapCase {
@@ -53,4 +53,4 @@ TEST(PlacementTest, AMessageBoxWrapsItsTextAtItsWindowsWidthAndATenthMore) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -2,7 +2,7 @@
 // (then the program asks for the data folder), the sentences for a data folder that cannot be
 // entered, and the start-ups that end before any window is made. The start-ups that enter a
 // folder change the current folder, so they are tested with the programs themselves
-// (tests/ui/start_test.cpp, tests/win32/start_test.cpp).
+// (tests/qt/start_test.cpp, tests/win32/start_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "test_support.h"
 #include "text.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -215,4 +215,4 @@ TEST(StartFolderTest, ACommandLineThatMayNeedAWindowEndsNothingBeforeTheDisplay)
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -7,7 +7,7 @@
 
 #include "text_wrap.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 // Each byte one pixel wide.
@@ -50,4 +50,4 @@ TEST(TextWrapTest, BreaksOnlyAtSpacesOutsideQuotes) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

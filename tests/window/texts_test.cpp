@@ -7,7 +7,7 @@
 
 #include "texts.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 TEST(TextsTest, TheErrorBoxAddsAFullStopAfterCharactersBeyondIt) {
@@ -72,4 +72,4 @@ TEST(TextsTest, AnAddressThatCouldNotBeOpenedIsGivenInOneSentence) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -19,7 +19,7 @@
 #include "test_support.h"
 #include "worker.h"
 
-namespace kestrova::forms {
+namespace kestrova::window {
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,4 +151,4 @@ TEST_F(WorkerTest, DestroyingTheWorkerWaitsForTheWorkAndItsLastReport) {
 }
 
 }  // namespace
-}  // namespace kestrova::forms
+}  // namespace kestrova::window

@@ -26,14 +26,14 @@ namespace {
 // Wakes the window thread for the worker's reports.
 constexpr UINT kReportsWaiting = WM_APP + 1;
 
-COLORREF ToColorRef(const forms::Colour& colour) {
+COLORREF ToColorRef(const window::Colour& colour) {
   return RGB(colour.red, colour.green, colour.blue);
 }
 
 }  // namespace
 
 TForm1::TForm1(std::filesystem::path dataFolder)
-    : rules_(std::move(dataFolder)), snap_(0), worker_([this](forms::WorkReport report) {
+    : rules_(std::move(dataFolder)), snap_(0), worker_([this](window::WorkReport report) {
         // On the work's thread: the report waits for the window thread.
         {
           const std::lock_guard<std::mutex> lock(reportsMutex_);
@@ -41,7 +41,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
         }
         PostMessageW(reportsTo_.load(), kReportsWaiting, 0, 0);
       }) {
-  const forms::Form& form = forms::MainForm();
+  const window::Form& form = window::MainForm();
   // A sizeable tool window (a small caption and only a close button) that is still the
   // program's main window, with its button on the task bar; layered, so that it is first drawn
   // and then put on the screen (Show()).
@@ -49,7 +49,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
              WS_EX_TOOLWINDOW | WS_EX_APPWINDOW | WS_EX_LAYERED, COLOR_BTNHIGHLIGHT, nullptr);
   reportsTo_ = hwnd();
-  snap_ = EdgeSnap(Scaled(forms::kSnapDistance));
+  snap_ = EdgeSnap(Scaled(window::kSnapDistance));
   tlo = Control("tlo");
   Obrazek = Control("Obrazek");
   ePattern = Control("ePattern");
@@ -62,15 +62,15 @@ TForm1::TForm1(std::filesystem::path dataFolder)
 
   GiveListKeys(
       ComboBox1,
-      [](const std::vector<std::string>& items, const std::string& text, forms::Arrow arrow) {
+      [](const std::vector<std::string>& items, const std::string& text, window::Arrow arrow) {
         const std::vector<std::string_view> views(items.begin(), items.end());
-        return forms::SelectorItemForArrow(views, text, arrow);
+        return window::SelectorItemForArrow(views, text, arrow);
       },
       [this] { Command(ComboBox1, CBN_SELCHANGE); });
   GiveListKeys(
       listaboots,
-      [](const std::vector<std::string>& items, const std::string& text, forms::Arrow arrow) {
-        return forms::BallItemForArrow(items, text, arrow);
+      [](const std::vector<std::string>& items, const std::string& text, window::Arrow arrow) {
+        return window::BallItemForArrow(items, text, arrow);
       },
       [this] { Command(listaboots, CBN_SELCHANGE); }, [this] { CompleteTypedName(); });
 
@@ -79,7 +79,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
 
   // The status line: the running step of an import or restore, or what the window has to say
   // about the data folder or the chosen ID, over the panel that the background gives there.
-  const forms::StatusLine& line = forms::MainStatusLine();
+  const window::StatusLine& line = window::MainStatusLine();
   const RECT bounds = Scaled(line.bounds);
   status = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_CLIPSIBLINGS | SS_OWNERDRAW | SS_NOTIFY,
                            bounds.left, bounds.top, bounds.right - bounds.left,
@@ -94,7 +94,7 @@ TForm1::TForm1(std::filesystem::path dataFolder)
   // The window of all IDs is also in the system menu.
   if (const HMENU menu = GetSystemMenu(hwnd(), FALSE)) {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(menu, MF_STRING, kBallIdsCommand, Wide(forms::kBallIdsMenuText).c_str());
+    AppendMenuW(menu, MF_STRING, kBallIdsCommand, Wide(window::kBallIdsMenuText).c_str());
   }
   ShowState();
 }
@@ -132,7 +132,7 @@ void TForm1::FormActivate() {
   DWORD end = 0;
   SendMessageW(listaboots, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&start),
                reinterpret_cast<LPARAM>(&end));
-  const forms::BallList list =
+  const window::BallList list =
       rules_.Activated(WindowTextOf(ePattern), WindowTextOf(eStartDir), WindowTextOf(listaboots));
   ownChange_ = true;
   SendMessageW(listaboots, WM_SETREDRAW, FALSE, 0);
@@ -170,8 +170,8 @@ void TForm1::CompleteTypedName() {
     listabootsChange();
     return;
   }
-  const std::optional<forms::Completion> completed =
-      forms::CompleteBallName(ListItemsOf(listaboots), Utf8(shown));
+  const std::optional<window::Completion> completed =
+      window::CompleteBallName(ListItemsOf(listaboots), Utf8(shown));
   if (completed) {
     const std::wstring text = Wide(completed->text);
     const auto typed =
@@ -210,7 +210,7 @@ void TForm1::OpenBallIds() {
 }
 
 void TForm1::RestoreFromBallIds(const std::string& id) {
-  const forms::Press press = rules_.RestoreIdPressed(id);
+  const window::Press press = rules_.RestoreIdPressed(id);
   if (press.work && ballIds_)
     workStartedIn_ = ballIds_->hwnd();
   Follow(press);
@@ -257,7 +257,7 @@ void TForm1::Command(HWND control, int notification) {
     Button4Click();
 }
 
-void TForm1::Follow(const forms::Press& press) {
+void TForm1::Follow(const window::Press& press) {
   if (press.message)
     ShowMessage(hwnd(), *press.message);
   if (!press.work)
@@ -267,19 +267,19 @@ void TForm1::Follow(const forms::Press& press) {
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32650)));  // IDC_APPSTARTING
   worker_.Start(
       [folder = rules_.dataFolder(), order = *press.work](const InstallOptions& options) {
-        return forms::RunWork(folder, order, options);
+        return window::RunWork(folder, order, options);
       },
       waits_);
 }
 
 void TForm1::TakeReports() {
-  std::deque<forms::WorkReport> reports;
+  std::deque<window::WorkReport> reports;
   {
     const std::lock_guard<std::mutex> lock(reportsMutex_);
     reports.swap(reports_);
   }
-  for (forms::WorkReport& report : reports) {
-    if (report.kind == forms::WorkReport::Kind::Step) {
+  for (window::WorkReport& report : reports) {
+    if (report.kind == window::WorkReport::Kind::Step) {
       rules_.StepStarted(report.step);
       ShowState();
     } else {
@@ -290,7 +290,7 @@ void TForm1::TakeReports() {
 }
 
 void TForm1::FinishWork(const Outcome& outcome) {
-  const forms::Finish finish = rules_.WorkFinished(outcome);
+  const window::Finish finish = rules_.WorkFinished(outcome);
   working_ = false;
   SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
   ShowState();
@@ -314,7 +314,7 @@ void TForm1::showStartNote(const std::string& note) {
 }
 
 void TForm1::ShowState() {
-  const forms::ControlStates enabled = rules_.controls();
+  const window::ControlStates enabled = rules_.controls();
   const HWND focused = FocusedControl();
   const std::pair<HWND, bool> states[] = {{Button1, enabled.import},
                                           {Button2, enabled.restore},
@@ -345,7 +345,7 @@ void TForm1::ShowState() {
 }
 
 void TForm1::DrawStatus(const DRAWITEMSTRUCT& item) {
-  const forms::StatusLine& line = forms::MainStatusLine();
+  const window::StatusLine& line = window::MainStatusLine();
   RECT box = item.rcItem;
   FillRect(item.hDC, &box, statusBrush_);
   const std::wstring text = Wide(rules_.status());
@@ -379,7 +379,7 @@ void TForm1::PaintBeyondTheBackground(HDC dc) {
   RECT picture{};
   GetWindowRect(tlo, &picture);
   MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&picture), 2);
-  const forms::EdgeFill edges = forms::EdgesBeyond(
+  const window::EdgeFill edges = window::EdgesBeyond(
       {picture.left, picture.top, picture.right - picture.left, picture.bottom - picture.top},
       {client.right, client.bottom});
   const SIZE size = BitmapSize(background);
@@ -416,7 +416,7 @@ LRESULT TForm1::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Never smaller than designed, so that no control is cut off; larger, the background goes
       // on beyond its picture.
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-      const forms::Size& outer = forms::MainForm().outerSize;
+      const window::Size& outer = window::MainForm().outerSize;
       limits->ptMinTrackSize = {Scaled(outer.width), Scaled(outer.height)};
       return 0;
     }

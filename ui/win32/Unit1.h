@@ -1,7 +1,7 @@
 #pragma once
 
 // The main window: the ball list, the preview, the ID selector and the Import, Restore and About
-// buttons over the background picture. A Win32 view over the layer's forms::MainWindowRules.
+// buttons over the background picture. A Win32 view over the layer's window::MainWindowRules.
 
 #include <windows.h>
 
@@ -43,7 +43,7 @@ class TForm1 : public FormWindow {
   bool isBusy() const { return rules_.busy(); }
 
   /// The main window's rules, as the window of all IDs shows them.
-  const forms::MainWindowRules& rules() const { return rules_; }
+  const window::MainWindowRules& rules() const { return rules_; }
 
   /// Opens the window of all IDs (a click on the status line, "Ball IDs..." in the system menu,
   /// F2), or brings it forward; it is made the first time.
@@ -98,7 +98,7 @@ class TForm1 : public FormWindow {
 
  private:
   void CompleteTypedName();
-  void Follow(const forms::Press& press);
+  void Follow(const window::Press& press);
   void TakeReports();
   void FinishWork(const Outcome& outcome);
   void RestoreFromBallIds(const std::string& id);
@@ -107,7 +107,7 @@ class TForm1 : public FormWindow {
   void DrawStatus(const DRAWITEMSTRUCT& item);
   void SetText(HWND control, const std::string& text);
 
-  forms::MainWindowRules rules_;
+  window::MainWindowRules rules_;
   TForm2* about_ = nullptr;
   Waits waits_;
   EdgeSnap snap_;
@@ -123,8 +123,8 @@ class TForm1 : public FormWindow {
   // The worker's reports wait here for the window thread, which a posted message wakes.
   std::atomic<HWND> reportsTo_{nullptr};
   std::mutex reportsMutex_;
-  std::deque<forms::WorkReport> reports_;
-  forms::Worker worker_;
+  std::deque<window::WorkReport> reports_;
+  window::Worker worker_;
 };
 
 }  // namespace kestrova::win32

@@ -23,8 +23,8 @@ constexpr UINT kComeForward = WM_APP + 2;
 }  // namespace
 
 TForm2::TForm2(HWND owner) {
-  CreateForm(forms::AboutForm(), L"TForm2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, COLOR_BTNFACE,
-             owner);
+  CreateForm(window::AboutForm(), L"TForm2", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0,
+             COLOR_BTNFACE, owner);
   Image1 = Control("Image1");
   Memo1 = Control("Memo1");
   Button2 = Control("Button2");
@@ -62,17 +62,17 @@ void TForm2::Button2Click() {
 void TForm2::Button1Click() {
   UseCom();
   const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
-      hwnd(), L"open", Wide(forms::kWebAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      hwnd(), L"open", Wide(window::kWebAddress).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (started <= 32)
-    ShowMessage(hwnd(), forms::WebSiteNotOpenedMessage());
+    ShowMessage(hwnd(), window::WebSiteNotOpenedMessage());
 }
 
 void TForm2::Button3Click() {
   UseCom();
   const auto started = reinterpret_cast<INT_PTR>(ShellExecuteW(
-      hwnd(), L"open", Wide(forms::MailLink()).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+      hwnd(), L"open", Wide(window::MailLink()).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (started <= 32)
-    ShowMessage(hwnd(), forms::MailNotStartedMessage());
+    ShowMessage(hwnd(), window::MailNotStartedMessage());
 }
 
 void TForm2::Command(HWND control, int notification) {

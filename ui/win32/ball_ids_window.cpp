@@ -25,29 +25,29 @@ constexpr COLORREF kStatusText = RGB(72, 72, 72);
 
 // The window as a form table: a thumbnail and a Restore button for each ID, the buttons in the
 // tab order; the texts are added beside them.
-const forms::Form& BallIdsForm() {
-  static const forms::Form form = [] {
-    forms::Form table;
+const window::Form& BallIdsForm() {
+  static const window::Form form = [] {
+    window::Form table;
     table.name = "BallIds";
-    table.caption = std::string(forms::kBallIdsCaption);
-    const forms::Size client = forms::BallIdsClientSize();
+    table.caption = std::string(window::kBallIdsCaption);
+    const window::Size client = window::BallIdsClientSize();
     RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE, 0);
     table.outerSize = {outer.right - outer.left, outer.bottom - outer.top};
     for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
       const std::string id = std::to_string(row);
-      const forms::BallIdRowPlace place = forms::PlaceBallIdRow(row);
-      forms::Control picture;
+      const window::BallIdRowPlace place = window::PlaceBallIdRow(row);
+      window::Control picture;
       picture.name = "Thumbnail" + id;
-      picture.kind = forms::ControlKind::Picture;
+      picture.kind = window::ControlKind::Picture;
       picture.bounds = place.thumbnail;
       picture.proportional = true;
       table.controls.push_back(std::move(picture));
-      forms::Control button;
+      window::Control button;
       button.name = "Restore" + id;
-      button.kind = forms::ControlKind::Button;
+      button.kind = window::ControlKind::Button;
       button.bounds = place.restore;
-      button.text = std::string(forms::kRowRestoreCaption);
+      button.text = std::string(window::kRowRestoreCaption);
       button.tabOrder = static_cast<int>(row);
       table.controls.push_back(std::move(button));
     }
@@ -68,7 +68,7 @@ bool HandleBallIdsKey(const MSG& message) {
   return true;
 }
 
-BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Restore restore)
+BallIdsWindow::BallIdsWindow(HWND owner, const window::MainWindowRules& rules, Restore restore)
     : rules_(rules), restore_(std::move(restore)) {
   CreateForm(BallIdsForm(), L"KestrovaBallIds",
              WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, 0,
@@ -76,7 +76,7 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
   if (!hwnd())
     return;
   // The client area exactly as laid out, whatever the frame's metrics at this DPI.
-  const forms::Size client = forms::BallIdsClientSize();
+  const window::Size client = window::BallIdsClientSize();
   RECT outer{0, 0, Scaled(client.width), Scaled(client.height)};
   AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(hwnd(), GWL_STYLE)), FALSE, 0);
   SetWindowPos(hwnd(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
@@ -97,12 +97,12 @@ BallIdsWindow::BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Re
 
   for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
     const std::string id = std::to_string(row);
-    const forms::BallIdRowPlace place = forms::PlaceBallIdRow(row);
+    const window::BallIdRowPlace place = window::PlaceBallIdRow(row);
     Row controls;
     controls.id = id;
     controls.thumbnail = Control("Thumbnail" + id);
     controls.restore = Control("Restore" + id);
-    const auto label = [&](const std::string& name, const forms::Rect& bounds, DWORD style) {
+    const auto label = [&](const std::string& name, const window::Rect& bounds, DWORD style) {
       const RECT area = Scaled(bounds);
       const HWND text = CreateWindowExW(
           0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_NOPREFIX | style,
@@ -176,7 +176,7 @@ void BallIdsWindow::Refresh() {
     FollowWork();
     return;
   }
-  for (const forms::BallIdRow& row : forms::BallIdRows(rules_)) {
+  for (const window::BallIdRow& row : window::BallIdRows(rules_)) {
     const int index = std::stoi(row.id);
     const std::wstring status = Wide(row.status);
     if (WindowTextOf(rows_[size_t(index)].status) != row.status)
@@ -205,7 +205,7 @@ void BallIdsWindow::FollowWork() {
                    reinterpret_cast<WPARAM>(row == current ? boldFont_ : font()), FALSE);
       std::string text(kSelectorTexts[size_t(row)]);
       if (row == current)
-        text += "  (" + std::string(forms::kCurrentIdNote) + ")";
+        text += "  (" + std::string(window::kCurrentIdNote) + ")";
       SetWindowTextW(heading, Wide(text).c_str());
       // The band and the texts over it are drawn again, in the row's new colours.
       const RECT band = RowRect(row);
@@ -262,7 +262,7 @@ void BallIdsWindow::SetTooltip(int row, const std::string& text) {
 }
 
 RECT BallIdsWindow::RowRect(int row) const {
-  return Scaled(forms::PlaceBallIdRow(size_t(row)).row);
+  return Scaled(window::PlaceBallIdRow(size_t(row)).row);
 }
 
 int BallIdsWindow::RowOf(HWND control) const {
@@ -290,12 +290,12 @@ void BallIdsWindow::Paint(HDC dc) {
       FillRect(dc, &bar, mark);
     }
     // A rule between the rows of a column, in the gap beneath each but the last.
-    if (row % forms::kBallIdRowsPerColumn != forms::kBallIdRowsPerColumn - 1 &&
+    if (row % window::kBallIdRowsPerColumn != window::kBallIdRowsPerColumn - 1 &&
         row + 1 < int(rows_.size())) {
       const RECT line{band.left, band.bottom, band.right, band.bottom + 1};
       FillRect(dc, &line, rule);
     }
-    RECT card = Scaled(forms::PlaceBallIdRow(size_t(row)).thumbnail);
+    RECT card = Scaled(window::PlaceBallIdRow(size_t(row)).thumbnail);
     InflateRect(&card, 1, 1);
     FrameRect(dc, &card, edge);
   }

@@ -5,7 +5,7 @@
 // Restore button that restores that ID through the main window's work. Not modal: the main
 // window opens it (a click on its status line, "Ball IDs..." in its system menu, F2), and it
 // reads the files again each time it is activated and after each import or restore. A Win32
-// view over forms::BallIdRows.
+// view over window::BallIdRows.
 
 #include <windows.h>
 
@@ -36,7 +36,7 @@ class BallIdsWindow : public FormWindow {
   using Restore = std::function<void(const std::string& id)>;
 
   /// Created hidden, owned by the main window `owner` whose rules `rules` it shows.
-  BallIdsWindow(HWND owner, const forms::MainWindowRules& rules, Restore restore);
+  BallIdsWindow(HWND owner, const window::MainWindowRules& rules, Restore restore);
   ~BallIdsWindow() override;
 
   /// Shows the window with the files as they are now, or brings it forward when it is open.
@@ -79,7 +79,7 @@ class BallIdsWindow : public FormWindow {
   RECT RowRect(int row) const;
   int RowOf(HWND control) const;
 
-  const forms::MainWindowRules& rules_;
+  const window::MainWindowRules& rules_;
   Restore restore_;
   std::vector<Row> rows_;
   std::vector<Shown> thumbnails_;

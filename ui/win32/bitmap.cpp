@@ -52,18 +52,18 @@ LoadedBitmap LoadBitmapFile(const fs::path& file) {
   const std::string shown = Utf8FromPath(fs::path(file).make_preferred());
   std::error_code error;
   if (fs::is_directory(file, error))
-    return {{}, forms::PreviewError(shown, true, std::nullopt)};
+    return {{}, window::PreviewError(shown, true, std::nullopt)};
   // LoadImage says only that it failed; opening the file first gives the system's reason.
   const HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (opened == INVALID_HANDLE_VALUE)
-    return {{}, forms::PreviewError(shown, false, SystemErrorText(GetLastError()))};
+    return {{}, window::PreviewError(shown, false, SystemErrorText(GetLastError()))};
   CloseHandle(opened);
   Bitmap bitmap(static_cast<HBITMAP>(LoadImageW(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
                                                 LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
   if (!bitmap)
-    return {{}, forms::PreviewError(shown, false, std::nullopt)};
+    return {{}, window::PreviewError(shown, false, std::nullopt)};
   return {std::move(bitmap), {}};
 }
 

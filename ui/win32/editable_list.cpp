@@ -38,7 +38,7 @@ std::vector<std::string> ListItemsOf(HWND list) {
 
 namespace {
 
-bool Step(ListKeys& keys, forms::Arrow arrow) {
+bool Step(ListKeys& keys, window::Arrow arrow) {
   const std::optional<size_t> index =
       keys.rule(ListItemsOf(keys.list), WindowTextOf(keys.list), arrow);
   if (!index)
@@ -57,7 +57,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
       // Alt+Down and F4 open the list; in the open list the arrows move in it.
       if ((wParam == VK_UP || wParam == VK_DOWN) && !(GetKeyState(VK_MENU) & 0x8000) &&
           !SendMessageW(keys.list, CB_GETDROPPEDSTATE, 0, 0) &&
-          Step(keys, wParam == VK_UP ? forms::Arrow::Up : forms::Arrow::Down))
+          Step(keys, wParam == VK_UP ? window::Arrow::Up : window::Arrow::Down))
         return 0;
       break;
     case WM_CHAR:

@@ -17,8 +17,8 @@
 namespace kestrova::win32 {
 
 /// The item that `arrow` selects in a list with `items` while it shows `text`; nothing for none.
-using ArrowRule = std::function<std::optional<size_t>(const std::vector<std::string>& items,
-                                                      const std::string& text, forms::Arrow arrow)>;
+using ArrowRule = std::function<std::optional<size_t>(
+    const std::vector<std::string>& items, const std::string& text, window::Arrow arrow)>;
 
 /// Gives `list` the keys above for as long as it lives. After an arrow selected an item (its text
 /// is in the list's edit field then) `picked` is called, as for the user's pick of that item;

@@ -31,11 +31,11 @@ struct Chooser {
   HWND open = nullptr;
   HWND other = nullptr;
   HFONT font = nullptr;
-  std::function<forms::ChosenFolder()> pickOther;
+  std::function<window::ChosenFolder()> pickOther;
   std::mutex mutex;
   std::optional<DataFolderLook> look;  // handed over by the look's thread
   std::vector<FoundFolder> offered;
-  forms::ChosenFolder chosen;
+  window::ChosenFolder chosen;
   bool choosingOther = false;
   bool done = false;
 
@@ -48,11 +48,11 @@ struct Chooser {
     if (!found)
       return;
     // While the system's picker is up the user has taken the choice: a folder found is offered.
-    const forms::ChooserAfterLook after = forms::AfterLook(*found, choosingOther);
-    SetWindowTextW(window, Wide(forms::ChooserTitle()).c_str());
+    const window::ChooserAfterLook after = window::AfterLook(*found, choosingOther);
+    SetWindowTextW(window, Wide(window::ChooserTitle()).c_str());
     if (after.openAtOnce) {
       chosen.folder = after.openAtOnce->folder;
-      chosen.statusLine = forms::OpenedFoundFolderText(*after.openAtOnce);
+      chosen.statusLine = window::OpenedFoundFolderText(*after.openAtOnce);
       done = true;
       return;
     }
@@ -60,7 +60,7 @@ struct Chooser {
     SetWindowTextW(sentence, Wide(after.sentence).c_str());
     for (const FoundFolder& folder : offered)
       SendMessageW(list, LB_ADDSTRING, 0,
-                   reinterpret_cast<LPARAM>(Wide(forms::ChooserItemText(folder)).c_str()));
+                   reinterpret_cast<LPARAM>(Wide(window::ChooserItemText(folder)).c_str()));
     ShowWindow(list, offered.empty() ? SW_HIDE : SW_SHOW);
     if (!offered.empty()) {
       SendMessageW(list, LB_SETCURSEL, 0, 0);
@@ -81,7 +81,7 @@ struct Chooser {
   void ChooseOther() {
     choosingOther = true;
     EnableWindow(window, FALSE);
-    forms::ChosenFolder picked = pickOther();
+    window::ChosenFolder picked = pickOther();
     EnableWindow(window, TRUE);
     SetForegroundWindow(window);
     choosingOther = false;
@@ -153,7 +153,7 @@ HWND Control(Chooser& chooser, const wchar_t* type, const std::string& text, DWO
 
 }  // namespace
 
-forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& pickOther) {
+window::ChosenFolder ChooseWithLook(const std::function<window::ChosenFolder()>& pickOther) {
   static const bool registered = [] {
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
@@ -174,9 +174,9 @@ forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& p
   ReleaseDC(nullptr, screen);
   const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   chooser.font =
-      CreateFontW(-scaled(forms::kFormFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+      CreateFontW(-scaled(window::kFormFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                   DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, Wide(forms::kFormFontFamily).c_str());
+                  DEFAULT_PITCH | FF_SWISS, Wide(window::kFormFontFamily).c_str());
   const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   RECT frame{0, 0, scaled(kWidth), scaled(kHeight)};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT);
@@ -185,7 +185,7 @@ forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& p
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   chooser.window = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT | WS_EX_APPWINDOW,
-                                   kClassName, Wide(forms::LookingTitle()).c_str(), style,
+                                   kClassName, Wide(window::LookingTitle()).c_str(), style,
                                    work.left + (work.right - work.left - width) / 2,
                                    work.top + (work.bottom - work.top - height) / 2, width, height,
                                    nullptr, nullptr, GetModuleHandleW(nullptr), &chooser);
@@ -199,7 +199,7 @@ forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& p
   const int buttonHeight = scaled(26);
   const int buttonsTop = scaled(kHeight) - margin - buttonHeight;
   chooser.sentence =
-      Control(chooser, L"STATIC", std::string(forms::LookingForTheGameText()), SS_LEFT, kSentence,
+      Control(chooser, L"STATIC", std::string(window::LookingForTheGameText()), SS_LEFT, kSentence,
               {margin, margin, margin + inner, margin + scaled(44)});
   chooser.list = Control(chooser, L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, kList,
                          {margin, margin + scaled(50), margin + inner, buttonsTop - scaled(10)});
@@ -209,7 +209,7 @@ forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& p
                          {right - 3 * buttonWidth - 2 * scaled(8), buttonsTop,
                           right - 2 * buttonWidth - 2 * scaled(8), buttonsTop + buttonHeight});
   EnableWindow(chooser.open, FALSE);
-  chooser.other = Control(chooser, L"BUTTON", std::string(forms::OtherFolderCaption()),
+  chooser.other = Control(chooser, L"BUTTON", std::string(window::OtherFolderCaption()),
                           WS_TABSTOP | BS_PUSHBUTTON, kOther,
                           {right - 2 * buttonWidth - scaled(8), buttonsTop,
                            right - buttonWidth - scaled(8), buttonsTop + buttonHeight});
@@ -221,13 +221,14 @@ forms::ChosenFolder ChooseWithLook(const std::function<forms::ChosenFolder()>& p
 
   {
     const HWND window = chooser.window;
-    const forms::GameLook look(LookInputsOfThisProcess(), [&chooser, window](DataFolderLook found) {
-      {
-        const std::lock_guard<std::mutex> lock(chooser.mutex);
-        chooser.look = std::move(found);
-      }
-      PostMessageW(window, kLooked, 0, 0);
-    });
+    const window::GameLook look(LookInputsOfThisProcess(),
+                                [&chooser, window](DataFolderLook found) {
+                                  {
+                                    const std::lock_guard<std::mutex> lock(chooser.mutex);
+                                    chooser.look = std::move(found);
+                                  }
+                                  PostMessageW(window, kLooked, 0, 0);
+                                });
     MSG message;
     while (!chooser.done) {
       const BOOL got = GetMessageW(&message, nullptr, 0, 0);

@@ -41,7 +41,7 @@ int FormWindow::Scaled(int pixels) const {
   return MulDiv(pixels, dpi_, 96);
 }
 
-RECT FormWindow::Scaled(const forms::Rect& rect) const {
+RECT FormWindow::Scaled(const window::Rect& rect) const {
   return {Scaled(rect.x), Scaled(rect.y), Scaled(rect.x) + Scaled(rect.width),
           Scaled(rect.y) + Scaled(rect.height)};
 }
@@ -67,7 +67,7 @@ bool FormWindow::IsFormWindow(HWND window) {
   return window && reinterpret_cast<WNDPROC>(GetClassLongPtrW(window, GCLP_WNDPROC)) == &Dispatch;
 }
 
-void FormWindow::CreateForm(const forms::Form& form, const wchar_t* className, DWORD style,
+void FormWindow::CreateForm(const window::Form& form, const wchar_t* className, DWORD style,
                             DWORD exStyle, int systemColour, HWND owner) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const HDC screen = GetDC(nullptr);
@@ -95,9 +95,9 @@ void FormWindow::CreateForm(const forms::Form& form, const wchar_t* className, D
   }
   RegisterPictureClass();
 
-  font_ = CreateFontW(-Scaled(forms::kFormFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+  font_ = CreateFontW(-Scaled(window::kFormFontPixels), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_SWISS, Wide(forms::kFormFontFamily).c_str());
+                      DEFAULT_PITCH | FF_SWISS, Wide(window::kFormFontFamily).c_str());
 
   const SIZE outer{Scaled(form.outerSize.width), Scaled(form.outerSize.height)};
   const POINT place = CentredFramePosition(outer, owner);
@@ -110,12 +110,12 @@ void FormWindow::CreateForm(const forms::Form& form, const wchar_t* className, D
                            CreateControl(form.controls[i], kFirstControlId + static_cast<int>(i)));
   form_ = &form;
   ArrangeZOrder();
-  const std::vector<const forms::Control*> order = form.tabOrder();
+  const std::vector<const window::Control*> order = form.tabOrder();
   if (!order.empty())
     savedFocus_ = Control(order.front()->name);
 }
 
-HWND FormWindow::CreateControl(const forms::Control& row, int id) {
+HWND FormWindow::CreateControl(const window::Control& row, int id) {
   const RECT bounds = Scaled(row.bounds);
   int height = bounds.bottom - bounds.top;
   DWORD style =
@@ -124,26 +124,26 @@ HWND FormWindow::CreateControl(const forms::Control& row, int id) {
   const wchar_t* type = L"";
   std::wstring text = Wide(row.text);
   switch (row.kind) {
-    case forms::ControlKind::Picture:
+    case window::ControlKind::Picture:
       type = kPictureClass;
       break;
-    case forms::ControlKind::Edit:
+    case window::ControlKind::Edit:
       type = L"EDIT";
       style |= WS_TABSTOP | ES_AUTOHSCROLL;
       exStyle = WS_EX_CLIENTEDGE;
       break;
-    case forms::ControlKind::EditableList:
+    case window::ControlKind::EditableList:
       type = L"COMBOBOX";
       style |= WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
       // A combo box's height includes its drop-down list.
       height += Scaled(kDroppedItems * kItemHeight + 2);
       text.clear();
       break;
-    case forms::ControlKind::Button:
+    case window::ControlKind::Button:
       type = L"BUTTON";
       style |= WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
       break;
-    case forms::ControlKind::MultiLineText:
+    case window::ControlKind::MultiLineText:
       type = L"EDIT";
       style |= WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL;
       exStyle = WS_EX_CLIENTEDGE;
@@ -154,11 +154,11 @@ HWND FormWindow::CreateControl(const forms::Control& row, int id) {
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                        GetModuleHandleW(nullptr), nullptr);
   SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  if (row.kind == forms::ControlKind::Picture)
+  if (row.kind == window::ControlKind::Picture)
     SetPictureScaling(control,
                       row.proportional ? PictureScaling::Proportional : PictureScaling::None,
                       MulDiv(100, dpi_, 96));
-  if (row.kind == forms::ControlKind::EditableList) {
+  if (row.kind == window::ControlKind::EditableList) {
     for (std::string_view item : row.items)
       SendMessageW(control, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(item).c_str()));
     SendMessageW(control, CB_SETITEMHEIGHT, 0, Scaled(kItemHeight));
@@ -197,7 +197,7 @@ void FormWindow::ArrangeZOrder() {
   // Tab and Shift+Tab follow the z-order: the controls of the tab order come first, in that
   // order; beneath them the window's own controls, then the rest, later ones above earlier ones.
   std::vector<HWND> order;
-  for (const forms::Control* row : form_->tabOrder())
+  for (const window::Control* row : form_->tabOrder())
     order.push_back(Control(row->name));
   order.insert(order.end(), extras_.begin(), extras_.end());
   for (auto row = form_->controls.rbegin(); row != form_->controls.rend(); ++row) {

@@ -37,7 +37,7 @@ class FormWindow {
   int dpi() const { return dpi_; }
   /// `pixels` of the table at this window's DPI.
   int Scaled(int pixels) const;
-  RECT Scaled(const forms::Rect& rect) const;
+  RECT Scaled(const window::Rect& rect) const;
 
   /// True when `window` is a window of the program's own classes ("TForm1", "TForm2"), whose
   /// keys the message loop hands to IsDialogMessage.
@@ -49,7 +49,7 @@ class FormWindow {
   /// Creates the window of class `className` (registered here, with the program's icon and
   /// `systemColour` as its background) and the controls of `form`, hidden, its frame of the
   /// form's outer size centred in the work area. Call from the derived class's constructor.
-  void CreateForm(const forms::Form& form, const wchar_t* className, DWORD style, DWORD exStyle,
+  void CreateForm(const window::Form& form, const wchar_t* className, DWORD style, DWORD exStyle,
                   int systemColour, HWND owner);
 
   /// Adds a control of the window's own that the table does not hold (the status line), above
@@ -75,13 +75,13 @@ class FormWindow {
 
  private:
   static LRESULT CALLBACK Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  HWND CreateControl(const forms::Control& row, int id);
+  HWND CreateControl(const window::Control& row, int id);
   void ArrangeZOrder();
   HWND TopControlOf(HWND window) const;
   void MoveFocus(bool backwards);
 
   HWND hwnd_ = nullptr;
-  const forms::Form* form_ = nullptr;
+  const window::Form* form_ = nullptr;
   int dpi_ = 96;
   HFONT font_ = nullptr;
   std::vector<std::pair<std::string, HWND>> controls_;

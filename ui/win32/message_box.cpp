@@ -183,7 +183,7 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM parts) {
 }
 
 // Lays the box out again in the windows' font: its text broken only at spaces to the width that
-// the box may take (its window's width and a tenth more, forms::MessageBoxWidthLimit, or more
+// the box may take (its window's width and a tenth more, window::MessageBoxWidthLimit, or more
 // for its title or a word that is wider), the icon beside it, the button in the middle beneath,
 // and the box in the middle of the work area, where it is kept (KeptPlaceProc).
 void LayOut(HWND box, Layout& layout) {
@@ -203,7 +203,7 @@ void LayOut(HWND box, Layout& layout) {
   const int frameWidth = (frame.right - frame.left) - client.right;
   const int frameHeight = (frame.bottom - frame.top) - client.bottom;
   const HWND window = layout.owner ? GetAncestor(layout.owner, GA_ROOT) : nullptr;
-  int windowWidth = scaled(forms::MainForm().outerSize.width);
+  int windowWidth = scaled(window::MainForm().outerSize.width);
   if (window) {
     RECT owner{};
     GetWindowRect(window, &owner);
@@ -216,12 +216,12 @@ void LayOut(HWND box, Layout& layout) {
   const int iconWidth = parts.icon ? iconRect.right - iconRect.left : 0;
   const int iconHeight = parts.icon ? iconRect.bottom - iconRect.top : 0;
   const int textLeft = margin + (parts.icon ? iconWidth + margin : 0);
-  const int widest = forms::MessageBoxWidthLimit(windowWidth) - frameWidth - textLeft - margin;
+  const int widest = window::MessageBoxWidthLimit(windowWidth) - frameWidth - textLeft - margin;
 
   const std::string text = WindowTextOf(parts.text);
   const HDC dc = GetDC(parts.text);
   const HGDIOBJ old = SelectObject(dc, layout.font);
-  layout.wrapped = Wide(forms::WrapAtSpaces(
+  layout.wrapped = Wide(window::WrapAtSpaces(
       text, widest, [dc](std::string_view line) { return TextWidth(dc, line); }));
   RECT measured{0, 0, 0, 0};
   DrawTextW(dc, layout.wrapped.c_str(), static_cast<int>(layout.wrapped.size()), &measured,
@@ -236,8 +236,8 @@ void LayOut(HWND box, Layout& layout) {
   const int buttonWidth = scaled(75);
   const int buttonHeight = scaled(23);
   const int contentWidth = std::max(textLeft + textWidth + margin, buttonWidth + 2 * margin);
-  const int title = TitleWidth(box, Wide(forms::kApplicationTitle), dpi);
-  const int width = forms::MessageBoxWidth(contentWidth + frameWidth, title);
+  const int title = TitleWidth(box, Wide(window::kApplicationTitle), dpi);
+  const int width = window::MessageBoxWidth(contentWidth + frameWidth, title);
   const int inner = width - frameWidth;
   const int rowHeight = std::max(textHeight, iconHeight);
   const int height = margin + rowHeight + margin + buttonHeight + margin + frameHeight;
@@ -276,13 +276,13 @@ void Show(HWND owner, const std::string& text, UINT icon) {
   Layout layout;
   layout.owner = owner;
   layout.font =
-      CreateFontW(-MulDiv(forms::kFormFontPixels, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, Wide(forms::kFormFontFamily).c_str());
+      CreateFontW(-MulDiv(window::kFormFontPixels, dpi, 96), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                  FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, Wide(window::kFormFontFamily).c_str());
   Layout* const outer = std::exchange(laying, &layout);
   const HHOOK hook =
       SetWindowsHookExW(WH_CALLWNDPROCRET, LayOutWhenReady, nullptr, GetCurrentThreadId());
-  MessageBoxW(owner, Wide(text).c_str(), Wide(forms::kApplicationTitle).c_str(),
+  MessageBoxW(owner, Wide(text).c_str(), Wide(window::kApplicationTitle).c_str(),
               MB_OK | icon | MB_SETFOREGROUND);
   if (hook)
     UnhookWindowsHookEx(hook);
@@ -300,7 +300,7 @@ void ShowMessage(HWND owner, std::string_view text, std::string_view details) {
 }
 
 void ShowErrorBox(HWND owner, std::string_view text) {
-  Show(owner, forms::WithFullStop(text), MB_ICONSTOP);
+  Show(owner, window::WithFullStop(text), MB_ICONSTOP);
 }
 
 }  // namespace kestrova::win32

@@ -28,7 +28,7 @@ RECT RectIn(const PictureState& state, SIZE box) {
     return {0, 0, 0, 0};
   if (state.scaling == PictureScaling::None)
     return {0, 0, MulDiv(own.cx, state.scalePercent, 100), MulDiv(own.cy, state.scalePercent, 100)};
-  const forms::Rect fitted = forms::FittedPicture({own.cx, own.cy}, {box.cx, box.cy});
+  const window::Rect fitted = window::FittedPicture({own.cx, own.cy}, {box.cx, box.cy});
   return {fitted.x, fitted.y, fitted.right(), fitted.bottom()};
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr UINT_PTR kSnapTimer = 0x5350;  // "SP"
 
-forms::Rect FromRect(const RECT& rect) {
+window::Rect FromRect(const RECT& rect) {
   return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -28,8 +28,8 @@ RECT WorkAreaOf(HWND window) {
 }
 
 POINT CentredFramePosition(SIZE outer, HWND neighbour) {
-  const forms::Point centred =
-      forms::CentredPosition({outer.cx, outer.cy}, FromRect(WorkAreaOf(neighbour)));
+  const window::Point centred =
+      window::CentredPosition({outer.cx, outer.cy}, FromRect(WorkAreaOf(neighbour)));
   return {centred.x, centred.y};
 }
 
@@ -43,8 +43,8 @@ bool EdgeSnap::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
       return false;
     case WM_MOVING: {
       auto* frame = reinterpret_cast<RECT*>(lParam);
-      const forms::Point snapped =
-          forms::SnappedPosition(FromRect(*frame), FromRect(WorkAreaOf(window)), distance_);
+      const window::Point snapped =
+          window::SnappedPosition(FromRect(*frame), FromRect(WorkAreaOf(window)), distance_);
       OffsetRect(frame, snapped.x - frame->left, snapped.y - frame->top);
       *result = TRUE;
       return true;
@@ -52,7 +52,7 @@ bool EdgeSnap::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, L
     case WM_WINDOWPOSCHANGED: {
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (!(position->flags & SWP_NOMOVE) && !inMoveLoop_ && !snapping_)
-        SetTimer(window, kSnapTimer, forms::kSnapRestMilliseconds, nullptr);
+        SetTimer(window, kSnapTimer, window::kSnapRestMilliseconds, nullptr);
       return false;
     }
     case WM_TIMER:
@@ -72,8 +72,8 @@ void EdgeSnap::Snap(HWND window) {
     return;
   RECT frame{};
   GetWindowRect(window, &frame);
-  const forms::Point snapped =
-      forms::SnappedPosition(FromRect(frame), FromRect(WorkAreaOf(window)), distance_);
+  const window::Point snapped =
+      window::SnappedPosition(FromRect(frame), FromRect(WorkAreaOf(window)), distance_);
   if (snapped.x == frame.left && snapped.y == frame.top)
     return;
   snapping_ = true;

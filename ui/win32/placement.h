@@ -15,7 +15,7 @@ RECT WorkAreaOf(HWND window);
 POINT CentredFramePosition(SIZE outer, HWND neighbour);
 
 /// Snaps a window to the edges of its monitor's work area when it is moved to less than
-/// `distance` pixels from one (forms::SnappedPosition). Within the system's own move loop (a drag
+/// `distance` pixels from one (window::SnappedPosition). Within the system's own move loop (a drag
 /// on Windows) the frame snaps while it is dragged; a move from anywhere else (a window manager
 /// that drags the window itself, a program) snaps once the window has come to rest.
 class EdgeSnap {

@@ -80,7 +80,7 @@ std::string PickerFailure(HRESULT result) {
 
 // The folder picker of Windows Vista and later, on the current folder; nothing when it cannot be
 // created.
-std::optional<forms::ChosenFolder> PickWithFileDialog() {
+std::optional<window::ChosenFolder> PickWithFileDialog() {
   Com<IFileOpenDialog> dialog;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                               IID_PPV_ARGS(dialog.put()))))
@@ -88,13 +88,13 @@ std::optional<forms::ChosenFolder> PickWithFileDialog() {
   FILEOPENDIALOGOPTIONS options = 0;
   dialog->GetOptions(&options);
   dialog->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST);
-  dialog->SetTitle(Wide(forms::OtherFolderTitle()).c_str());
+  dialog->SetTitle(Wide(window::OtherFolderTitle()).c_str());
   Com<IShellItem> here;
   if (SUCCEEDED(
           SHCreateItemFromParsingName(CurrentFolder().c_str(), nullptr, IID_PPV_ARGS(here.put()))))
     dialog->SetFolder(here.get());
 
-  forms::ChosenFolder chosen;
+  window::ChosenFolder chosen;
   const HRESULT shown = dialog->Show(nullptr);
   if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
     return chosen;
@@ -119,15 +119,15 @@ int CALLBACK OpenOnCurrentFolder(HWND window, UINT message, LPARAM, LPARAM folde
 }
 
 // The older folder browser, where the picker cannot be created.
-forms::ChosenFolder PickWithFolderBrowser() {
-  const std::wstring title = Wide(forms::OtherFolderTitle());
+window::ChosenFolder PickWithFolderBrowser() {
+  const std::wstring title = Wide(window::OtherFolderTitle());
   const std::wstring current = CurrentFolder();
   BROWSEINFOW browse{};
   browse.lpszTitle = title.c_str();
   browse.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   browse.lpfn = OpenOnCurrentFolder;
   browse.lParam = reinterpret_cast<LPARAM>(current.c_str());
-  forms::ChosenFolder chosen;
+  window::ChosenFolder chosen;
   PIDLIST_ABSOLUTE list = SHBrowseForFolderW(&browse);
   if (!list)
     return chosen;
@@ -140,15 +140,15 @@ forms::ChosenFolder PickWithFolderBrowser() {
   return chosen;
 }
 
-forms::ChosenFolder PickOtherFolder() {
+window::ChosenFolder PickOtherFolder() {
   UseCom();
-  if (std::optional<forms::ChosenFolder> chosen = PickWithFileDialog())
+  if (std::optional<window::ChosenFolder> chosen = PickWithFileDialog())
     return *chosen;
   return PickWithFolderBrowser();
 }
 
 // The chooser of the start, which looks for the game first (folder_chooser.h).
-forms::ChosenFolder ChooseDataFolder() {
+window::ChosenFolder ChooseDataFolder() {
   return ChooseWithLook(PickOtherFolder);
 }
 
@@ -168,15 +168,15 @@ void SetUpProgram() {
 }
 
 std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
-  forms::StartOutcome start;
+  window::StartOutcome start;
   int count = 0;
   wchar_t** words = HasArguments(commandLine) ? CommandLineToArgvW(commandLine, &count) : nullptr;
   std::vector<std::string> arguments;
   for (int i = 1; words && i < count; ++i) {
     std::optional<std::string> argument = StrictUtf8(words[i]);
     if (!argument) {
-      start.exitCode = forms::kStartUsageError;
-      start.text = forms::NotUnicodeArgument(static_cast<size_t>(i));
+      start.exitCode = window::kStartUsageError;
+      start.text = window::NotUnicodeArgument(static_cast<size_t>(i));
       break;
     }
     arguments.push_back(std::move(*argument));
@@ -184,7 +184,7 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
   if (words)
     LocalFree(words);
   if (start.text.empty())
-    start = forms::StartInDataFolder(arguments, ChooseDataFolder);
+    start = window::StartInDataFolder(arguments, ChooseDataFolder);
   if (start.openWindows) {
     StartNote() = start.statusLine;
     return std::nullopt;
@@ -192,8 +192,8 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
 
   // Started from a console or a script, the program writes there; the box is for the user who
   // started it without one (from Explorer).
-  const std::optional<forms::EndText> end = forms::EndTextOf(start);
-  if (end && !forms::WriteToStandardStream(end->stream, end->lines)) {
+  const std::optional<window::EndText> end = window::EndTextOf(start);
+  if (end && !window::WriteToStandardStream(end->stream, end->lines)) {
     if (start.isUsage)
       ShowMessage(nullptr, start.text);
     else
@@ -217,11 +217,11 @@ ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder) {
   return windows;
 }
 
-std::optional<forms::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder) {
-  return forms::RecoverAtStartUp(dataFolder);
+std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder) {
+  return window::RecoverAtStartUp(dataFolder);
 }
 
-void ShowUnfinishedWorkFailure(HWND window, const forms::Finish& failed) {
+void ShowUnfinishedWorkFailure(HWND window, const window::Finish& failed) {
   ShowMessage(window, failed.message, failed.details);
 }
 

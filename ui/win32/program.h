@@ -21,7 +21,7 @@ class TForm2;
 /// before any window is created. (COM is set up where it is first needed: UseCom.)
 void SetUpProgram();
 
-/// The start before the windows are made (forms::StartInDataFolder): reads the program's command
+/// The start before the windows are made (window::StartInDataFolder): reads the program's command
 /// line (`commandLine`, as GetCommandLineW gives it, the program's name first) and makes the
 /// data folder the current folder, asking for it with the folder picker when there are no
 /// arguments and the current folder holds no game data. Gives the code to end the program with,
@@ -47,10 +47,10 @@ ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder = ".
 /// Puts back what an import or restore that was killed left half done in `dataFolder`. Called
 /// before the windows are made, so that they show the files as they are after it, and before the
 /// user can start anything. When that failed, the message to show once the main window is up.
-std::optional<forms::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder = ".");
+std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder = ".");
 
 /// Shows what FinishUnfinishedWork() returned in a message box over `window`.
-void ShowUnfinishedWorkFailure(HWND window, const forms::Finish& failed);
+void ShowUnfinishedWorkFailure(HWND window, const window::Finish& failed);
 
 /// Hands `message` on as the message loop does: keys for one of the program's windows go through
 /// IsDialogMessage (Tab, Shift+Tab, Enter on the focused button), everything else is translated

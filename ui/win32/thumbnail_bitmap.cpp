@@ -7,7 +7,7 @@ namespace kestrova::win32 {
 
 namespace {
 
-constexpr int kSide = forms::kThumbnailSide;
+constexpr int kSide = window::kThumbnailSide;
 
 // A top-down 32-bit bitmap of kSide x kSide and its pixels (B G R x).
 HBITMAP Canvas(std::uint8_t** bits) {
@@ -26,7 +26,7 @@ HBITMAP Canvas(std::uint8_t** bits) {
 
 }  // namespace
 
-Bitmap ThumbnailBitmap(const forms::Thumbnail& thumbnail) {
+Bitmap ThumbnailBitmap(const window::Thumbnail& thumbnail) {
   std::uint8_t* bits = nullptr;
   Bitmap bitmap(Canvas(&bits));
   if (!bitmap)

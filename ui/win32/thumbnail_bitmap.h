@@ -11,8 +11,8 @@
 
 namespace kestrova::win32 {
 
-/// `thumbnail` (which has pixels) centred in a forms::kThumbnailSide square over white.
-Bitmap ThumbnailBitmap(const forms::Thumbnail& thumbnail);
+/// `thumbnail` (which has pixels) centred in a window::kThumbnailSide square over white.
+Bitmap ThumbnailBitmap(const window::Thumbnail& thumbnail);
 
 /// The square shown while the thumbnail is decoded (`caption` empty) or where the texture
 /// cannot be decoded (`caption` says so), in `font`.

@@ -72,7 +72,7 @@ void ThumbnailQueue::Run() {
     Done job = std::move(asked_.front());
     asked_.pop_front();
     lock.unlock();
-    job.thumbnail = forms::MakeThumbnail(dataFolder_, job.id);
+    job.thumbnail = window::MakeThumbnail(dataFolder_, job.id);
     lock.lock();
     done_.push_back(std::move(job));
     // Posted under the lock, so that none comes once StopPosting() has returned.

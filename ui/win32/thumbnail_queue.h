@@ -2,7 +2,7 @@
 
 // The thumbnails of the window of all IDs, decoded on a thread of their own so that the window
 // opens at once and paints them as they come. The thread reads and decodes the texture archives
-// (forms::MakeThumbnail) into plain memory and nothing else: no window, no GDI object, no COM.
+// (window::MakeThumbnail) into plain memory and nothing else: no window, no GDI object, no COM.
 // Each finished thumbnail waits here, and a message posted to the window tells its thread.
 
 #include <windows.h>
@@ -48,7 +48,7 @@ class ThumbnailQueue {
   struct Done {
     std::string id;
     TextureState state;  // as it was asked for
-    forms::Thumbnail thumbnail;
+    window::Thumbnail thumbnail;
   };
   /// The thumbnails finished since the last call, in order.
   std::vector<Done> Take();

@@ -1,0 +1,171 @@
+#include "start_folder.h"
+
+#include <system_error>
+
+#include "command_line.h"
+#include "data_folder.h"
+#include "find_game.h"
+#include "layout.h"
+#include "runner.h"
+#include "text.h"
+
+namespace kestrova::window {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+StartArguments Refused(std::string problem) {
+  StartArguments refused;
+  refused.action = StartArguments::Action::Refuse;
+  refused.problem = std::move(problem);
+  return refused;
+}
+
+StartOutcome Ended(int exitCode, std::string text = {}) {
+  StartOutcome outcome;
+  outcome.exitCode = exitCode;
+  outcome.text = std::move(text);
+  return outcome;
+}
+
+// Makes `folder` the current folder; the sentence naming it when it cannot be.
+std::optional<std::string> Enter(const fs::path& folder) {
+  if (std::optional<std::string> problem = DataFolderProblem(folder))
+    return problem;
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error)
+    return "kestrova: the data folder " + Quoted(folder) +
+           " cannot be entered: " + ReasonOf(error) + ".";
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view StartUsage() {
+  return "usage: kestrova [--data-dir DIR]\n"
+         "       kestrova --help | --version\n"
+         "       (DIR is the game's data folder, the one with fshtoolVM.exe, fifaFS.exe,\n"
+         "       velmora.fsh and Qubrin; without --data-dir the program works on the current\n"
+         "       folder, and when it holds none of them, or DIR is auto, it looks for the\n"
+         "       game and asks for the data folder unless it found exactly one)\n";
+}
+
+std::string_view StartVersion() {
+  return "kestrova " KESTROVA_VERSION "\n";
+}
+
+StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
+  std::optional<std::string> folder;
+  for (size_t i = 0; i < arguments.size();) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help" || argument == "--version") {
+      StartArguments answer;
+      answer.action = argument == "--help" ? StartArguments::Action::ShowUsage
+                                           : StartArguments::Action::ShowVersion;
+      return answer;
+    }
+    switch (const DataDirWord word = ReadDataDir(arguments, &i, &folder)) {
+      case DataDirWord::Read:
+        break;
+      case DataDirWord::Other:
+        return Refused("kestrova: unknown argument '" + argument +
+                       "' (it takes --data-dir DIR or --help).");
+      case DataDirWord::NoFolder:
+      case DataDirWord::GivenTwice:
+        return Refused("kestrova: " + DataDirProblem(word) + ".");
+    }
+  }
+  StartArguments start;
+  if (folder == kAutoDataFolder)
+    start.lookForGame = true;
+  else if (folder)
+    start.dataFolder = PathFromUtf8(*folder);
+  return start;
+}
+
+std::string NotUnicodeArgument(size_t position) {
+  return "kestrova: " + kestrova::NotUnicodeArgument(position, "a folder") + ".";
+}
+
+bool HoldsNoGameData(const fs::path& folder) {
+  return !HoldsGameData(folder);
+}
+
+std::optional<std::string> DataFolderProblem(const fs::path& folder) {
+  if (std::optional<std::string> problem = UnusableDataFolder(folder))
+    return "kestrova: " + *problem;
+  return std::nullopt;
+}
+
+std::optional<EndText> EndTextOf(const StartOutcome& end) {
+  if (end.isUsage)
+    return EndText{StandardStream::Output, end.text};
+  if (end.text.empty())
+    return std::nullopt;
+  EndText said{StandardStream::Error, end.text + "\n"};
+  if (end.exitCode == kStartUsageError && !end.chosen)
+    said.lines += StartUsage();
+  return said;
+}
+
+std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments) {
+  const StartArguments start = ReadStartArguments(arguments);
+  switch (start.action) {
+    case StartArguments::Action::ShowUsage:
+    case StartArguments::Action::ShowVersion: {
+      StartOutcome answer =
+          Ended(0, std::string(start.action == StartArguments::Action::ShowUsage ? StartUsage()
+                                                                                 : StartVersion()));
+      answer.isUsage = true;
+      return answer;
+    }
+    case StartArguments::Action::Refuse:
+      return Ended(kStartUsageError, start.problem);
+    case StartArguments::Action::Open:
+      break;
+  }
+  if (start.dataFolder) {
+    if (std::optional<std::string> problem = DataFolderProblem(*start.dataFolder))
+      return Ended(kStartUsageError, std::move(*problem));
+  }
+  return std::nullopt;
+}
+
+StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
+                               const std::function<ChosenFolder()>& choose) {
+  if (std::optional<StartOutcome> end = EndFromArguments(arguments))
+    return std::move(*end);
+  const StartArguments start = ReadStartArguments(arguments);
+
+  std::optional<fs::path> folder = start.dataFolder;
+  const bool chosen = start.lookForGame || (!folder && HoldsNoGameData("."));
+  StartOutcome outcome;
+  if (chosen) {
+    ChosenFolder choice = choose();
+    if (!choice.failure.empty())
+      return Ended(1, std::move(choice.failure));
+    if (!choice.folder)
+      return Ended(0);
+    folder = std::move(choice.folder);
+    outcome.statusLine = std::move(choice.statusLine);
+  }
+
+  outcome.chosen = chosen;
+  if (folder) {
+    if (std::optional<std::string> problem = Enter(*folder)) {
+      outcome.exitCode = kStartUsageError;
+      outcome.text = std::move(*problem);
+      return outcome;
+    }
+  }
+  outcome.openWindows = true;
+  return outcome;
+}
+
+std::string_view ChooserTitle() {
+  return "Kestrova 2005: choose the game's data folder";
+}
+
+}  // namespace kestrova::window
