@@ -4,7 +4,7 @@
 // benchmark's own time), and how long the window thread spends in the opening call itself, where
 // the fifteen statuses are read ("call"). In state 1 a ball of the pack is imported into every
 // ID first. Runs under the "offscreen" platform unless QT_QPA_PLATFORM says otherwise; on Xvfb:
-//   QT_QPA_PLATFORM=xcb tests/support/on_private_display.sh build/ci/bench/ui/ball_ids_bench
+//   QT_QPA_PLATFORM=xcb tests/support/on_private_display.sh build/ci/bench/qt/ball_ids_bench
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
