@@ -18,6 +18,7 @@
 #include "add_ball.h"
 #include "catalogue.h"
 #include "command_line.h"
+#include "data_folder.h"
 #include "find_game.h"
 #include "fsh_picture.h"
 #include "install.h"
@@ -105,7 +106,7 @@ std::string BadId(std::string_view id) {
 // kSuccess when `folder` is an existing folder (links followed), else kUsageError after a
 // sentence that names it: nothing is done in a data folder that is not there.
 int CheckDataFolder(const fs::path& folder) {
-  const std::optional<std::string> problem = UnusableDataFolder(folder);
+  const std::optional<std::string> problem = DataFolder(folder).Problem();
   if (!problem)
     return kSuccess;
   Write(stderr, "kestrova-cli: ");

@@ -1,6 +1,10 @@
 #include "data_folder.h"
 
+#include <system_error>
+
 #include "layout.h"
+#include "regular_file.h"
+#include "runner.h"
 #include "text.h"
 
 namespace kestrova {
@@ -25,6 +29,64 @@ std::string DataFolder::Relative(std::string sentence) const {
        at = sentence.find(quotedPrefix_, at + 1))
     sentence.replace(at, quotedPrefix_.size(), "'");
   return sentence;
+}
+
+std::optional<std::string> DataFolder::Problem() const {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder_, error);
+  if (fs::is_directory(status))
+    return std::nullopt;
+  const std::string problem = "the data folder " + Quoted(folder_);
+  if (status.type() == fs::file_type::not_found)
+    return problem + " does not exist.";
+  if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
+    return problem + " cannot be reached: " + ReasonOf(error) + ".";
+  return problem + " is not a folder.";
+}
+
+bool DataFolder::HoldsGameData() const {
+  // The tools by their names alone: FindProgram would also look on PATH.
+  for (const fs::path& known :
+       {BallFolder(), TemplateArchive(), ModelFolder(), PathFromUtf8(ImportujCommand().program),
+        PathFromUtf8(Importuj3Command(kDefaultBallId).program)}) {
+    std::error_code error;
+    if (fs::exists(At(known), error))
+      return true;
+  }
+  return false;
+}
+
+void DataFolder::AddLackingFile(std::vector<ImportLack>* lacking, ImportLack::What what,
+                                const fs::path& relative) const {
+  const fs::path path = At(relative);
+  if (std::string problem = NotAFileProblem(path); !problem.empty())
+    lacking->push_back({what, relative, path, std::move(problem)});
+}
+
+void DataFolder::AddLackingTool(std::vector<ImportLack>* lacking, ImportLack::What what,
+                                const std::string& program) const {
+  if (!FindProgram(folder_, program))
+    lacking->push_back({what, PathFromUtf8(program), PathFromUtf8(program), {}});
+}
+
+std::vector<ImportLack> DataFolder::LackingForImport(std::string_view id) const {
+  std::vector<ImportLack> lacking;
+  for (const PerIdFile model : kPerIdFiles) {
+    if (model != PerIdFile::Texture)
+      AddLackingFile(&lacking, ImportLack::What::ModelFile, ModelSourcePath(model));
+  }
+  AddLackingFile(&lacking, ImportLack::What::TemplateArchive, TemplateArchive());
+  AddLackingTool(&lacking, ImportLack::What::FshTool, ImportujCommand().program);
+  for (ImportLack& lack : LackingForRestore(id))
+    lacking.push_back(std::move(lack));
+  return lacking;
+}
+
+std::vector<ImportLack> DataFolder::LackingForRestore(std::string_view id) const {
+  std::vector<ImportLack> lacking;
+  AddLackingTool(&lacking, ImportLack::What::ArchiveTool, Importuj3Command(id).program);
+  AddLackingFile(&lacking, ImportLack::What::Script, PathFromUtf8(ScriptName(id)));
+  return lacking;
 }
 
 }  // namespace kestrova

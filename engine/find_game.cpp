@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "data_folder.h"
 #include "find_game_look.h"
-#include "layout.h"
-#include "runner.h"
 #include "text.h"
 
 namespace kestrova {
@@ -16,35 +15,14 @@ namespace {
 
 constexpr int kSubfolderLevels = 2;
 
-bool InFolder(const fs::path& folder, const fs::path& relative) {
-  std::error_code error;
-  return fs::exists(ResolvePath(folder, relative), error);
-}
-
 }  // namespace
 
-std::optional<std::string> UnusableDataFolder(const fs::path& folder) {
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (fs::is_directory(status))
-    return std::nullopt;
-  const std::string problem = "the data folder " + Quoted(folder);
-  if (status.type() == fs::file_type::not_found)
-    return problem + " does not exist.";
-  if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
-    return problem + " cannot be reached: " + ReasonOf(error) + ".";
-  return problem + " is not a folder.";
+bool HoldsGameData(const fs::path& folder) {
+  return DataFolder(folder).HoldsGameData();
 }
 
-bool HoldsGameData(const fs::path& folder) {
-  // The tools by their names alone: FindProgram would also look on PATH.
-  for (const fs::path& known :
-       {BallFolder(), TemplateArchive(), ModelFolder(), PathFromUtf8(ImportujCommand().program),
-        PathFromUtf8(Importuj3Command(kDefaultBallId).program)}) {
-    if (InFolder(folder, known))
-      return true;
-  }
-  return false;
+std::optional<std::string> UnusableDataFolder(const fs::path& folder) {
+  return DataFolder(folder).Problem();
 }
 
 bool LiesInside(const fs::path& path, const fs::path& folder) {
@@ -81,7 +59,7 @@ bool Look::AddDataFolder(const fs::path& folder, const std::string& how) {
 
 size_t Look::Walk(const fs::path& folder, const std::string& how, const fs::path& inside,
                   int depth) {
-  if (HoldsGameData(folder)) {
+  if (DataFolder(folder).HoldsGameData()) {
     Note(Quoted(folder),
          AddDataFolder(folder, how) ? "a data folder" : "a data folder, found before");
     return 1;
@@ -154,7 +132,7 @@ void Look::LookAtFolder(const fs::path& folder, const std::string& how) {
     Note(place, "skipped: it cannot be reached: " + ReasonOf(error));
     return;
   }
-  if (!HoldsGameData(*real)) {
+  if (!DataFolder(*real).HoldsGameData()) {
     Note(place, "no game data there");
     return;
   }

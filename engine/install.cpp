@@ -5,9 +5,11 @@
 #include <exception>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ball_fit.h"
 #include "ball_name.h"
+#include "data_folder.h"
 #include "files.h"
 #include "fsh_archive.h"
 #include "fsh_picture.h"
@@ -44,16 +46,28 @@ Outcome CheckId(std::string_view id) {
   return Unchanged(ShownName(id) + " is not a ball ID, which is one of 0 to 14");
 }
 
+// The first of `lacking` that is `what`, or nothing.
+const ImportLack* Lacked(const std::vector<ImportLack>& lacking, ImportLack::What what) {
+  for (const ImportLack& lack : lacking) {
+    if (lack.what == what)
+      return &lack;
+  }
+  return nullptr;
+}
+
+Outcome ToolNotFound(std::string_view what, const ImportLack& tool) {
+  return Unchanged(std::string(what) + " " + Utf8FromPath(tool.relative) +
+                   " was not found in the game's data folder or on PATH");
+}
+
 // The archive tool and the ID's script, which both import and restore end with, exist.
-Outcome CheckArchiveTool(const DataFolder& game, std::string_view id) {
-  const std::string archiveTool = Importuj3Command(id).program;
-  if (!FindProgram(game.path(), archiveTool))
-    return Unchanged("The archive tool " + archiveTool +
-                     " was not found in the game's data folder or on PATH");
-  const fs::path script = game.At(PathFromUtf8(ScriptName(id)));
-  if (const std::string problem = NotAFileProblem(script); !problem.empty())
-    return Unchanged("The archive tool's script " + game.Shown(script) + " for ball ID " +
-                     std::string(id) + " " + problem);
+Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& lacking,
+                         std::string_view id) {
+  if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
+    return ToolNotFound("The archive tool", *tool);
+  if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
+    return Unchanged("The archive tool's script " + game.Shown(script->path) + " for ball ID " +
+                     std::string(id) + " " + script->problem);
   return Outcome::Success();
 }
 
@@ -77,6 +91,7 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::stri
                     std::uint32_t* templateEntries) {
   if (const Outcome checked = CheckId(id); !checked.ok)
     return checked;
+  const std::vector<ImportLack> lacking = game.LackingForImport(id);
   if (ballName.empty())
     return Unchanged("No ball name was given");
   // A separator would reach a file outside the ball folder.
@@ -92,9 +107,9 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::stri
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   if (const std::string problem = NotAFileProblem(bitmap); !problem.empty())
     return Unchanged("The ball bitmap " + game.Shown(bitmap) + " " + problem);
+  if (const ImportLack* lack = Lacked(lacking, ImportLack::What::TemplateArchive))
+    return Unchanged("The template archive " + game.Shown(lack->path) + " " + lack->problem);
   const fs::path archive = game.At(TemplateArchive());
-  if (const std::string problem = NotAFileProblem(archive); !problem.empty())
-    return Unchanged("The template archive " + game.Shown(archive) + " " + problem);
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
     return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
@@ -103,13 +118,8 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::stri
     return fits;
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
     return checked;
-  for (const PerIdFile file : kPerIdFiles) {
-    if (file == PerIdFile::Texture)
-      continue;
-    const fs::path model = game.At(ModelSourcePath(file));
-    if (const std::string problem = NotAFileProblem(model); !problem.empty())
-      return Unchanged("The ball model file " + game.Shown(model) + " " + problem);
-  }
+  if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
+    return Unchanged("The ball model file " + game.Shown(model->path) + " " + model->problem);
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
       !checked.ok)
@@ -118,11 +128,9 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::stri
     return checked;
   if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;
-  const std::string fshTool = ImportujCommand().program;
-  if (!FindProgram(game.path(), fshTool))
-    return Unchanged("The FSH tool " + fshTool +
-                     " was not found in the game's data folder or on PATH");
-  return CheckArchiveTool(game, id);
+  if (const ImportLack* tool = Lacked(lacking, ImportLack::What::FshTool))
+    return ToolNotFound("The FSH tool", *tool);
+  return CheckArchiveTool(game, lacking, id);
 }
 
 // What is wrong with the template archive that the FSH tool's repack left, as a clause that
@@ -345,7 +353,7 @@ Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
     return checked;
   if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;
-  if (const Outcome checked = CheckArchiveTool(game, id); !checked.ok)
+  if (const Outcome checked = CheckArchiveTool(game, game.LackingForRestore(id), id); !checked.ok)
     return checked;
 
   Announce(options, InstallStep::InstallingFiles);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's data folder: what makes a folder one, and finding the data folders of the games
-// installed on this machine by themselves. On Windows the look goes through the game's registry
+// Finding the data folders of the games installed on this machine by themselves
+// (DataFolder::HoldsGameData tells one). On Windows the look goes through the game's registry
 // key, the default install folders and the program's own folder; elsewhere through the usual
 // Wine prefixes (plain Wine, Lutris, Bottles, Steam's Proton, PlayOnLinux, Heroic), each one's
 // registry file and default folders.
@@ -14,15 +14,10 @@
 
 namespace kestrova {
 
-/// True when `folder` holds any one of the things by which a game data folder is known: the
-/// ball folder "Qubrin", the model folder "Qubrin/model", the template "velmora.fsh", the FSH
-/// tool "fshtoolVM.exe" or the archive tool "fifaFS.exe". Names are found without regard to
-/// case, and only in `folder` itself (a tool on PATH makes no folder a data folder).
+/// DataFolder(folder).HoldsGameData().
 bool HoldsGameData(const std::filesystem::path& folder);
 
-/// Why `folder` cannot be the data folder, as a sentence that the program's name goes before
-/// ("the data folder 'x' does not exist."; also "is not a folder." and "cannot be reached: " and
-/// the system's reason), or nothing when it is an existing folder (links followed).
+/// DataFolder(folder).Problem().
 std::optional<std::string> UnusableDataFolder(const std::filesystem::path& folder);
 
 /// What the look starts from, given rather than taken from the process so that a test can lay
@@ -66,8 +61,8 @@ struct DataFolderLook {
 std::string PlacesLookedIn();
 
 /// Looks for the game everywhere it is usually installed and returns every folder that holds
-/// game data (HoldsGameData): each game install found, and its subfolders down to two levels.
-/// Of the game's registry key only the values "Install Dir" and "InstallDir" are ever read.
+/// game data (DataFolder::HoldsGameData): each game install found, and its subfolders down to two
+/// levels. Of the game's registry key only the values "Install Dir" and "InstallDir" are ever read.
 /// A place that cannot be read is passed over, its reason kept in `looked`; links are followed
 /// only where they stay inside the Wine prefix they lie in. Never throws.
 DataFolderLook FindDataFolders(const LookInputs& inputs);

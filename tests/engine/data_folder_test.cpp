@@ -1,0 +1,124 @@
+// The data folder as a value: what an import and a restore need of it and it lacks.
+
+#include "data_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "demo_data_folder.h"
+#include "layout.h"
+#include "test_support.h"
+#include "text.h"
+
+namespace kestrova {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using What = ImportLack::What;
+
+struct Lacked {
+  What what;
+  fs::path relative;
+  std::string problem;
+  bool operator==(const Lacked&) const = default;
+};
+
+std::vector<Lacked> LackedOf(const std::vector<ImportLack>& lacking) {
+  std::vector<Lacked> lacked;
+  for (const ImportLack& lack : lacking)
+    lacked.push_back({lack.what, lack.relative, lack.problem});
+  return lacked;
+}
+
+void PrintTo(const Lacked& lack, std::ostream* out) {
+  *out << int(lack.what) << " " << lack.relative << " " << lack.problem;
+}
+
+TEST(DataFolderTest, AGameDataFolderLacksNothingWhateverTheCaseOfItsNames) {
+  TempFolder data;
+  testing::LayOutDemo(data.path());
+  EXPECT_EQ(LackedOf(DataFolder(data.path()).LackingForImport("7")), std::vector<Lacked>{});
+  fs::rename(data / "Qubrin", data / "QUBRIN");
+  fs::rename(data / "velmora.fsh", data / "Velmora.FSH");
+  fs::rename(data / "pilka7.txt", data / "PILKA7.TXT");
+  const DataFolder folder(data.path());
+  EXPECT_EQ(LackedOf(folder.LackingForImport("7")), std::vector<Lacked>{});
+  EXPECT_EQ(LackedOf(folder.LackingForRestore("7")), std::vector<Lacked>{});
+}
+
+TEST(DataFolderTest, WhatAnImportAndARestoreLackInTheirOrder) {
+  const fs::path model58 = ModelSourcePath(PerIdFile::Model58);
+  const fs::path ballHud = ModelSourcePath(PerIdFile::BallHud);
+  const fs::path model84 = ModelSourcePath(PerIdFile::Model8428955078125);
+  const struct {
+    const char* name;
+    std::vector<fs::path> removed;
+    std::vector<fs::path> folders;  // made where a file was
+    std::vector<Lacked> import;
+    std::vector<Lacked> restore;
+  } cases[] = {
+      {"the script",
+       {"pilka7.txt"},
+       {},
+       {{What::Script, "pilka7.txt", "does not exist"}},
+       {{What::Script, "pilka7.txt", "does not exist"}}},
+      {"a folder for the template",
+       {"velmora.fsh"},
+       {"velmora.fsh"},
+       {{What::TemplateArchive, "velmora.fsh", "is a folder, not a file"}},
+       {}},
+      {"the model folder and the archive tool",
+       {ModelFolder(), "fifaFS.exe"},
+       {},
+       {{What::ModelFile, model58, "does not exist"},
+        {What::ModelFile, ballHud, "does not exist"},
+        {What::ModelFile, model84, "does not exist"},
+        {What::ArchiveTool, "fifaFS.exe", ""}},
+       {{What::ArchiveTool, "fifaFS.exe", ""}}},
+      {"everything",
+       {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe", "pilka7.txt"},
+       {},
+       {{What::ModelFile, model58, "does not exist"},
+        {What::ModelFile, ballHud, "does not exist"},
+        {What::ModelFile, model84, "does not exist"},
+        {What::TemplateArchive, "velmora.fsh", "does not exist"},
+        {What::FshTool, "fshtoolVM.exe", ""},
+        {What::ArchiveTool, "fifaFS.exe", ""},
+        {What::Script, "pilka7.txt", "does not exist"}},
+       {{What::ArchiveTool, "fifaFS.exe", ""}, {What::Script, "pilka7.txt", "does not exist"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder data;
+    testing::LayOutDemo(data.path());
+    for (const fs::path& removed : c.removed)
+      fs::remove_all(data / removed);
+    for (const fs::path& folder : c.folders)
+      fs::create_directories(data / folder);
+    const DataFolder folder(data.path());
+    EXPECT_EQ(LackedOf(folder.LackingForImport("7")), c.import);
+    EXPECT_EQ(LackedOf(folder.LackingForRestore("7")), c.restore);
+    for (const ImportLack& lack : folder.LackingForImport("7")) {
+      if (!lack.problem.empty()) {
+        EXPECT_EQ(lack.path, folder.At(lack.relative)) << lack.relative;
+      }
+    }
+  }
+}
+
+TEST(DataFolderTest, AFolderThatCannotBeTheDataFolderIsNamed) {
+  TempFolder root;
+  testing::WriteFile(root / "notes.txt", "text\n");
+  EXPECT_EQ(DataFolder(root.path()).Problem(), std::nullopt);
+  EXPECT_EQ(DataFolder(root / "none").Problem(),
+            "the data folder " + Quoted(root / "none") + " does not exist.");
+  EXPECT_EQ(DataFolder(root / "notes.txt").Problem(),
+            "the data folder " + Quoted(root / "notes.txt") + " is not a folder.");
+}
+
+}  // namespace
+}  // namespace kestrova
