@@ -23,8 +23,15 @@ using install_detail::WithoutFullStop;
 
 namespace {
 
-Outcome Refused(std::string_view sentence) {
-  return Outcome::Failure(WithoutFullStop(sentence) + "; nothing was written.");
+// `failed` with its sentence ending "; nothing was written." instead of its full stop.
+Outcome Unwritten(Outcome failed) {
+  failed.message = WithoutFullStop(failed.message) + "; nothing was written.";
+  return failed;
+}
+
+// A failure of `kind` whose sentence ends "; nothing was written."
+Outcome Unwritten(FailureKind kind, std::string_view sentence) {
+  return Unwritten(Outcome::Failure(kind, std::string(sentence)));
 }
 
 // A name like `name` that the ball list can show: each dot becomes a blank, and blanks at the
@@ -98,27 +105,27 @@ Outcome Place(const DataFolder& game, const fs::path& folder, std::string_view f
   if (!existing)
     return Outcome::Success();
   if (!replace)
-    return Refused("The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
-                   AsciiLower(ballName) +
-                   "' is there already; give the new ball another name, or have it replaced");
+    return Unwritten(FailureKind::Refused,
+                     "The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
+                         AsciiLower(ballName) +
+                         "' is there already; give the new ball another name, or have it replaced")
+        .WithFile(*existing);
   std::error_code error;
   if (!fs::is_regular_file(fs::status(*existing, error)))
-    return Refused(game.Shown(*existing) + " is " +
-                   (FolderExists(*existing) ? "a folder" : "not a plain file") +
-                   ", so it cannot be replaced");
+    return Unwritten(FailureKind::Refused,
+                     game.Shown(*existing) + " is " +
+                         (FolderExists(*existing) ? "a folder" : "not a plain file") +
+                         ", so it cannot be replaced")
+        .WithFile(*existing);
   return Outcome::Success();
 }
 
 Outcome MakeFolder(const DataFolder& game, const fs::path& folder) {
   if (const std::optional<std::string> failed = MakeFolders(folder))
-    return Refused("Could not create the folder " + game.Shown(folder) + ": " + *failed);
+    return Unwritten(FailureKind::File,
+                     "Could not create the folder " + game.Shown(folder) + ": " + *failed)
+        .WithFile(folder);
   return Outcome::Success();
-}
-
-Outcome Unwritten(std::string_view sentence, std::string details) {
-  Outcome refused = Refused(sentence);
-  refused.details = std::move(details);
-  return refused;
 }
 
 Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::string_view> given,
@@ -135,19 +142,19 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   const BallFiles prepared = MakeBallFiles(game, bitmap, !options.screenshot);
   if (prepared.checkAsBitmap) {
     if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
-      return Refused(problem);
+      return Unwritten(FailureKind::Refused, problem).WithFile(bitmap);
   }
-  if (!prepared.problem.empty())
-    return Refused(prepared.problem);
+  if (!prepared.outcome.ok)
+    return Unwritten(prepared.outcome);
   const bool withScreenshot = options.screenshot || prepared.screenshot;
   if (options.screenshot) {
     if (const std::string problem = PictureProblem("screenshot", *options.screenshot);
         !problem.empty())
-      return Refused(problem);
+      return Unwritten(FailureKind::Refused, problem).WithFile(*options.screenshot);
   }
   const std::string name = given ? std::string(*given) : Utf8FromPath(bitmap.stem());
   if (const std::string problem = NameProblem(game, name); !problem.empty())
-    return Refused(problem);
+    return Unwritten(FailureKind::Refused, problem);
   const fs::path ballFolder = game.At(BallFolder());
   Placement ball;
   if (Outcome placed =
@@ -196,8 +203,9 @@ Outcome AddBall(const fs::path& dataFolder, const fs::path& bitmap,
   try {
     return Add(DataFolder(dataFolder), bitmap, name, options);
   } catch (const std::exception& e) {
-    return Outcome::Failure(std::string("Adding the ball stopped on an unexpected error: ") +
-                            e.what() + ".");
+    return Outcome::Failure(
+        FailureKind::Unexpected,
+        std::string("Adding the ball stopped on an unexpected error: ") + e.what() + ".");
   }
 }
 

@@ -38,12 +38,13 @@ std::optional<install_detail::TemplatePicture> TemplateSize(const DataFolder& ga
   return picture;
 }
 
-// `content` in a new file of the system's temporary folder; a failure is a sentence.
-MadeFile WriteMadeFile(std::string_view content, std::string* problem) {
+// `content` in a new file of the system's temporary folder; else none, with `*failed` set.
+MadeFile WriteMadeFile(std::string_view content, Outcome* failed) {
   std::error_code error;
   const fs::path folder = fs::temp_directory_path(error);
   if (error) {
-    *problem = "There is no temporary folder to make the ball in: " + error.message();
+    *failed = Outcome::Failure(
+        FailureKind::File, "There is no temporary folder to make the ball in: " + error.message());
     return {};
   }
   std::random_device random;
@@ -57,12 +58,18 @@ MadeFile WriteMadeFile(std::string_view content, std::string* problem) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) {
-      *problem = "Could not write the ball made from the picture into " + Quoted(file);
+      *failed =
+          Outcome::Failure(FailureKind::File,
+                           "Could not write the ball made from the picture into " + Quoted(file))
+              .WithFile(file);
       return {};
     }
     return made;
   }
-  *problem = "Could not make a file for the ball in the temporary folder " + Quoted(folder);
+  *failed = Outcome::Failure(
+                FailureKind::File,
+                "Could not make a file for the ball in the temporary folder " + Quoted(folder))
+                .WithFile(folder);
   return {};
 }
 
@@ -87,7 +94,9 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
     made.checkAsBitmap =
         picture.problem.empty() ? picture.isBitmap : !picture.kind.ends_with("picture");
     if (!picture.problem.empty()) {
-      made.problem = "The picture " + Quoted(file) + " " + picture.problem;
+      made.outcome = Outcome::Failure(FailureKind::Refused,
+                                      "The picture " + Quoted(file) + " " + picture.problem)
+                         .WithFile(file);
       return made;
     }
     const std::optional<install_detail::TemplatePicture> wanted = TemplateSize(game);
@@ -98,7 +107,7 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
                                          picture.height == height));
     if (!asItIs) {
       made.ball =
-          WriteMadeFile(Bitmap24(width, height, ScaledRgb(picture, width, height)), &made.problem);
+          WriteMadeFile(Bitmap24(width, height, ScaledRgb(picture, width, height)), &made.outcome);
       if (!made.ball)
         return made;
       made.note = Quoted(file) + (picture.kind.starts_with("8") ? " is an " : " is a ") +
@@ -117,9 +126,12 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
       made.screenshot =
           WriteMadeFile(Bitmap24(kScreenshotSide, kScreenshotSide,
                                  ScaledRgb(picture, kScreenshotSide, kScreenshotSide)),
-                        &made.problem);
+                        &made.outcome);
   } catch (const std::exception& e) {
-    made.problem = std::string("The picture could not be made into a ball: ") + e.what();
+    made.outcome =
+        Outcome::Failure(FailureKind::Unexpected,
+                         std::string("The picture could not be made into a ball: ") + e.what())
+            .WithFile(file);
   }
   return made;
 }

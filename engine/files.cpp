@@ -36,25 +36,35 @@ std::string NewTemporaryName() {
   return name;
 }
 
-std::string ReadFailure(const fs::path& source, std::string_view reason) {
-  return "Could not read " + Quoted(source) + ": " + std::string(reason) + ".";
+Outcome ReadFailure(const fs::path& source, std::string_view reason) {
+  return Outcome::Failure(FailureKind::File,
+                          "Could not read " + Quoted(source) + ": " + std::string(reason) + ".")
+      .WithFile(source);
 }
 
-std::string WriteFailure(const fs::path& source, const fs::path& target, std::string_view reason) {
-  return "Could not write a copy of " + Quoted(source) + " beside " + Quoted(target) + ": " +
-         std::string(reason) + ".";
+Outcome WriteFailure(const fs::path& source, const fs::path& target, std::string_view reason) {
+  return Outcome::Failure(FailureKind::File, "Could not write a copy of " + Quoted(source) +
+                                                 " beside " + Quoted(target) + ": " +
+                                                 std::string(reason) + ".")
+      .WithFile(target);
 }
 
-std::string ContentFailure(const fs::path& target, std::string_view reason) {
-  return "Could not write " + Quoted(target) + ": " + std::string(reason) + ".";
+Outcome ContentFailure(const fs::path& target, std::string_view reason) {
+  return Outcome::Failure(FailureKind::File,
+                          "Could not write " + Quoted(target) + ": " + std::string(reason) + ".")
+      .WithFile(target);
 }
 
-std::string RenameFailure(const fs::path& target, std::string_view reason) {
-  return "Could not put the new " + Quoted(target) + " in place: " + std::string(reason) + ".";
+Outcome RenameFailure(const fs::path& target, std::string_view reason) {
+  return Outcome::Failure(FailureKind::File, "Could not put the new " + Quoted(target) +
+                                                 " in place: " + std::string(reason) + ".")
+      .WithFile(target);
 }
 
-std::string DeleteFailure(const fs::path& file, std::string_view reason) {
-  return "Could not delete " + Quoted(file) + ": " + std::string(reason) + ".";
+Outcome DeleteFailure(const fs::path& file, std::string_view reason) {
+  return Outcome::Failure(FailureKind::File,
+                          "Could not delete " + Quoted(file) + ": " + std::string(reason) + ".")
+      .WithFile(file);
 }
 
 }  // namespace files_detail
@@ -114,8 +124,8 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes)
 
 namespace {
 
-// The sentence for a file that InputFile could not open.
-std::string OpenFailure(const fs::path& file, const InputFile& in) {
+// The failure for a file that InputFile could not open.
+Outcome OpenFailure(const fs::path& file, const InputFile& in) {
   return files_detail::ReadFailure(file, in.reason());
 }
 
@@ -126,10 +136,10 @@ Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span
   *same = false;
   InputFile first(a);
   if (!first.ok())
-    return Outcome::Failure(OpenFailure(a, first));
+    return OpenFailure(a, first);
   InputFile second(b);
   if (!second.ok())
-    return Outcome::Failure(OpenFailure(b, second));
+    return OpenFailure(b, second);
   std::unique_ptr<char[]> own;
   if (left.empty() || right.size() != left.size()) {
     static constexpr size_t kOwnChunk = 64 * 1024;
@@ -142,10 +152,10 @@ Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span
   for (;;) {
     const std::ptrdiff_t got = ReadFull(first, left.data(), chunk, &error);
     if (got < 0)
-      return Outcome::Failure(files_detail::ReadFailure(a, error));
+      return files_detail::ReadFailure(a, error);
     const std::ptrdiff_t other = ReadFull(second, right.data(), chunk, &error);
     if (other < 0)
-      return Outcome::Failure(files_detail::ReadFailure(b, error));
+      return files_detail::ReadFailure(b, error);
     if (got != other ||
         std::char_traits<char>::compare(left.data(), right.data(), static_cast<size_t>(got)) != 0)
       return Outcome::Success();

@@ -1,11 +1,14 @@
 #pragma once
 
 // What files.cpp shares with the platform's file layer (files_posix.cpp / files_win.cpp): the
-// temporary names and the sentences of both platforms. Not part of the engine's interface.
+// temporary names and the failures of both platforms, each of kind File with the file that it
+// names. Not part of the engine's interface.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "outcome.h"
 
 namespace kestrova::files_detail {
 
@@ -13,21 +16,21 @@ namespace kestrova::files_detail {
 std::string NewTemporaryName();
 
 /// "Could not read 'Qubrin/red star.bmp': Permission denied."
-std::string ReadFailure(const std::filesystem::path& source, std::string_view reason);
+Outcome ReadFailure(const std::filesystem::path& source, std::string_view reason);
 
 /// "Could not write a copy of 'velmora.fsh' beside 'balltexobj.texobj55__texture56__7.fsh': No
 /// space left on device."
-std::string WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
-                         std::string_view reason);
+Outcome WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
+                     std::string_view reason);
 
 /// "Could not write '.kestrova-journal': No space left on device."
-std::string ContentFailure(const std::filesystem::path& target, std::string_view reason);
+Outcome ContentFailure(const std::filesystem::path& target, std::string_view reason);
 
 /// "Could not put the new 'ball____model58__7.o' in place: Is a directory."
-std::string RenameFailure(const std::filesystem::path& target, std::string_view reason);
+Outcome RenameFailure(const std::filesystem::path& target, std::string_view reason);
 
 /// "Could not delete 'velmora/0000.bmp': Permission denied."
-std::string DeleteFailure(const std::filesystem::path& file, std::string_view reason);
+Outcome DeleteFailure(const std::filesystem::path& file, std::string_view reason);
 
 #ifdef _WIN32
 /// How many pauses the calling thread's file operations have made so far to wait for another

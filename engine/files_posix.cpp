@@ -52,7 +52,7 @@ fs::path FolderOf(const fs::path& path) {
 Outcome RemoveFile(const fs::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
     return Outcome::Success();
-  return Outcome::Failure(files_detail::DeleteFailure(path, ErrorText(errno)));
+  return files_detail::DeleteFailure(path, ErrorText(errno));
 }
 
 namespace {
@@ -90,7 +90,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   // writer, a device never end.
   InputFile in(source);
   if (!in.ok())
-    return Outcome::Failure(ReadFailure(source, in.reason()));
+    return ReadFailure(source, in.reason());
 
   // The copy keeps the permission bits of the file it replaces; a new file gets the usual ones.
   struct stat current {};
@@ -101,14 +101,14 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   int error = 0;
   Fd out = CreateTemporaryBeside(target, mode, &temporary, &error);
   if (!out)
-    return Outcome::Failure(WriteFailure(source, target, ErrorText(error)));
+    return WriteFailure(source, target, ErrorText(error));
   if (replacing)
     ::fchmod(out.get(), mode);  // past the umask; a file system without modes may refuse
 
-  const auto fail = [&](std::string sentence) {
+  const auto fail = [&](Outcome failed) {
     out.Close();
     ::unlink(temporary.c_str());
-    return Outcome::Failure(std::move(sentence));
+    return failed;
   };
   const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
@@ -122,7 +122,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
       return fail(WriteFailure(source, target, ErrorText(failed)));
   }
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
-    return Outcome::Failure(WriteFailure(source, target, ErrorText(failed)));
+    return WriteFailure(source, target, ErrorText(failed));
   *staged = std::move(temporary);
   return Outcome::Success();
 }
@@ -133,21 +133,21 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   int error = 0;
   Fd out = CreateTemporaryBeside(target, 0644, &temporary, &error);
   if (!out)
-    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(error)));
+    return files_detail::ContentFailure(target, ErrorText(error));
   if (const int failed = WriteAll(out.get(), content.data(), content.size()); failed != 0) {
     out.Close();
     ::unlink(temporary.c_str());
-    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
+    return files_detail::ContentFailure(target, ErrorText(failed));
   }
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
-    return Outcome::Failure(files_detail::ContentFailure(target, ErrorText(failed)));
+    return files_detail::ContentFailure(target, ErrorText(failed));
   *staged = std::move(temporary);
   return Outcome::Success();
 }
 
 Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush flush) {
   if (::rename(staged.c_str(), target.c_str()) != 0)
-    return Outcome::Failure(files_detail::RenameFailure(target, ErrorText(errno)));
+    return files_detail::RenameFailure(target, ErrorText(errno));
   // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
   // flush a folder; the file itself is already flushed, so that is no failure.
   if (flush == Flush::Now)
@@ -164,15 +164,14 @@ void FlushFolder(const fs::path& folder) {
 Outcome FlushFile(const fs::path& path, const fs::path& shown) {
   const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
-    return Outcome::Failure(
-        files_detail::ContentFailure(shown.empty() ? path : shown, ErrorText(errno)));
+    return files_detail::ContentFailure(shown.empty() ? path : shown, ErrorText(errno));
   return Outcome::Success();
 }
 
 Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
   const Fd file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
-    return Outcome::Failure(WriteFailure(source, target, ErrorText(errno)));
+    return WriteFailure(source, target, ErrorText(errno));
   return Outcome::Success();
 }
 

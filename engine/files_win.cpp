@@ -131,7 +131,7 @@ Outcome RemoveFile(const fs::path& path) {
     error = DeleteReadOnlyTemporary(path);
   if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
     return Outcome::Success();
-  return Outcome::Failure(files_detail::DeleteFailure(path, win::ErrorText(error)));
+  return files_detail::DeleteFailure(path, win::ErrorText(error));
 }
 
 namespace {
@@ -176,21 +176,21 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
     return in ? ERROR_SUCCESS : ::GetLastError();
   });
   if (!in)
-    return Outcome::Failure(ReadFailure(source, win::ErrorText(opened)));
+    return ReadFailure(source, win::ErrorText(opened));
   // A named pipe or a device would block or never end: only a plain file is copied.
   if (::GetFileType(in.get()) != FILE_TYPE_DISK)
-    return Outcome::Failure(ReadFailure(source, "it " + NotAFileProblem(source)));
+    return ReadFailure(source, "it " + NotAFileProblem(source));
 
   fs::path temporary;
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
   if (!out)
-    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(error)));
+    return WriteFailure(source, target, win::ErrorText(error));
 
-  const auto fail = [&](std::string sentence) {
+  const auto fail = [&](Outcome failed) {
     out.reset();
     ::DeleteFileW(temporary.c_str());
-    return Outcome::Failure(std::move(sentence));
+    return failed;
   };
   const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
@@ -203,7 +203,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
       return fail(WriteFailure(source, target, win::ErrorText(failed)));
   }
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
-    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(failed)));
+    return WriteFailure(source, target, win::ErrorText(failed));
   *staged = std::move(temporary);
   return Outcome::Success();
 }
@@ -214,15 +214,15 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
   if (!out)
-    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(error)));
+    return files_detail::ContentFailure(target, win::ErrorText(error));
   if (const DWORD failed = WriteAll(out.get(), content.data(), content.size());
       failed != ERROR_SUCCESS) {
     out.reset();
     ::DeleteFileW(temporary.c_str());
-    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
+    return files_detail::ContentFailure(target, win::ErrorText(failed));
   }
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
-    return Outcome::Failure(files_detail::ContentFailure(target, win::ErrorText(failed)));
+    return files_detail::ContentFailure(target, win::ErrorText(failed));
   *staged = std::move(temporary);
   return Outcome::Success();
 }
@@ -234,7 +234,7 @@ Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   });
   if (error != ERROR_SUCCESS)
-    return Outcome::Failure(files_detail::RenameFailure(target, win::ErrorText(error)));
+    return files_detail::RenameFailure(target, win::ErrorText(error));
   return Outcome::Success();
 }
 
@@ -247,8 +247,8 @@ Outcome FlushFile(const fs::path& path, const fs::path& shown) {
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
-    return Outcome::Failure(files_detail::ContentFailure(shown.empty() ? path : shown,
-                                                         win::ErrorText(::GetLastError())));
+    return files_detail::ContentFailure(shown.empty() ? path : shown,
+                                        win::ErrorText(::GetLastError()));
   return Outcome::Success();
 }
 
@@ -257,7 +257,7 @@ Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::pa
       staged.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
-    return Outcome::Failure(WriteFailure(source, target, win::ErrorText(::GetLastError())));
+    return WriteFailure(source, target, win::ErrorText(::GetLastError()));
   return Outcome::Success();
 }
 

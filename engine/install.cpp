@@ -28,6 +28,7 @@ namespace kestrova {
 
 namespace fs = std::filesystem;
 using install_detail::Journal;
+using install_detail::RelativeTo;
 using install_detail::ToolDetails;
 using install_detail::ToolTrouble;
 using install_detail::Transaction;
@@ -43,7 +44,8 @@ void Announce(const InstallOptions& options, InstallStep step) {
 Outcome CheckId(std::string_view id) {
   if (IsBallId(id))
     return Outcome::Success();
-  return Unchanged(ShownName(id) + " is not a ball ID, which is one of 0 to 14");
+  return Unchanged(FailureKind::Refused,
+                   ShownName(id) + " is not a ball ID, which is one of 0 to 14");
 }
 
 // The first of `lacking` that is `what`, or nothing.
@@ -56,8 +58,9 @@ const ImportLack* Lacked(const std::vector<ImportLack>& lacking, ImportLack::Wha
 }
 
 Outcome ToolNotFound(std::string_view what, const ImportLack& tool) {
-  return Unchanged(std::string(what) + " " + Utf8FromPath(tool.relative) +
-                   " was not found in the game's data folder or on PATH");
+  return Unchanged(FailureKind::Refused, std::string(what) + " " + Utf8FromPath(tool.relative) +
+                                             " was not found in the game's data folder or on PATH")
+      .WithTool(Utf8FromPath(tool.relative));
 }
 
 // The archive tool and the ID's script, which both import and restore end with, exist.
@@ -66,8 +69,11 @@ Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& 
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
     return ToolNotFound("The archive tool", *tool);
   if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
-    return Unchanged("The archive tool's script " + game.Shown(script->path) + " for ball ID " +
-                     std::string(id) + " " + script->problem);
+    return Unchanged(FailureKind::Refused, "The archive tool's script " + game.Shown(script->path) +
+                                               " for ball ID " + std::string(id) + " " +
+                                               script->problem)
+        .WithFile(script->path)
+        .WithTool(Importuj3Command(id).program);
   return Outcome::Success();
 }
 
@@ -81,8 +87,10 @@ Outcome CheckRecordPlace(const DataFolder& game) {
   if (problem.empty() || problem == kDoesNotExist || problem == "is a folder, not a file" ||
       problem == "is a symbolic link that leads nowhere")
     return Outcome::Success();
-  return Unchanged("The install record " + game.Shown(record) + " " + problem +
-                   ", where the program keeps a plain file; delete it");
+  return Unchanged(FailureKind::Refused, "The install record " + game.Shown(record) + " " +
+                                             problem +
+                                             ", where the program keeps a plain file; delete it")
+      .WithFile(record);
 }
 
 // Everything an import needs exists, and nothing is touched. `*templateEntries` is then the
@@ -93,33 +101,42 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::stri
     return checked;
   const std::vector<ImportLack> lacking = game.LackingForImport(id);
   if (ballName.empty())
-    return Unchanged("No ball name was given");
+    return Unchanged(FailureKind::Refused, "No ball name was given");
   // A separator would reach a file outside the ball folder.
   if (ballName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    return Unchanged("The ball name " + ShownName(ballName) +
-                     " holds '/', '\\' or a NUL character, but a ball name can only name a "
-                     "bitmap in the ball folder " +
-                     game.Shown(game.At(BallFolder())));
+    return Unchanged(FailureKind::Refused,
+                     "The ball name " + ShownName(ballName) +
+                         " holds '/', '\\' or a NUL character, but a ball name can only name a "
+                         "bitmap in the ball folder " +
+                         game.Shown(game.At(BallFolder())));
   // On Windows a drive ('C:x') would still lead elsewhere.
   if (const fs::path relative = BallBitmapPath(ballName); relative.parent_path() != BallFolder())
-    return Unchanged("The ball name " + ShownName(ballName) +
-                     " names a file outside the ball folder " + game.Shown(game.At(BallFolder())));
+    return Unchanged(FailureKind::Refused, "The ball name " + ShownName(ballName) +
+                                               " names a file outside the ball folder " +
+                                               game.Shown(game.At(BallFolder())));
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   if (const std::string problem = NotAFileProblem(bitmap); !problem.empty())
-    return Unchanged("The ball bitmap " + game.Shown(bitmap) + " " + problem);
+    return Unchanged(FailureKind::Refused, "The ball bitmap " + game.Shown(bitmap) + " " + problem)
+        .WithFile(bitmap);
   if (const ImportLack* lack = Lacked(lacking, ImportLack::What::TemplateArchive))
-    return Unchanged("The template archive " + game.Shown(lack->path) + " " + lack->problem);
+    return Unchanged(FailureKind::Refused,
+                     "The template archive " + game.Shown(lack->path) + " " + lack->problem)
+        .WithFile(lack->path);
   const fs::path archive = game.At(TemplateArchive());
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return Unchanged("The template archive " + game.Shown(archive) + " " + looked.problem);
+    return Unchanged(FailureKind::Refused,
+                     "The template archive " + game.Shown(archive) + " " + looked.problem)
+        .WithFile(archive);
   *templateEntries = looked.entries;
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
     return fits;
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
     return checked;
   if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
-    return Unchanged("The ball model file " + game.Shown(model->path) + " " + model->problem);
+    return Unchanged(FailureKind::Refused,
+                     "The ball model file " + game.Shown(model->path) + " " + model->problem)
+        .WithFile(model->path);
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
       !checked.ok)
@@ -199,15 +216,17 @@ class WorkFiles {
 // normal (the user waits for its window).
 Outcome RunArchiveTool(const DataFolder& game, std::string_view id, const Waits& waits,
                        std::string_view done, std::string_view completion) {
+  const Command command = Importuj3Command(id);
   const RunResult run = Importuj3(game.path(), id, waits);
   const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
-  Outcome outcome =
-      trouble.empty()
-          ? Outcome::Success(std::string(completion))
-          : Outcome::Failure("The files for ball ID " + std::string(id) + " were " +
-                                 std::string(done) + ", but the archive tool failed: " + trouble +
-                                 "; the game has not taken them in.",
-                             ToolDetails(Importuj3Command(id), run));
+  if (!trouble.empty())
+    return Outcome::Failure(FailureKind::PartlyChanged,
+                            "The files for ball ID " + std::string(id) + " were " +
+                                std::string(done) + ", but the archive tool failed: " + trouble +
+                                "; the game has not taken them in.",
+                            ToolDetails(command, run))
+        .WithTool(command.program);
+  Outcome outcome = Outcome::Success(std::string(completion));
   outcome.gameFilesChanged = true;
   return outcome;
 }
@@ -246,8 +265,11 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty()) {
     run.DropTemplateCopy();
     return Unchanged(
-        "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
-        ToolDetails(ImportujCommand(), unpack));
+               FailureKind::Tool,
+               "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
+               ToolDetails(ImportujCommand(), unpack))
+        .WithFile(archive)
+        .WithTool(ImportujCommand().program);
   }
   // Looked up once: the tool names its pictures in its own case, and the copy below must replace
   // the very file that it wrote and will read back.
@@ -257,32 +279,35 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
     std::error_code error;
     if (!exists || fs::file_size(written, error) == 0 || error) {
       run.DropTemplateCopy();
-      return Unchanged(unpack.program + (exists ? " left " : " did not write ") +
+      return Unchanged(FailureKind::Tool,
+                       unpack.program + (exists ? " left " : " did not write ") +
                            game.Shown(written) + (exists ? " empty" : "") +
                            " when it unpacked the template archive " + game.Shown(archive),
-                       ToolDetails(ImportujCommand(), unpack));
+                       ToolDetails(ImportujCommand(), unpack))
+          .WithFile(written)
+          .WithTool(ImportujCommand().program);
     }
   }
   if (!kept)  // the tool started, so this is never needed
     kept = run.KeepTemplate(archive);
   if (!kept->ok)
-    return Unchanged(kept->message);
+    return Unchanged(*kept);
   // A tool that wrote the template while it was being copied leaves a copy that is not the
   // template as the repack finds it: the copy is made again, of what the unpack left.
   bool same = false;
   if (const Outcome compared = CompareFiles(archive, *run.keptTemplate(), &same); !compared.ok) {
     run.DropTemplateCopy();
-    return Unchanged(game.Relative(compared.message));
+    return Unchanged(RelativeTo(game, compared));
   }
   if (!same) {
     run.DropTemplateCopy();
     if (const Outcome again = run.KeepTemplate(archive); !again.ok)
-      return Unchanged(again.message);
+      return Unchanged(again);
   }
   const fs::path keptArchive = *run.keptTemplate();
   // A work file: a crash leaves nothing that needs it.
   if (const Outcome copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)
-    return Unchanged(game.Relative(copied.message));
+    return Unchanged(RelativeTo(game, copied));
 
   Announce(options, InstallStep::Repacking);
   const RunResult repack = Importuj2(game.path(), options.waits);
@@ -303,7 +328,9 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
                   game.Shown(keptArchive) + ": rename it to " + game.Shown(archive) + " by hand";
     else if (repack.status == RunResult::Status::StillRunning)
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
-    return Unchanged(sentence, ToolDetails(Importuj2Command(), repack));
+    return Unchanged(FailureKind::Tool, sentence, ToolDetails(Importuj2Command(), repack))
+        .WithFile(archive)
+        .WithTool(Importuj2Command().program);
   }
   install_detail::EmptyWorkFolder(game);
 
@@ -345,8 +372,10 @@ Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
     if (const std::string problem = NotAFileProblem(backup); !problem.empty())
-      return Unchanged("The backup " + game.Shown(backup) + " " + problem + ", so ball ID " +
-                       std::string(id) + " cannot be restored");
+      return Unchanged(FailureKind::Refused, "The backup " + game.Shown(backup) + " " + problem +
+                                                 ", so ball ID " + std::string(id) +
+                                                 " cannot be restored")
+          .WithFile(backup);
     set.files.push_back({targets[i], backup});
   }
   if (const Outcome checked = install_detail::CheckTargets(game, targets); !checked.ok)
@@ -380,8 +409,9 @@ Outcome Locked(const DataFolder& game, Journal::Run kind, std::string_view id,
 
 // The engine's calls never throw; a failure to allocate is the one thing that could.
 Outcome Unexpected(std::string_view what, const std::exception& e) {
-  return Outcome::Failure("The " + std::string(what) +
-                          " stopped on an unexpected error: " + e.what() + ".");
+  return Outcome::Failure(
+      FailureKind::Unexpected,
+      "The " + std::string(what) + " stopped on an unexpected error: " + e.what() + ".");
 }
 
 }  // namespace

@@ -34,9 +34,18 @@ std::string WithoutFullStop(std::string_view sentence) {
   return std::string(sentence);
 }
 
-Outcome Unchanged(std::string_view sentence, std::string details) {
-  return Outcome::Failure(WithoutFullStop(sentence) + "; no game file was changed.",
-                          std::move(details));
+Outcome Unchanged(FailureKind kind, std::string_view sentence, std::string details) {
+  return Unchanged(Outcome::Failure(kind, std::string(sentence), std::move(details)));
+}
+
+Outcome Unchanged(Outcome failed) {
+  failed.message = WithoutFullStop(failed.message) + "; no game file was changed.";
+  return failed;
+}
+
+Outcome RelativeTo(const DataFolder& game, Outcome failed) {
+  failed.message = game.Relative(std::move(failed.message));
+  return failed;
 }
 
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine) {
@@ -72,8 +81,10 @@ Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id) {
   const fs::path folder = game.At(BackupFolder());
   std::error_code ignored;
   if (fs::exists(fs::symlink_status(folder, ignored)) && !FolderExists(folder))
-    return Unchanged("The backup folder " + game.Shown(folder) +
-                     " is not a folder, so the game's own files cannot be kept there");
+    return Unchanged(FailureKind::Refused,
+                     "The backup folder " + game.Shown(folder) +
+                         " is not a folder, so the game's own files cannot be kept there")
+        .WithFile(folder);
   for (const PerIdFile file : kPerIdFiles) {
     const fs::path backup = game.At(BackupPath(file, id));
     std::error_code error;
@@ -81,8 +92,9 @@ Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id) {
     if (!fs::exists(fs::symlink_status(backup, error)) || fs::is_regular_file(status))
       continue;
     const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Unchanged("The backup " + game.Shown(backup) + " is " + what +
-                     ", so the game's own file cannot be kept there");
+    return Unchanged(FailureKind::Refused, "The backup " + game.Shown(backup) + " is " + what +
+                                               ", so the game's own file cannot be kept there")
+        .WithFile(backup);
   }
   return Outcome::Success();
 }
@@ -94,8 +106,9 @@ Outcome CheckTargets(const DataFolder& game, const std::array<fs::path, 4>& targ
     if (!fs::exists(status) || fs::is_regular_file(status))
       continue;
     const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Unchanged("The game's file " + game.Shown(target) + " is " + what +
-                     ", so it cannot be replaced");
+    return Unchanged(FailureKind::Refused, "The game's file " + game.Shown(target) + " is " + what +
+                                               ", so it cannot be replaced")
+        .WithFile(target);
   }
   return Outcome::Success();
 }

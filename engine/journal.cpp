@@ -272,20 +272,20 @@ Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlus
   if (const Outcome staged =
           StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
       !staged.ok)
-    return Outcome::Failure(game.Relative(staged.message));
+    return RelativeTo(game, staged);
   return Outcome::Success();
 }
 
 Outcome CommitJournal(const DataFolder& game, const fs::path& staged) {
   if (const Outcome renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
-    return Outcome::Failure(game.Relative(renamed.message));
+    return RelativeTo(game, renamed);
   return Outcome::Success();
 }
 
 Outcome RemoveJournal(const DataFolder& game) {
   const Outcome removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
-    return Outcome::Failure(game.Relative(removed.message));
+    return RelativeTo(game, removed);
   return Outcome::Success();
 }
 
@@ -293,8 +293,10 @@ Outcome ReadJournal(const DataFolder& game, Journal* journal) {
   const fs::path path = JournalPath(game);
   // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
   if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())
-    return Unchanged("The journal " + game.Shown(path) + " " + problem +
-                     ", where the program keeps a plain file; no run left it, delete it");
+    return Unchanged(FailureKind::Refused,
+                     "The journal " + game.Shown(path) + " " + problem +
+                         ", where the program keeps a plain file; no run left it, delete it")
+        .WithFile(path);
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
   std::optional<Journal> read = !text              ? std::nullopt
@@ -307,10 +309,12 @@ Outcome ReadJournal(const DataFolder& game, Journal* journal) {
     }
   }
   if (!read)
-    return Unchanged("The journal " + game.Shown(path) +
-                     " of an import or restore that did not finish is damaged (" + wrong +
-                     "), so its ball's files cannot be put back as they were; delete it and "
-                     "restore the ball ID it names");
+    return Unchanged(FailureKind::Refused,
+                     "The journal " + game.Shown(path) +
+                         " of an import or restore that did not finish is damaged (" + wrong +
+                         "), so its ball's files cannot be put back as they were; delete it and "
+                         "restore the ball ID it names")
+        .WithFile(path);
   *journal = std::move(*read);
   return Outcome::Success();
 }

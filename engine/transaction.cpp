@@ -36,14 +36,14 @@ bool HoldsNewContent(const SetFile& file) {
   return FingerprintOf(file.target) == file.fresh;
 }
 
-// The sentence of a run whose rename failed and whose rollback failed too.
-Outcome HalfDone(std::string_view sentence, std::string_view rollBack) {
-  Outcome failed = Outcome::Failure(
-      WithoutFullStop(sentence) + ", and the files already replaced could not be put back (" +
-      WithoutFullStop(rollBack) +
-      "); the next import or restore puts them back before anything else.");
-  failed.gameFilesChanged = true;
-  return failed;
+// The failure of a run whose rename failed (`renamed`) and whose rollback failed too.
+Outcome HalfDone(const Outcome& renamed, std::string_view rollBack) {
+  return Outcome::Failure(FailureKind::PartlyChanged,
+                          WithoutFullStop(renamed.message) +
+                              ", and the files already replaced could not be put back (" +
+                              WithoutFullStop(rollBack) +
+                              "); the next import or restore puts them back before anything else.")
+      .WithFile(renamed.file);
 }
 
 }  // namespace
@@ -68,13 +68,15 @@ Outcome Transaction::Held(std::string_view busy, std::string_view unchanged) con
     case FolderLock::State::Held:
       return Outcome::Success();
     case FolderLock::State::Busy:
-      return Outcome::Failure(std::string(busy));
+      return Outcome::Failure(FailureKind::Busy, std::string(busy));
     case FolderLock::State::Failed:
       break;
   }
   return Outcome::Failure(
-      "Could not make sure that no other import or restore runs in the data folder: " +
-      WithoutFullStop(game_.Relative(lock_.problem())) + std::string(unchanged));
+             FailureKind::File,
+             "Could not make sure that no other import or restore runs in the data folder: " +
+                 WithoutFullStop(game_.Relative(lock_.problem())) + std::string(unchanged))
+      .WithFile(game_.path() / LockFile());
 }
 
 Outcome Transaction::Recover() {
@@ -92,27 +94,29 @@ Outcome Transaction::Recover() {
       for (const SetFile& file : left.files)
         fingerprints.push_back(file.fresh);
       if (Outcome done = Finish(left, fingerprints); !done.ok)
-        return Unchanged(done.message);
+        return Unchanged(std::move(done));
     } else if (Outcome undone = RollBack(left); !undone.ok) {
       if (left.files.empty()) {
         const fs::path archive = game_.At(TemplateArchive());
-        return Unchanged("The template archive " + game_.Shown(archive) +
-                         " could not be put back as it was before an import that did not "
-                         "finish (" +
-                         WithoutFullStop(undone.message) + "); the good copy is kept in " +
-                         game_.Shown(*left.keptTemplate) + ", rename it to " +
-                         game_.Shown(archive) + " by hand");
+        return Unchanged(FailureKind::File,
+                         "The template archive " + game_.Shown(archive) +
+                             " could not be put back as it was before an import that did not "
+                             "finish (" +
+                             WithoutFullStop(undone.message) + "); the good copy is kept in " +
+                             game_.Shown(*left.keptTemplate) + ", rename it to " +
+                             game_.Shown(archive) + " by hand")
+            .WithFile(archive);
       }
       const std::string whose = left.run == Journal::Run::Add ? std::string("The ball files")
                                                               : "The files of ball ID " + left.id;
       const std::string what =
           left.run == Journal::Run::Add ? "an addition to the ball folder" : "an import or restore";
-      Outcome failed = Outcome::Failure(whose + ", which " + what +
-                                        " that did not finish left half replaced, could not be "
-                                        "put back as they were: " +
-                                        undone.message);
-      failed.gameFilesChanged = true;
-      return failed;
+      return Outcome::Failure(FailureKind::PartlyChanged,
+                              whose + ", which " + what +
+                                  " that did not finish left half replaced, could not be put "
+                                  "back as they were: " +
+                                  undone.message)
+          .WithFile(undone.file);
     }
   }
   Sweep();
@@ -123,7 +127,7 @@ Outcome Transaction::KeepTemplate(const fs::path& archive) {
   const fs::path kept = game_.path() / KeptTemplateFile();
   PendingFlush copy{{}, archive, kept};
   if (Outcome copied = StageCopy(archive, kept, &copy.staged, Flush::Later); !copied.ok)
-    return Outcome::Failure(game_.Relative(copied.message));
+    return RelativeTo(game_, std::move(copied));
   owned_.push_back(copy.staged);
   Journal journal = journal_;
   journal.keptTemplate = kept;
@@ -137,10 +141,10 @@ Outcome Transaction::KeepTemplate(const fs::path& archive) {
   // tool never touched stays as it is.
   for (const Outcome& flushed : FlushTogether({copy, journalFile})) {
     if (!flushed.ok)
-      return Outcome::Failure(game_.Relative(flushed.message));
+      return RelativeTo(game_, flushed);
   }
   if (Outcome committed = CommitStaged(copy.staged, kept, Flush::Later); !committed.ok)
-    return Outcome::Failure(game_.Relative(committed.message));
+    return RelativeTo(game_, std::move(committed));
   Disown(copy.staged);
   if (Outcome committed = CommitJournal(game_, journalFile.staged); !committed.ok) {
     RemoveFile(kept);
@@ -195,7 +199,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     if (const Outcome copied =
             StageCopy(placement.source, placement.target, &file.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(game_.Relative(copied.message), {}));
+      return fail(set.unchanged(RelativeTo(game_, copied)));
     owned_.push_back(file.staged);
     written.push_back({file.staged, placement.source, placement.target});
     journal.files.push_back(std::move(file));
@@ -205,18 +209,23 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     std::string error;
     const std::optional<FileFingerprint> fingerprint = FingerprintOf(file.staged, &error);
     if (!fingerprint)
-      return fail(set.unchanged("Could not read " + game_.Shown(file.staged) + ": " + error, {}));
+      return fail(set.unchanged(
+          Outcome::Failure(FailureKind::File,
+                           "Could not read " + game_.Shown(file.staged) + ": " + error)
+              .WithFile(file.staged)));
     file.fresh = *fingerprint;
   }
   for (const Placement& backup : set.backups) {
     const fs::path folder = backup.target.parent_path();
     if (const std::optional<std::string> failed = MakeFolders(folder))
       return fail(set.unchanged(
-          "Could not create the backup folder " + game_.Shown(folder) + ": " + *failed, {}));
+          Outcome::Failure(FailureKind::File, "Could not create the backup folder " +
+                                                  game_.Shown(folder) + ": " + *failed)
+              .WithFile(folder)));
     NewBackup made{backup.target, {}};
     if (const Outcome copied = StageCopy(backup.source, backup.target, &made.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(game_.Relative(copied.message), {}));
+      return fail(set.unchanged(RelativeTo(game_, copied)));
     owned_.push_back(made.staged);
     written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
@@ -226,7 +235,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       continue;
     fs::path aside;
     if (const Outcome keptAside = KeepAside(file.target, &aside); !keptAside.ok)
-      return fail(set.unchanged(game_.Relative(keptAside.message), {}));
+      return fail(set.unchanged(RelativeTo(game_, keptAside)));
     owned_.push_back(aside);
     file.kept = std::move(aside);
   }
@@ -257,7 +266,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   }
   PendingFlush journalFile;
   if (const Outcome staged = StageJournal(game_, journal, &journalFile); !staged.ok)
-    return fail(set.unchanged(staged.message, {}));
+    return fail(set.unchanged(staged));
   owned_.push_back(journalFile.staged);
 
   // Every file once, all at once: the staged ones, the files that the set relies on, the
@@ -273,7 +282,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   const std::vector<Outcome> flushed = FlushTogether(flushes);
   for (size_t i = 0; i + (record ? 1 : 0) < flushed.size(); ++i) {
     if (!flushed[i].ok)
-      return fail(set.unchanged(game_.Relative(flushed[i].message), {}));
+      return fail(set.unchanged(RelativeTo(game_, flushed[i])));
   }
   if (record && !flushed.back().ok) {
     *note = RecordNote(game_, journal.id, *set.record, flushed.back().message);
@@ -287,7 +296,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   }
   FlushFolders(others);
   if (const Outcome journalled = CommitJournal(game_, journalFile.staged); !journalled.ok)
-    return fail(set.unchanged(journalled.message, {}));
+    return fail(set.unchanged(journalled));
   // From here on the journal owns the temporary files: only it may remove them.
   journal_ = journal;
   journalWritten_ = true;
@@ -296,15 +305,15 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     owned_.push_back(record->staged);
 
   const auto renameFailed = [&](const Outcome& renamed) {
-    const std::string sentence = game_.Relative(renamed.message);
+    const Outcome failed = RelativeTo(game_, renamed);
     if (record) {  // the record stays as it was
       RemoveFile(record->staged);
       Disown(record->staged);
     }
     if (const Outcome rolledBack = RollBack(journal_); !rolledBack.ok)
-      return HalfDone(sentence, rolledBack.message);
+      return HalfDone(failed, rolledBack.message);
     journalWritten_ = false;
-    return set.unchanged(sentence, {});
+    return set.unchanged(failed);
   };
   for (const NewBackup& backup : journal.backups) {
     if (const Outcome renamed = CommitStaged(backup.staged, backup.backup, Flush::Later);
@@ -345,11 +354,13 @@ Outcome Transaction::RollBack(const Journal& journal) {
     else if (PlainFile(*file.kept))
       putBack = CommitStaged(*file.kept, file.target);
     else if (Exists(*file.kept))
-      return Outcome::Failure("the old content of " + game_.Shown(file.target) + " kept in " +
-                              game_.Shown(*file.kept) + " is not a plain file.");
+      return Outcome::Failure(FailureKind::File, "the old content of " + game_.Shown(file.target) +
+                                                     " kept in " + game_.Shown(*file.kept) +
+                                                     " is not a plain file.")
+          .WithFile(*file.kept);
     // else: put back already by a rollback whose end was lost, the old content being the new one
     if (!putBack.ok)
-      return Outcome::Failure(game_.Relative(putBack.message));
+      return RelativeTo(game_, std::move(putBack));
   }
   // The backups hold the game's own files: those not yet in place are finished.
   for (const NewBackup& backup : journal.backups) {
@@ -359,7 +370,7 @@ Outcome Transaction::RollBack(const Journal& journal) {
   if (journal.keptTemplate && PlainFile(*journal.keptTemplate)) {
     if (const Outcome back = CommitStaged(*journal.keptTemplate, game_.At(TemplateArchive()));
         !back.ok)
-      return Outcome::Failure(game_.Relative(back.message));
+      return RelativeTo(game_, back);
   }
   return Close(journal, Flush::Now);
 }
@@ -372,7 +383,7 @@ Outcome Transaction::Finish(const Journal& journal,
       continue;
     // The staged copy is the only one of the game's own file now: it stays until it is in place.
     if (const Outcome renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
-      return Outcome::Failure(game_.Relative(renamed.message));
+      return RelativeTo(game_, renamed);
   }
   std::string note;
   if (journal.record && !recordWritten && journal.files.size() == kPerIdFiles.size()) {

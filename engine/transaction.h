@@ -108,8 +108,9 @@ class Transaction {
     /// Files that the set relies on and another program wrote (the rebuilt template), flushed
     /// with the staged files before the journal is written.
     std::vector<std::filesystem::path> alsoFlush;
-    /// A failure that changed nothing, from a sentence: "...; no game file was changed."
-    Outcome (*unchanged)(std::string_view sentence, std::string details) = Unchanged;
+    /// A failure that changed nothing, from the failure that stopped the set: its sentence then
+    /// ends "; no game file was changed."
+    Outcome (*unchanged)(Outcome failed) = Unchanged;
   };
 
   /// Puts `set` in place as one set (STAGED, then CLEAN): stages each new content beside its

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -29,17 +30,22 @@ Outcome CheckWorkFolder(const DataFolder& game) {
   if (!fs::exists(status))
     return Outcome::Success();
   if (!fs::is_directory(status))
-    return Unchanged(WorkFolderSentence(game, "is not a folder") + "; remove or rename it");
+    return Unchanged(FailureKind::Refused,
+                     WorkFolderSentence(game, "is not a folder") + "; remove or rename it")
+        .WithFile(folder);
   const std::optional<std::vector<std::string>> names = ListFolder(folder);
   if (!names)
-    return Unchanged(WorkFolderSentence(game, "cannot be listed"));
+    return Unchanged(FailureKind::File, WorkFolderSentence(game, "cannot be listed"))
+        .WithFile(folder);
   for (const std::string& name : *names) {
     const fs::path entry = folder / PathFromUtf8(name);
     if (fs::is_directory(fs::symlink_status(entry, error)))
-      return Unchanged("The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
-                       game.Shown(entry) +
-                       ", but the FSH tool unpacks the template only into an empty folder; move "
-                       "that folder out of it");
+      return Unchanged(FailureKind::Refused,
+                       "The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
+                           game.Shown(entry) +
+                           ", but the FSH tool unpacks the template only into an empty folder; "
+                           "move that folder out of it")
+          .WithFile(entry);
   }
   return Outcome::Success();
 }
@@ -53,11 +59,14 @@ Outcome EmptyWorkFolder(const DataFolder& game) {
     return Outcome::Success();
   const std::optional<std::vector<std::string>> names = ListFolder(folder);
   if (!names)
-    return Unchanged(WorkFolderSentence(game, "cannot be listed"));
+    return Unchanged(FailureKind::File, WorkFolderSentence(game, "cannot be listed"))
+        .WithFile(folder);
   for (const std::string& name : *names) {
-    if (const Outcome removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok)
-      return Unchanged(WithoutFullStop(game.Relative(removed.message)) +
-                       ", but the FSH tool unpacks the template only into an empty folder");
+    if (Outcome removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok) {
+      removed.message = WithoutFullStop(game.Relative(removed.message)) +
+                        ", but the FSH tool unpacks the template only into an empty folder";
+      return Unchanged(std::move(removed));
+    }
   }
   return Outcome::Success();
 }

@@ -66,6 +66,14 @@ std::vector<std::string> BackupNames(std::string_view id) {
   return names;
 }
 
+// The file that `outcome` concerns, relative to the data folder `data` ('Qubrin/x.bmp'), or an
+// empty text when it concerns none.
+std::string InData(const Outcome& outcome, const fs::path& data) {
+  if (outcome.file.empty())
+    return {};
+  return outcome.file.lexically_relative(data).generic_string();
+}
+
 // A path of the data folder as the messages quote it, with the platform's separator.
 std::string Q(std::string_view windowsText) {
   return Quoted(PathFromWindowsText(windowsText));
@@ -229,11 +237,18 @@ struct BadCase {
   const char* name;
   std::function<void(const fs::path& data)> prepare;
   std::function<Outcome(const fs::path& data)> run;
-  std::string expected;    // the sentence before "; no game file was changed."
+  std::string expected;  // the sentence before "; no game file was changed."
+  FailureKind kind;
+  std::string file;        // the file that the failure concerns, in the data folder
+  std::string tool;        // the tool that it concerns
   bool shellTool = false;  // a shell script stands in for a tool, so the case is POSIX only
 };
 
 constexpr bool kShellTool = true;
+constexpr FailureKind kRefused = FailureKind::Refused;
+constexpr FailureKind kTool = FailureKind::Tool;
+const std::string kFshTool = "fshtoolVM.exe";
+const std::string kArchiveTool = "fifaFS.exe";
 
 Outcome ImportOf(const fs::path& data, std::string_view ball, std::string_view id,
                  const Waits& waits = kWaits) {
@@ -266,33 +281,39 @@ std::function<void(const fs::path&)> FshTool(std::string body) {
 }
 
 const BadCase kBadCases[] = {
-    {"EmptyBallName", Nothing, Importing(""), "No ball name was given"},
+    {"EmptyBallName", Nothing, Importing(""), "No ball name was given", kRefused, "", ""},
     {"UnknownBallName", Nothing, Importing("Red Star"),
-     "The ball bitmap " + Q("Qubrin/Red Star.bmp") + " does not exist"},
+     "The ball bitmap " + Q("Qubrin/Red Star.bmp") + " does not exist", kRefused,
+     "Qubrin/Red Star.bmp", ""},
     {"NameWithSlash", Nothing, Importing("../Qubrin/aurora"),
      "The ball name '../Qubrin/aurora' holds '/', '\\' or a NUL character, but a ball name can "
-     "only name a bitmap in the ball folder 'Qubrin'"},
+     "only name a bitmap in the ball folder 'Qubrin'",
+     kRefused, "", ""},
     {"NameWithBackslash", Nothing, Importing("model\\x"),
      "The ball name 'model\\x' holds '/', '\\' or a NUL character, but a ball name can only name "
-     "a bitmap in the ball folder 'Qubrin'"},
+     "a bitmap in the ball folder 'Qubrin'",
+     kRefused, "", ""},
     {"NameWithNul", Nothing, Importing(std::string("aurora\0x", 8)),
      "The ball name 'aurora\\0x' holds '/', '\\' or a NUL character, but a ball name can only "
-     "name a bitmap in the ball folder 'Qubrin'"},
+     "name a bitmap in the ball folder 'Qubrin'",
+     kRefused, "", ""},
     {"IdOutOfRange", Nothing, Importing("aurora", "15"),
-     "'15' is not a ball ID, which is one of 0 to 14"},
+     "'15' is not a ball ID, which is one of 0 to 14", kRefused, "", ""},
     {"MissingTemplate", Removing("velmora.fsh"), Importing("aurora"),
-     "The template archive 'velmora.fsh' does not exist"},
+     "The template archive 'velmora.fsh' does not exist", kRefused, "velmora.fsh", ""},
     {"MissingModel", Removing("Qubrin/model/ballhud____model311279296875__5.o"),
      Importing("aurora"),
      "The ball model file " + Q("Qubrin/model/ballhud____model311279296875__5.o") +
-         " does not exist"},
+         " does not exist",
+     kRefused, "Qubrin/model/ballhud____model311279296875__5.o", ""},
     {"TargetIsAFolder",
      [](const fs::path& data) {
        fs::remove(data / "ball____model58__7.o");
        WriteFile(data / "ball____model58__7.o" / "x", "x");
      },
      Importing("aurora"),
-     "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced"},
+     "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced", kRefused,
+     "ball____model58__7.o", ""},
     {"BackupIsAFolder",
      [](const fs::path& data) {
        fs::remove(data / "Qubrin/backup/ball____model58__7.o");
@@ -300,7 +321,8 @@ const BadCase kBadCases[] = {
      },
      Importing("aurora"),
      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
-         " is a folder, so the game's own file cannot be kept there"},
+         " is a folder, so the game's own file cannot be kept there",
+     kRefused, "Qubrin/backup/ball____model58__7.o", ""},
     // Checked before any tool runs: a tool that ran leaves its mark in the folder.
     {"BackupFolderIsAFile",
      [](const fs::path& data) {
@@ -311,46 +333,47 @@ const BadCase kBadCases[] = {
      Importing("aurora"),
      "The backup folder " + Q("Qubrin/backup") +
          " is not a folder, so the game's own files cannot be kept there",
-     kShellTool},
+     kRefused, "Qubrin/backup", "", kShellTool},
     {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
-     "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH"},
+     "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH", kRefused, "",
+     kFshTool},
     {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"FshToolCrashes", FshTool("kill -SEGV $$"), Importing("aurora"),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe was ended by "
      "signal 11 (Segmentation fault)",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"FshToolOutlastsItsWaits", FshTool("sleep 30"), Importing("aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
      "within 8 seconds and was stopped",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
      "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
          " when it unpacked the template archive 'velmora.fsh'",
-     kShellTool},
+     kTool, "velmora/0000.bmp", kFshTool, kShellTool},
     {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 4",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 30")),
      Importing("Aurora", "7", kShortWaits),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe did not finish within 8 seconds and was stopped",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"FshToolUnpacksAnEmptyPicture",
      FshTool("mkdir -p velmora && : > velmora/0000.bmp && echo x > velmora/index.fsh"),
      Importing("aurora"),
      "fshtoolVM.exe left " + Q("velmora/0000.bmp") +
          " empty when it unpacked the template archive 'velmora.fsh'",
-     kShellTool},
+     kTool, "velmora/0000.bmp", kFshTool, kShellTool},
     // Tools that end with 0 having failed: what the repack left is checked, and the template is
     // put back as it was.
     {"RepackRewritesNothing", FshTool(RepackEndsWith("exit 0")), Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
          "not rebuilt: it is byte for byte the template as it was before",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     // The old bytes again, with a fresh time: the picture, not the time, tells a rebuild.
     {"RepackWritesTheOldBytesAgain",
      FshTool(RepackEndsWith("cat velmora.fsh > old && cat old > velmora.fsh && rm old")),
@@ -358,7 +381,7 @@ const BadCase kBadCases[] = {
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
          "not rebuilt: it is byte for byte the template as it was before",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     // A rebuild from a picture that is not the ball's (a few of its pixels changed).
     {"RepackBuildsAnotherPicture",
      FshTool(RepackEndsWith("printf '\\022\\345\\177\\001\\200\\376\\022\\345\\177' | "
@@ -369,43 +392,50 @@ const BadCase kBadCases[] = {
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
          "rebuilt with another picture than " +
          Q("Qubrin/Aurora.bmp"),
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"RepackLeavesAnEmptyArchive", FshTool(RepackEndsWith(": > velmora.fsh")), Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
          "empty",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"RepackLeavesACutArchive",
      FshTool(RepackEndsWith("head -c 5000 velmora.fsh > cut && mv cut velmora.fsh")),
      Importing("Aurora"),
      "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
          ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
          "cut short (its header gives 266304 bytes, the file has 5000)",
-     kShellTool},
+     kTool, "velmora.fsh", kFshTool, kShellTool},
     {"TemplateIsNoArchive", [](const fs::path& data) { WriteFile(data / "velmora.fsh", "MZ"); },
      Importing("aurora"),
      "The template archive 'velmora.fsh' is not an FSH archive (it does not start with "
-     "\"SHPI\")"},
+     "\"SHPI\")",
+     kRefused, "velmora.fsh", ""},
     {"NoArchiveTool", Removing("fifaFS.exe"), Importing("aurora"),
-     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH"},
+     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH", kRefused, "",
+     kArchiveTool},
     {"MissingScript", Removing("pilka7.txt"), Importing("aurora"),
-     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist"},
+     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist", kRefused, "pilka7.txt",
+     kArchiveTool},
     {"RestoreWithoutArchiveTool", Removing("fifaFS.exe"), Restoring("7"),
-     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH"},
+     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH", kRefused, "",
+     kArchiveTool},
     {"RestoreWithoutScript", Removing("pilka7.txt"), Restoring("7"),
-     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist"},
+     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist", kRefused, "pilka7.txt",
+     kArchiveTool},
     {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
-         " does not exist, so ball ID 7 cannot be restored"},
+         " does not exist, so ball ID 7 cannot be restored",
+     kRefused, "Qubrin/backup/ball____model58__7.o", ""},
     {"RestoreIdOutOfRange", Nothing, Restoring("07"),
-     "'07' is not a ball ID, which is one of 0 to 14"},
+     "'07' is not a ball ID, which is one of 0 to 14", kRefused, "", ""},
     {"RestoreTargetIsAFolder",
      [](const fs::path& data) {
        fs::remove(data / "ballhud____model311279296875__3.o");
        fs::create_directory(data / "ballhud____model311279296875__3.o");
      },
      Restoring("3"),
-     "The game's file 'ballhud____model311279296875__3.o' is a folder, so it cannot be replaced"},
+     "The game's file 'ballhud____model311279296875__3.o' is a folder, so it cannot be replaced",
+     kRefused, "ballhud____model311279296875__3.o", ""},
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) {
@@ -430,6 +460,9 @@ TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
   const Outcome outcome = c.run(data_.path());
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
+  EXPECT_EQ(outcome.failure, c.kind);
+  EXPECT_EQ(InData(outcome, data_.path()), c.file);
+  EXPECT_EQ(outcome.tool, c.tool);
   EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
   const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
@@ -487,12 +520,15 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
     const Outcome imported = Import("aurora", "7", kShortWaits);
     EXPECT_EQ(imported.ok, c.ok);
     EXPECT_TRUE(imported.gameFilesChanged);
+    EXPECT_EQ(imported.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
+    EXPECT_EQ(imported.tool, c.ok ? "" : kArchiveTool);
     EXPECT_EQ(imported.message, c.importMessage);
     EXPECT_TRUE(Read(TargetNames("7")[0]) == Read(TemplateArchive()));
     EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(ModelSourcePath(PerIdFile::Model58)));
 
     const Outcome restored = Restore("7", kShortWaits);
     EXPECT_EQ(restored.ok, c.ok);
+    EXPECT_EQ(restored.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
     if (!c.ok) {
       EXPECT_EQ(restored.message.find("The files for ball ID 7 were put back, but the archive "
                                       "tool failed: fifaFS.exe "),
@@ -520,6 +556,8 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
 
   const Outcome outcome = ImportOf(data, "aurora", "7");
   EXPECT_FALSE(outcome.ok);
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_TRUE(outcome.message.starts_with("Could not write a copy of ")) << outcome.message;
   EXPECT_TRUE(outcome.message.ends_with(": No space left on device; no game file was changed."))
       << outcome.message;
@@ -561,6 +599,8 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   lock.Unlock();
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(InData(outcome, data_.path()), target);
   // The reason is the system's own.
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
               outcome.message.ends_with("; no game file was changed."))
@@ -614,6 +654,7 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
   for (const Outcome& outcome : {Import("aurora", "7"), Restore("7")}) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.gameFilesChanged);
+    EXPECT_EQ(outcome.failure, FailureKind::Busy);
     EXPECT_EQ(outcome.message, kBusyMessage);
   }
   EXPECT_EQ(FolderLock(data_.path()).state(), FolderLock::State::Busy);
@@ -796,6 +837,8 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
     const Snapshot before = Take(data);
     for (const Outcome& outcome : {ImportOf(data, "aurora", "7"), RecoverUnfinishedWork(data)}) {
       EXPECT_FALSE(outcome.ok);
+      EXPECT_EQ(outcome.failure, FailureKind::Refused);
+      EXPECT_EQ(InData(outcome, data), ".kestrova-journal");
       EXPECT_TRUE(
           outcome.message.starts_with("The journal '.kestrova-journal' of an import or "
                                       "restore that did not finish is damaged ("))
@@ -841,6 +884,9 @@ TEST_F(ScriptToolTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
   const Outcome outcome = Import("aurora", "7");
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
+  EXPECT_EQ(outcome.failure, FailureKind::Tool);
+  EXPECT_EQ(InData(outcome, data_.path()), "velmora.fsh");
+  EXPECT_EQ(outcome.tool, kFshTool);
   EXPECT_NE(outcome.message.find("the template as it was is kept in '.kestrova-template.kept': "
                                  "rename it to 'velmora.fsh' by hand"),
             std::string::npos)

@@ -134,12 +134,6 @@ TEST(MainWindowRulesTest, ImportAndRestorePressed) {
   }
 }
 
-Outcome Failed(std::string message, std::string details, bool changed) {
-  Outcome outcome = Outcome::Failure(std::move(message), std::move(details));
-  outcome.gameFilesChanged = changed;
-  return outcome;
-}
-
 TEST(MainWindowRulesTest, TheMessageAfterTheWork) {
   const struct {
     const char* name;
@@ -154,13 +148,17 @@ TEST(MainWindowRulesTest, TheMessageAfterTheWork) {
        Outcome::Success(std::string(kImportCompletionMessage)),
        std::string(kImportCompletionMessage), ""},
       {"import failed", false,
-       Failed("The ball 'x' has no bitmap 'Qubrin/x.bmp'; no game file was changed.", "", false),
+       Outcome::Failure(FailureKind::Refused,
+                        "The ball 'x' has no bitmap 'Qubrin/x.bmp'; no game file was changed."),
        "The ball 'x' has no bitmap 'Qubrin/x.bmp'; no game file was changed.", ""},
       {"restore failed with details", true,
-       Failed("The archive tool 'fifaFS.exe' ended with code 3.", "fifaFS.exe pilka7.txt", true),
+       Outcome::Failure(FailureKind::PartlyChanged,
+                        "The archive tool 'fifaFS.exe' ended with code 3.",
+                        "fifaFS.exe pilka7.txt"),
        "The archive tool 'fifaFS.exe' ended with code 3.", "fifaFS.exe pilka7.txt"},
-      {"another run holds the folder", false, Failed(std::string(kBusyMessage), "", false),
-       std::string(kBusyMessage), ""},
+      {"another run holds the folder", false,
+       Outcome::Failure(FailureKind::Busy, std::string(kBusyMessage)), std::string(kBusyMessage),
+       ""},
   };
   TempFolder data;
   for (const auto& c : cases) {
