@@ -11,6 +11,7 @@
 
 #include "bmp.h"
 #include "demo_data_folder.h"
+#include "failure_cases.h"
 #include "folder_snapshot.h"
 #include "fsh.h"
 #include "install.h"
@@ -22,26 +23,13 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using install_detail::BallDepthFor;
 using install_detail::LookAtTemplate;
 using install_detail::TemplatePicture;
+using testing::kWaits;
 using testing::ReadFile;
 using testing::TempFolder;
 using testing::WriteFile;
-
-const Waits kWaits{0ms, 5000ms, 1000ms};
-
-std::string Q(std::string_view windowsText) {
-  return Quoted(PathFromWindowsText(windowsText));
-}
-
-formats::Image Solid(int width, int height, uint8_t blue, uint8_t green, uint8_t red) {
-  formats::Image image{width, height, {}};
-  for (int i = 0; i < width * height; ++i)
-    image.bgra.insert(image.bgra.end(), {blue, green, red, 255});
-  return image;
-}
 
 // The names of what `folder` holds; none when it does not exist.
 std::set<std::string> Entries(const fs::path& folder) {
@@ -148,63 +136,18 @@ TEST_F(RealToolImport, TenImportsInARowIntoChangingIdsEachLeaveTheWorkFolderEmpt
 }
 
 TEST_F(RealToolImport, WhatCannotBeTakenIsRefusedBeforeAnyToolRuns) {
-  struct Case {
-    const char* what;
-    std::function<void(const fs::path&)> prepare;
-    const char* ball;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"a ball of another size",
-       [](const fs::path& data) {
-         WriteFile(data / "Qubrin/small.bmp", formats::EncodeBmp(Solid(128, 128, 1, 2, 3), 24));
-       },
-       "small",
-       Q("Qubrin/small.bmp") +
-           " is 128 × 128 pixels, but the template's picture is 256 × 256; the FSH tool takes "
-           "only a picture of the template's size"},
-      {"a ball of another depth",
-       [](const fs::path& data) {
-         WriteFile(data / "Qubrin/deep.bmp", formats::EncodeBmp(Solid(256, 256, 1, 2, 3), 32));
-       },
-       "deep",
-       Q("Qubrin/deep.bmp") +
-           " has 32 bits a pixel, but the FSH tool takes only a 24-bit bitmap for the template's "
-           "picture"},
-      {"a ball that is no bitmap",
-       [](const fs::path& data) { WriteFile(data / "Qubrin/text.bmp", "not a picture at all"); },
-       "text",
-       "The ball bitmap " + Q("Qubrin/text.bmp") +
-           " is not a Windows bitmap (it does not start with \"BM\"), so the FSH tool cannot "
-           "take it"},
-      {"a folder in the work folder",
-       [](const fs::path& data) {
-         WriteFile(data / WorkFolder() / "0000.BMP", "left over");
-         WriteFile(data / WorkFolder() / "extra" / "mine.txt", "the user's");
-       },
-       "aurora",
-       "The FSH tool's work folder 'velmora' holds the folder " + Q("velmora/extra") +
-           ", but the FSH tool unpacks the template only into an empty folder; move that folder "
-           "out of it"},
-      {"a file in the work folder's place",
-       [](const fs::path& data) { WriteFile(data / WorkFolder(), "a file"); }, "aurora",
-       "The FSH tool's work folder 'velmora' is not a folder, but the FSH tool unpacks the "
-       "template only into an empty folder; remove or rename it"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const testing::FailureCase& c : testing::TemplateFitFailures()) {
+    SCOPED_TRACE(c.name);
     TempFolder data;
     testing::LayOutDemo(data.path());
     c.prepare(data.path());
     const testing::Snapshot before =
         testing::TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()});
     std::vector<InstallStep> steps;
-    InstallOptions options;
-    options.waits = kWaits;
-    options.onStep = [&steps](InstallStep step) { steps.push_back(step); };
-    const Outcome outcome = ImportBall(data.path(), c.ball, "7", options);
+    const Outcome outcome = c.run(data.path(), &steps);
     EXPECT_FALSE(outcome.ok);
-    EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
+    EXPECT_EQ(outcome.failure, c.kind);
+    EXPECT_EQ(testing::InData(outcome, data.path()), c.file);
     EXPECT_EQ(steps, std::vector<InstallStep>{InstallStep::Checking}) << "a tool ran";
     EXPECT_EQ(testing::TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()}),
               before);

@@ -9,6 +9,7 @@
 
 #include "demo_data_folder.h"
 #include "demo_folder.h"
+#include "failure_cases.h"
 #include "files.h"
 #include "folder_lock.h"
 #include "folder_snapshot.h"
@@ -32,11 +33,19 @@ using testing::TempFolder;
 using testing::WriteFile;
 
 using testing::ChangedNames;
+using testing::FailureCase;
 using testing::FileLock;
+using testing::ImportOf;
+using testing::InData;
 using testing::InstallScriptTool;
+using testing::kArchiveTool;
+using testing::kFshTool;
+using testing::kShortWaits;
+using testing::kWaits;
 using testing::LayOutDemo;
 using testing::ListNames;
 using testing::LockedFile;
+using testing::RepackEndsWith;
 using testing::Snapshot;
 
 // Every file and folder of a data folder but the FSH tool's work folder, where the unpack may
@@ -44,12 +53,6 @@ using testing::Snapshot;
 Snapshot Take(const fs::path& folder) {
   return testing::TakeSnapshot(folder, testing::Listing::FilesAndFolders,
                                {WorkFolder(), LockFile()});
-}
-
-// The FSH tool that unpacks as the stand-in does but ends a repack with `repack` (shell code).
-std::string RepackEndsWith(std::string_view repack) {
-  return "case \"$1\" in\n*index.fsh) " + std::string(repack) +
-         ";;\n*) exec ./kestrova-real-tool \"$@\";;\nesac";
 }
 
 std::vector<std::string> TargetNames(std::string_view id) {
@@ -65,24 +68,6 @@ std::vector<std::string> BackupNames(std::string_view id) {
     names.push_back(Utf8FromPath(BackupPath(file, id)));
   return names;
 }
-
-// The file that `outcome` concerns, relative to the data folder `data` ('Qubrin/x.bmp'), or an
-// empty text when it concerns none.
-std::string InData(const Outcome& outcome, const fs::path& data) {
-  if (outcome.file.empty())
-    return {};
-  return outcome.file.lexically_relative(data).generic_string();
-}
-
-// A path of the data folder as the messages quote it, with the platform's separator.
-std::string Q(std::string_view windowsText) {
-  return Quoted(PathFromWindowsText(windowsText));
-}
-
-const Waits kWaits{0ms, 5000ms, 1000ms};
-// For a tool that is to outlast its waits (it sleeps far longer), while the tools that end (the
-// stand-ins, a script that fails) have time to, even on a small, busy machine.
-const Waits kShortWaits{0ms, 4000ms, 4000ms};
 
 class InstallTest : public ::testing::Test {
  protected:
@@ -231,218 +216,9 @@ TEST_F(InstallTest, TemporariesOfAKilledRunAreRemoved) {
     EXPECT_FALSE(IsTemporaryName(Utf8FromPath(entry.path().filename()))) << entry.path();
 }
 
-// Bad input and misbehaving tools: one sentence naming the file or tool, and not one byte of the
-// data folder changed.
-struct BadCase {
-  const char* name;
-  std::function<void(const fs::path& data)> prepare;
-  std::function<Outcome(const fs::path& data)> run;
-  std::string expected;  // the sentence before "; no game file was changed."
-  FailureKind kind;
-  std::string file;        // the file that the failure concerns, in the data folder
-  std::string tool;        // the tool that it concerns
-  bool shellTool = false;  // a shell script stands in for a tool, so the case is POSIX only
-};
-
-constexpr bool kShellTool = true;
-constexpr FailureKind kRefused = FailureKind::Refused;
-constexpr FailureKind kTool = FailureKind::Tool;
-const std::string kFshTool = "fshtoolVM.exe";
-const std::string kArchiveTool = "fifaFS.exe";
-
-Outcome ImportOf(const fs::path& data, std::string_view ball, std::string_view id,
-                 const Waits& waits = kWaits) {
-  InstallOptions options;
-  options.waits = waits;
-  return ImportBall(data, ball, id, options);
-}
-
-std::function<Outcome(const fs::path&)> Importing(std::string ball, std::string id = "7",
-                                                  Waits waits = kWaits) {
-  return [=](const fs::path& data) { return ImportOf(data, ball, id, waits); };
-}
-
-std::function<Outcome(const fs::path&)> Restoring(std::string id) {
-  return [=](const fs::path& data) {
-    InstallOptions options;
-    options.waits = kWaits;
-    return RestoreBall(data, id, options);
-  };
-}
-
-void Nothing(const fs::path&) {}
-
-std::function<void(const fs::path&)> Removing(std::string relative) {
-  return [=](const fs::path& data) { ASSERT_TRUE(fs::remove(data / relative)) << relative; };
-}
-
-std::function<void(const fs::path&)> FshTool(std::string body) {
-  return [=](const fs::path& data) { InstallScriptTool(data, "fshtoolVM.exe", body); };
-}
-
-const BadCase kBadCases[] = {
-    {"EmptyBallName", Nothing, Importing(""), "No ball name was given", kRefused, "", ""},
-    {"UnknownBallName", Nothing, Importing("Red Star"),
-     "The ball bitmap " + Q("Qubrin/Red Star.bmp") + " does not exist", kRefused,
-     "Qubrin/Red Star.bmp", ""},
-    {"NameWithSlash", Nothing, Importing("../Qubrin/aurora"),
-     "The ball name '../Qubrin/aurora' holds '/', '\\' or a NUL character, but a ball name can "
-     "only name a bitmap in the ball folder 'Qubrin'",
-     kRefused, "", ""},
-    {"NameWithBackslash", Nothing, Importing("model\\x"),
-     "The ball name 'model\\x' holds '/', '\\' or a NUL character, but a ball name can only name "
-     "a bitmap in the ball folder 'Qubrin'",
-     kRefused, "", ""},
-    {"NameWithNul", Nothing, Importing(std::string("aurora\0x", 8)),
-     "The ball name 'aurora\\0x' holds '/', '\\' or a NUL character, but a ball name can only "
-     "name a bitmap in the ball folder 'Qubrin'",
-     kRefused, "", ""},
-    {"IdOutOfRange", Nothing, Importing("aurora", "15"),
-     "'15' is not a ball ID, which is one of 0 to 14", kRefused, "", ""},
-    {"MissingTemplate", Removing("velmora.fsh"), Importing("aurora"),
-     "The template archive 'velmora.fsh' does not exist", kRefused, "velmora.fsh", ""},
-    {"MissingModel", Removing("Qubrin/model/ballhud____model311279296875__5.o"),
-     Importing("aurora"),
-     "The ball model file " + Q("Qubrin/model/ballhud____model311279296875__5.o") +
-         " does not exist",
-     kRefused, "Qubrin/model/ballhud____model311279296875__5.o", ""},
-    {"TargetIsAFolder",
-     [](const fs::path& data) {
-       fs::remove(data / "ball____model58__7.o");
-       WriteFile(data / "ball____model58__7.o" / "x", "x");
-     },
-     Importing("aurora"),
-     "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced", kRefused,
-     "ball____model58__7.o", ""},
-    {"BackupIsAFolder",
-     [](const fs::path& data) {
-       fs::remove(data / "Qubrin/backup/ball____model58__7.o");
-       fs::create_directory(data / "Qubrin/backup/ball____model58__7.o");
-     },
-     Importing("aurora"),
-     "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
-         " is a folder, so the game's own file cannot be kept there",
-     kRefused, "Qubrin/backup/ball____model58__7.o", ""},
-    // Checked before any tool runs: a tool that ran leaves its mark in the folder.
-    {"BackupFolderIsAFile",
-     [](const fs::path& data) {
-       fs::remove_all(data / "Qubrin/backup");
-       WriteFile(data / "Qubrin/backup", "x");
-       InstallScriptTool(data, "fshtoolVM.exe", "touch ran; exec ./kestrova-real-tool \"$@\"");
-     },
-     Importing("aurora"),
-     "The backup folder " + Q("Qubrin/backup") +
-         " is not a folder, so the game's own files cannot be kept there",
-     kRefused, "Qubrin/backup", "", kShellTool},
-    {"NoFshTool", Removing("fshtoolVM.exe"), Importing("aurora"),
-     "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH", kRefused, "",
-     kFshTool},
-    {"FshToolExitsNonZero", FshTool("exit 3"), Importing("aurora"),
-     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"FshToolCrashes", FshTool("kill -SEGV $$"), Importing("aurora"),
-     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe was ended by "
-     "signal 11 (Segmentation fault)",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"FshToolOutlastsItsWaits", FshTool("sleep 30"), Importing("aurora", "7", kShortWaits),
-     "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe did not finish "
-     "within 8 seconds and was stopped",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"FshToolUnpacksNothing", FshTool("exit 0"), Importing("aurora"),
-     "fshtoolVM.exe did not write " + Q("velmora/0000.bmp") +
-         " when it unpacked the template archive 'velmora.fsh'",
-     kTool, "velmora/0000.bmp", kFshTool, kShellTool},
-    {"RepackFails", FshTool(RepackEndsWith("echo 'bad bitmap' >&2; exit 4")), Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 4",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"RepackOutlastsItsWaits", FshTool(RepackEndsWith("sleep 30")),
-     Importing("Aurora", "7", kShortWaits),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe did not finish within 8 seconds and was stopped",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"FshToolUnpacksAnEmptyPicture",
-     FshTool("mkdir -p velmora && : > velmora/0000.bmp && echo x > velmora/index.fsh"),
-     Importing("aurora"),
-     "fshtoolVM.exe left " + Q("velmora/0000.bmp") +
-         " empty when it unpacked the template archive 'velmora.fsh'",
-     kTool, "velmora/0000.bmp", kFshTool, kShellTool},
-    // Tools that end with 0 having failed: what the repack left is checked, and the template is
-    // put back as it was.
-    {"RepackRewritesNothing", FshTool(RepackEndsWith("exit 0")), Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
-         "not rebuilt: it is byte for byte the template as it was before",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    // The old bytes again, with a fresh time: the picture, not the time, tells a rebuild.
-    {"RepackWritesTheOldBytesAgain",
-     FshTool(RepackEndsWith("cat velmora.fsh > old && cat old > velmora.fsh && rm old")),
-     Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
-         "not rebuilt: it is byte for byte the template as it was before",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    // A rebuild from a picture that is not the ball's (a few of its pixels changed).
-    {"RepackBuildsAnotherPicture",
-     FshTool(RepackEndsWith("printf '\\022\\345\\177\\001\\200\\376\\022\\345\\177' | "
-                            "dd of=velmora/0000.BMP bs=1 seek=100 conv=notrunc 2>/dev/null && "
-                            "exec ./kestrova-real-tool \"$@\"")),
-     Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left was "
-         "rebuilt with another picture than " +
-         Q("Qubrin/Aurora.bmp"),
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"RepackLeavesAnEmptyArchive", FshTool(RepackEndsWith(": > velmora.fsh")), Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
-         "empty",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"RepackLeavesACutArchive",
-     FshTool(RepackEndsWith("head -c 5000 velmora.fsh > cut && mv cut velmora.fsh")),
-     Importing("Aurora"),
-     "The template archive 'velmora.fsh' could not be rebuilt with " + Q("Qubrin/Aurora.bmp") +
-         ": fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left is "
-         "cut short (its header gives 266304 bytes, the file has 5000)",
-     kTool, "velmora.fsh", kFshTool, kShellTool},
-    {"TemplateIsNoArchive", [](const fs::path& data) { WriteFile(data / "velmora.fsh", "MZ"); },
-     Importing("aurora"),
-     "The template archive 'velmora.fsh' is not an FSH archive (it does not start with "
-     "\"SHPI\")",
-     kRefused, "velmora.fsh", ""},
-    {"NoArchiveTool", Removing("fifaFS.exe"), Importing("aurora"),
-     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH", kRefused, "",
-     kArchiveTool},
-    {"MissingScript", Removing("pilka7.txt"), Importing("aurora"),
-     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist", kRefused, "pilka7.txt",
-     kArchiveTool},
-    {"RestoreWithoutArchiveTool", Removing("fifaFS.exe"), Restoring("7"),
-     "The archive tool fifaFS.exe was not found in the game's data folder or on PATH", kRefused, "",
-     kArchiveTool},
-    {"RestoreWithoutScript", Removing("pilka7.txt"), Restoring("7"),
-     "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist", kRefused, "pilka7.txt",
-     kArchiveTool},
-    {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"),
-     "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
-         " does not exist, so ball ID 7 cannot be restored",
-     kRefused, "Qubrin/backup/ball____model58__7.o", ""},
-    {"RestoreIdOutOfRange", Nothing, Restoring("07"),
-     "'07' is not a ball ID, which is one of 0 to 14", kRefused, "", ""},
-    {"RestoreTargetIsAFolder",
-     [](const fs::path& data) {
-       fs::remove(data / "ballhud____model311279296875__3.o");
-       fs::create_directory(data / "ballhud____model311279296875__3.o");
-     },
-     Restoring("3"),
-     "The game's file 'ballhud____model311279296875__3.o' is a folder, so it cannot be replaced",
-     kRefused, "ballhud____model311279296875__3.o", ""},
-};
-
-void PrintTo(const BadCase& c, std::ostream* os) {
-  *os << c.name;
-}
-
-class InstallFault : public InstallTest, public ::testing::WithParamInterface<BadCase> {
+// Bad input and misbehaving tools: a failure of its kind naming the file or tool, and not one byte
+// of the data folder changed. A refusal comes before any tool runs.
+class InstallFault : public InstallTest, public ::testing::WithParamInterface<FailureCase> {
  protected:
   void SetUp() override {
     if (GetParam().shellTool) {
@@ -453,23 +229,26 @@ class InstallFault : public InstallTest, public ::testing::WithParamInterface<Ba
 };
 
 TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
-  const BadCase& c = GetParam();
+  const FailureCase& c = GetParam();
   c.prepare(data_.path());
   const Snapshot before = Take(data_.path());
 
-  const Outcome outcome = c.run(data_.path());
+  std::vector<InstallStep> steps;
+  const Outcome outcome = c.run(data_.path(), &steps);
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, c.kind);
   EXPECT_EQ(InData(outcome, data_.path()), c.file);
   EXPECT_EQ(outcome.tool, c.tool);
-  EXPECT_EQ(outcome.message, c.expected + "; no game file was changed.");
+  if (c.kind == FailureKind::Refused) {
+    EXPECT_EQ(steps, std::vector<InstallStep>{InstallStep::Checking}) << "a tool ran";
+  }
   const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(kBadCases),
-                         [](const ::testing::TestParamInfo<BadCase>& info) {
+INSTANTIATE_TEST_SUITE_P(BadInput, InstallFault, ::testing::ValuesIn(testing::UnchangedFailures()),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.name);
                          });
 
