@@ -17,14 +17,6 @@ constexpr int kSubfolderLevels = 2;
 
 }  // namespace
 
-bool HoldsGameData(const fs::path& folder) {
-  return DataFolder(folder).HoldsGameData();
-}
-
-std::optional<std::string> UnusableDataFolder(const fs::path& folder) {
-  return DataFolder(folder).Problem();
-}
-
 bool LiesInside(const fs::path& path, const fs::path& folder) {
   auto inner = path.begin();
   for (auto outer = folder.begin(); outer != folder.end(); ++outer, ++inner) {

@@ -14,12 +14,6 @@
 
 namespace kestrova {
 
-/// DataFolder(folder).HoldsGameData().
-bool HoldsGameData(const std::filesystem::path& folder);
-
-/// DataFolder(folder).Problem().
-std::optional<std::string> UnusableDataFolder(const std::filesystem::path& folder);
-
 /// What the look starts from, given rather than taken from the process so that a test can lay
 /// out a home folder of its own.
 struct LookInputs {

@@ -358,7 +358,8 @@ void Form1Test::startUpNamesWhatTheFolderLacksInTheStatusLine() {
   QVERIFY(status->isVisible());
   QCOMPARE(status->text(),
            QStringLiteral("This folder is not a game data folder ready for import: "
-                          "'%1', 'velmora.fsh', 'fshtoolVM.exe' and 'fifaFS.exe' are missing.")
+                          "'%1', 'velmora.fsh', 'fshtoolVM.exe', 'fifaFS.exe' and 'pilka5.txt' are "
+                          "missing.")
                .arg(QString::fromStdString((fs::path("Qubrin") / "model").string())));
   QTest::qWait(100);
   QVERIFY(closer.seen().isEmpty());

@@ -169,7 +169,7 @@ TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacksOrWhatTheIdHolds) {
       {"a ball folder alone", false,
        "This folder is not a game data folder ready for import: '" +
            (fs::path("Qubrin") / "model").string() +
-           "', 'velmora.fsh', 'fshtoolVM.exe' and 'fifaFS.exe' are missing."},
+           "', 'velmora.fsh', 'fshtoolVM.exe', 'fifaFS.exe' and 'pilka5.txt' are missing."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "data_folder.h"
 #include "demo_data_folder.h"
+#include "folder_checks.h"
 #include "install.h"
 #include "main_window.h"
 #include "test_support.h"
@@ -256,7 +256,7 @@ TEST(MainWindowRulesTest, WhatTheFolderLacksKeepsTheStatusLine) {
   fs::remove(data / "fshtoolVM.exe");
   MainWindowRules rules(data.path());
   const std::string lacking = rules.status();
-  EXPECT_EQ(lacking, MissingForImport(data.path()).value_or("")) << "at start";
+  EXPECT_EQ(lacking, MissingForImport(data.path(), kDefaultBallId).value_or("")) << "at start";
   EXPECT_NE(lacking.find("'fshtoolVM.exe'"), std::string::npos) << lacking;
   rules.SelectorChanged("7");
   EXPECT_EQ(rules.status(), lacking);

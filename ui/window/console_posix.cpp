@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "data_folder.h"
+#include "folder_checks.h"
 #include "runner.h"
 #include "start_folder.h"
 

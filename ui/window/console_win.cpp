@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "data_folder.h"
+#include "folder_checks.h"
 #include "start_folder.h"
 
 namespace kestrova::window {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "catalogue.h"
-#include "data_folder.h"
+#include "folder_checks.h"
 #include "forms.h"
 #include "status.h"
 #include "text.h"
@@ -32,7 +32,7 @@ MainWindowRules::MainWindowRules(fs::path dataFolder)
       ballId_(kDefaultBallId),
       selectorText_(MainForm().find("ComboBox1")->text),
       restoreCaption_(MainForm().find("Button2")->text),
-      missing_(MissingForImport(dataFolder_)) {
+      missing_(MissingForImport(dataFolder_, ballId_)) {
   ShowIdleStatus();
 }
 

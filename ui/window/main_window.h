@@ -120,9 +120,9 @@ class MainWindowRules {
   /// The status line's text; empty when it has nothing to say. While work runs, its step (or,
   /// once the user asked to close the window, that it waits for the end). While the work's
   /// message is up, nothing, or after a success outside Windows kArchiveToolInBackgroundText.
-  /// Otherwise the sentence of what an import needs and the folder lacks (MissingForImport, as
-  /// the folder was at the start), or else what the ID that the selector names holds
-  /// (StatusLineText: "ID 7: red star, installed 21 Dec 2026"); nothing while the selector's
+  /// Otherwise the sentence of what an import needs and the folder lacks (MissingForImport for
+  /// the starting ID, as the folder was at the start), or else what the ID that the selector names
+  /// holds (StatusLineText: "ID 7: red star, installed 21 Dec 2026"); nothing while the selector's
   /// text names no ID.
   const std::string& status() const { return status_; }
 

@@ -4,7 +4,6 @@
 
 #include "command_line.h"
 #include "data_folder.h"
-#include "find_game.h"
 #include "layout.h"
 #include "runner.h"
 #include "text.h"
@@ -90,11 +89,11 @@ std::string NotUnicodeArgument(size_t position) {
 }
 
 bool HoldsNoGameData(const fs::path& folder) {
-  return !HoldsGameData(folder);
+  return !DataFolder(folder).HoldsGameData();
 }
 
 std::optional<std::string> DataFolderProblem(const fs::path& folder) {
-  if (std::optional<std::string> problem = UnusableDataFolder(folder))
+  if (std::optional<std::string> problem = DataFolder(folder).Problem())
     return "kestrova: " + *problem;
   return std::nullopt;
 }

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data_folder.h"
 #include "demo_data_folder.h"
+#include "folder_checks.h"
 #include "layout.h"
 #include "test_support.h"
 #include "text.h"
@@ -23,11 +23,11 @@ using testing::LayOutDemo;
 TEST(DataFolderTest, AGameDataFolderLacksNothing) {
   TempFolder data;
   LayOutDemo(data.path());
-  EXPECT_EQ(MissingForImport(data.path()), std::nullopt);
+  EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), std::nullopt);
   // Names are found without regard to case.
   fs::rename(data / "Qubrin", data / "QUBRIN");
   fs::rename(data / "velmora.fsh", data / "Velmora.FSH");
-  EXPECT_EQ(MissingForImport(data.path()), std::nullopt);
+  EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), std::nullopt);
 }
 
 TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
@@ -35,6 +35,7 @@ TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
     const char* name;
     std::vector<fs::path> removed;
     std::string sentence;
+    std::vector<fs::path> folders = {};  // made where a file was removed
   } cases[] = {
       {"an empty folder",
        {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe"},
@@ -50,6 +51,13 @@ TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
        {ModelSourcePath(PerIdFile::BallHud)},
        "This folder is not a game data folder ready for import: " +
            Quoted(ModelSourcePath(PerIdFile::BallHud)) + " is missing."},
+      {"the ID's script",
+       {"pilka5.txt"},
+       "This folder is not a game data folder ready for import: 'pilka5.txt' is missing."},
+      {"a folder in place of the template",
+       {"velmora.fsh"},
+       "This folder is not a game data folder ready for import: 'velmora.fsh' is missing.",
+       {"velmora.fsh"}},
       {"the model folder and the FSH tool",
        {ModelFolder(), "fshtoolVM.exe"},
        "This folder is not a game data folder ready for import: " + Quoted(ModelFolder()) +
@@ -60,7 +68,10 @@ TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
     LayOutDemo(data.path());
     for (const fs::path& removed : c.removed)
       fs::remove_all(data / removed);
-    EXPECT_EQ(MissingForImport(data.path()).value_or("nothing"), c.sentence) << c.name;
+    for (const fs::path& folder : c.folders)
+      fs::create_directories(data / folder);
+    EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId).value_or("nothing"), c.sentence)
+        << c.name;
   }
 }
 

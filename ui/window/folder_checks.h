@@ -6,13 +6,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestrova::window {
 
-/// One sentence naming what an import needs and `dataFolder` lacks (the ball folder, the
-/// template, the ID-5 model files, the two outside tools), or nothing when all of it is there.
-/// Names are found without regard to case; the tools also on PATH, as the runner finds them.
-std::optional<std::string> MissingForImport(const std::filesystem::path& dataFolder);
+/// One sentence naming what an import into `id` needs and `dataFolder` lacks
+/// (DataFolder::LackingForImport: the ID-5 model files, the template, the two outside tools, the
+/// ID's script), or nothing when all of it is there. A file whose folder is missing is named by
+/// that folder ('Qubrin' for the model files when there is no ball folder).
+std::optional<std::string> MissingForImport(const std::filesystem::path& dataFolder,
+                                            std::string_view id);
 
 /// True when the archive tool of `dataFolder` runs in a console window of its own, as the
 /// completion messages assume: always on Windows; elsewhere only a Windows program run through
