@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -127,10 +128,12 @@ int main(int argc, char** argv) {
       phases.Mark("fonts");
       kestrova::qt::SetUpApplication();
       phases.Mark("set-up");
+      // Started in the data folder, as the program is without --data-dir.
+      const std::filesystem::path dataFolder = std::filesystem::current_path();
       const std::optional<kestrova::window::Finish> unfinished =
-          kestrova::qt::FinishUnfinishedWork();
+          kestrova::qt::FinishUnfinishedWork(dataFolder);
       phases.Mark("recovered");
-      const auto form1 = kestrova::qt::CreateProgramWindows();
+      const auto form1 = kestrova::qt::CreateProgramWindows(dataFolder);
       phases.Mark("windows");
       fonts->Wait();
       form1->installEventFilter(&firstFrame);

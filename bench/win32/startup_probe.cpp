@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "Unit1.h"
@@ -12,11 +13,13 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   kestrova::win32::SetUpProgram();
-  if (const std::optional<int> end = kestrova::win32::EnterDataFolder(GetCommandLineW()))
+  std::filesystem::path dataFolder;
+  if (const std::optional<int> end =
+          kestrova::win32::SettleDataFolder(GetCommandLineW(), &dataFolder))
     return *end;
   const std::optional<kestrova::window::Finish> unfinished =
-      kestrova::win32::FinishUnfinishedWork();
-  const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows();
+      kestrova::win32::FinishUnfinishedWork(dataFolder);
+  const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows(dataFolder);
   if (!windows.form1->hwnd())
     return 1;
   windows.form1->Show();

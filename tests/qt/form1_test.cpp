@@ -299,8 +299,9 @@ void Form1Test::unloadablePreviewShowsTheErrorAndKeepsThePicture() {
   } else {
     fs::remove(screens / "noball.bmp");
     TypeInto(form.listaboots, "x");
-    const QString path = QString::fromStdString((screens / "noball.bmp").string());
-    expected = QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(path);
+    // The path from "." in the data folder, wherever that lies.
+    expected = QStringLiteral(
+        "Cannot open file \"./Qubrin/screens/noball.bmp\". No such file or directory.");
   }
   QTRY_VERIFY_WITH_TIMEOUT(!closer.seen().isEmpty(), kEventWait);
   const auto& box = closer.seen().front();

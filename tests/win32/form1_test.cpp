@@ -551,8 +551,8 @@ TEST_F(Form1Test, AnUnloadablePreviewShowsTheErrorAndKeepsThePicture) {
     } else {
       fs::remove(screens / "noball.bmp");
       Paste(form.listaboots, "x");
-      expected = "Cannot open file \"" +
-                 fs::path(screens / "noball.bmp").make_preferred().string() + "\". " +
+      // The path from "." in the data folder, wherever that lies.
+      expected = "Cannot open file \".\\Qubrin\\screens\\noball.bmp\". " +
                  kestrova::win32::SystemErrorText(ERROR_FILE_NOT_FOUND) + ".";
     }
     ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }));

@@ -1,12 +1,13 @@
 // The window program's start: its command line, the rule by which a folder holds no game data
 // (then the program asks for the data folder), the sentences for a data folder that cannot be
-// entered, and the start-ups that end before any window is made. The start-ups that enter a
-// folder change the current folder, so they are tested with the programs themselves
-// (tests/qt/start_test.cpp, tests/win32/start_test.cpp).
+// entered, the start-ups that end before any window is made and the data folder that the others
+// open the windows on. None of them changes the current folder. The programs themselves are
+// started in tests/qt/start_test.cpp and tests/win32/start_test.cpp.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -212,6 +213,66 @@ TEST(StartFolderTest, ACommandLineThatMayNeedAWindowEndsNothingBeforeTheDisplay)
     EXPECT_FALSE(EndFromArguments(arguments).has_value());
     EXPECT_EQ(fs::current_path(), before) << "no folder is entered before the display";
   }
+}
+
+TEST(StartFolderTest, AStartThatOpensTheWindowsGivesTheDataFolderAndEntersNone) {
+  TempFolder data;
+  TempFolder chosen;
+  const fs::path before = fs::current_path();
+  const bool noGameHere = HoldsNoGameData(before);
+  const struct {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool asks;
+    fs::path folder;
+  } cases[] = {
+      {"a folder", {"--data-dir", Utf8FromPath(data.path())}, false, data.path()},
+      {"a folder after =", {"--data-dir=" + Utf8FromPath(data.path())}, false, data.path()},
+      {"the current folder by a relative name", {"--data-dir", "."}, false, before},
+      // The current folder, unless it holds no game data (as where the tests run).
+      {"no arguments", {}, noGameHere, noGameHere ? chosen.path() : before},
+      {"auto", {"--data-dir", "auto"}, true, chosen.path()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool asked = false;
+    const StartOutcome start = StartInDataFolder(c.arguments, [&] {
+      asked = true;
+      return ChosenFolder{chosen.path(), "", ""};
+    });
+    EXPECT_TRUE(start.openWindows) << start.text;
+    EXPECT_EQ(asked, c.asks);
+    EXPECT_EQ(start.chosen, c.asks);
+    EXPECT_TRUE(start.dataFolder.is_absolute()) << start.dataFolder;
+    std::error_code error;
+    EXPECT_TRUE(fs::equivalent(start.dataFolder, c.folder, error)) << start.dataFolder;
+    EXPECT_EQ(fs::current_path(), before);
+  }
+}
+
+TEST(StartFolderTest, AFolderThatNoNameCanBeLookedUpInCannotBeEntered) {
+  TempFolder root;
+  const fs::path closed = root / "FIFA 2005";
+  testing::WriteFile(closed / "fifaFS.exe", "a program\n");
+  fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_write);
+  if (std::ifstream(closed / "fifaFS.exe")) {
+    fs::permissions(closed, fs::perms::owner_all);
+    GTEST_SKIP() << "the rights of folders do not hold for this user (root, or Windows)";
+  }
+  const fs::path before = fs::current_path();
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--data-dir", Utf8FromPath(closed)}, {"--data-dir", "auto"}}) {
+    SCOPED_TRACE(arguments.back());
+    const StartOutcome start = StartInDataFolder(arguments, [&] {
+      return ChosenFolder{closed, "", ""};
+    });
+    EXPECT_FALSE(start.openWindows);
+    EXPECT_EQ(start.exitCode, kStartUsageError);
+    EXPECT_EQ(start.text, "kestrova: the data folder " + Quoted(closed) +
+                              " cannot be entered: Permission denied.");
+    EXPECT_EQ(fs::current_path(), before);
+  }
+  fs::permissions(closed, fs::perms::owner_all);
 }
 
 }  // namespace

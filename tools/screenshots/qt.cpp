@@ -87,34 +87,11 @@ bool FramedAndActive(QWidget* window) {
   return true;
 }
 
-// Makes a folder the current one, as the program makes the data folder its current folder before
-// its windows are made; the folder that was current before is current again at the end.
-class CurrentFolder {
- public:
-  explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path(error_)) {
-    if (!error_)
-      fs::current_path(folder, error_);
-  }
-  ~CurrentFolder() {
-    std::error_code ignored;
-    if (!previous_.empty())
-      fs::current_path(previous_, ignored);
-  }
-  CurrentFolder(const CurrentFolder&) = delete;
-  CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-  const std::error_code& error() const { return error_; }
-
- private:
-  std::error_code error_;
-  fs::path previous_;
-};
-
-// Works the program's windows (made on the current folder, which holds the demo data) and writes
-// the screenshots into `out`. Empty when all were written, otherwise the sentence that says what
+// Works the program's windows (made on `data`, which holds the demo data) and writes the
+// screenshots into `out`. Empty when all were written, otherwise the sentence that says what
 // could not be done.
-std::string TakeScreenshots(const fs::path& out) {
-  const std::unique_ptr<TForm1> program = kestrova::qt::CreateProgramWindows();
+std::string TakeScreenshots(const fs::path& data, const fs::path& out) {
+  const std::unique_ptr<TForm1> program = kestrova::qt::CreateProgramWindows(data);
   TForm1& form = *program;
   auto* about = form.findChild<TForm2*>();
   auto* job = form.findChild<kestrova::qt::InstallJob*>();
@@ -271,11 +248,7 @@ int main(int argc, char** argv) {
   if (!kestrova::demo::LayOutDemoFolder(data, options, &failure))
     return Failed(failure);
 
-  const CurrentFolder inData(data);
-  if (inData.error())
-    return Failed("cannot make " + data.string() +
-                  " the current folder: " + inData.error().message() + ".");
-  if (const std::string failed = TakeScreenshots(out); !failed.empty())
+  if (const std::string failed = TakeScreenshots(data, out); !failed.empty())
     return Failed(failed);
   return 0;
 }

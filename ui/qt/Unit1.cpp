@@ -243,7 +243,8 @@ void TForm1::FormActivate() {
 
 void TForm1::listabootsChange() {
   const std::filesystem::path file = rules_.PreviewFile(ToUtf8(listaboots->currentText()));
-  LoadedPicture picture = LoadPictureFile(FromUtf8(Utf8FromPath(file)));
+  LoadedPicture picture = LoadPictureFile(FromUtf8(Utf8FromPath(file)),
+                                          FromUtf8(Utf8FromPath(rules_.PreviewShownAs(file))));
   if (!picture.error.isEmpty()) {
     if (rules_.PreviewFailed(file))
       ShowErrorBox(this, picture.error);

@@ -30,9 +30,9 @@ class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
-  /// The main window working on the game's data folder `dataFolder` (the current folder for the
-  /// program; tests give a temporary one). `BallId` starts as "5".
-  explicit TForm1(std::filesystem::path dataFolder = ".", QWidget* parent = nullptr);
+  /// The main window working on the game's data folder `dataFolder` (the program's start
+  /// settles on it; tests give a temporary one). `BallId` starts as "5".
+  explicit TForm1(std::filesystem::path dataFolder, QWidget* parent = nullptr);
   ~TForm1() override;
 
   /// The window that the About button shows; not owned. May be null (the button then does

@@ -1,9 +1,11 @@
-// kestrova: the window program. It works on the game's data folder, which it makes the current
-// folder before any window is made: the one that `--data-dir DIR` names, or else the current
-// folder, or, when that holds no game data, the one that the user chooses. What the command line
-// alone decides is done before a display is opened.
+// kestrova: the window program. It works on the game's data folder, settled on before any window
+// is made: the one that `--data-dir DIR` names, or else the current folder, or, when that holds
+// no game data, the one that the user chooses. What the command line alone decides is done before
+// a display is opened.
 
 #include <QApplication>
+
+#include <filesystem>
 
 #include "Unit1.h"
 #include "program.h"
@@ -16,12 +18,14 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   fonts.FillDatabase();  // while the windows are made
   kestrova::qt::SetUpApplication();
-  if (const std::optional<int> end = kestrova::qt::EnterDataFolder(argc, argv)) {
+  std::filesystem::path dataFolder;
+  if (const std::optional<int> end = kestrova::qt::SettleDataFolder(argc, argv, &dataFolder)) {
     fonts.Wait();
     return *end;
   }
-  const std::optional<kestrova::window::Finish> unfinished = kestrova::qt::FinishUnfinishedWork();
-  const auto form1 = kestrova::qt::CreateProgramWindows();
+  const std::optional<kestrova::window::Finish> unfinished =
+      kestrova::qt::FinishUnfinishedWork(dataFolder);
+  const auto form1 = kestrova::qt::CreateProgramWindows(dataFolder);
   fonts.Wait();
   form1->show();
   if (unfinished)

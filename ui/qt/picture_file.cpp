@@ -12,8 +12,8 @@
 
 namespace kestrova::qt {
 
-LoadedPicture LoadPictureFile(const QString& path) {
-  const std::string shown = ToUtf8(QDir::toNativeSeparators(path));
+LoadedPicture LoadPictureFile(const QString& path, const QString& shownAs) {
+  const std::string shown = ToUtf8(QDir::toNativeSeparators(shownAs));
   QFile file(path);
   const bool isFolder = QFileInfo(path).isDir();
   if (isFolder || !file.open(QIODevice::ReadOnly))

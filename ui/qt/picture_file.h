@@ -18,9 +18,9 @@ struct LoadedPicture {
 };
 
 /// Reads the picture in the file `path` (its format found from its content). A file that cannot
-/// be opened gives 'Cannot open file "<path>". <reason>'; one whose content is not a picture
+/// be opened gives 'Cannot open file "<shownAs>". <reason>'; one whose content is not a picture
 /// gives "Bitmap image is not valid". Neither error ends with a full stop.
-LoadedPicture LoadPictureFile(const QString& path);
+LoadedPicture LoadPictureFile(const QString& path, const QString& shownAs);
 
 /// Starts decoding the pictures in `paths` (files or resources) on a thread of its own, so that
 /// the window thread can go on meanwhile; get() gives the images in the same order, a null one

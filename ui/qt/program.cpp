@@ -222,24 +222,25 @@ void SetUpApplication() {
   QApplication::setApplicationName(FromUtf8(window::kApplicationTitle));
 }
 
-std::optional<int> EnterDataFolder(int argc, char** argv) {
+std::optional<int> SettleDataFolder(int argc, char** argv, std::filesystem::path* dataFolder) {
   // The arguments as the system gave them: Qt has taken its own out of argv.
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i)
     arguments.emplace_back(argv[i]);
   const window::StartOutcome start = window::StartInDataFolder(arguments, ChooseWithIcon);
   if (start.openWindows) {
+    *dataFolder = start.dataFolder;
     StartNote() = start.statusLine;
     return std::nullopt;
   }
   return ShowEnd(start);
 }
 
-std::unique_ptr<TForm1> CreateProgramWindows() {
+std::unique_ptr<TForm1> CreateProgramWindows(const std::filesystem::path& dataFolder) {
   // The icon is decoded while the windows are made.
   std::future<QList<QImage>> icon = DecodeAhead(IconFiles());
   UseFormFontThroughout();
-  auto form1 = std::make_unique<TForm1>();
+  auto form1 = std::make_unique<TForm1>(dataFolder);
   // A child of the main window, so that it stays in front of it and goes with it.
   auto* form2 = new TForm2(form1.get());
   form1->setAboutWindow(form2);
@@ -249,8 +250,8 @@ std::unique_ptr<TForm1> CreateProgramWindows() {
   return form1;
 }
 
-std::optional<window::Finish> FinishUnfinishedWork() {
-  return window::RecoverAtStartUp(".");
+std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder) {
+  return window::RecoverAtStartUp(dataFolder);
 }
 
 void ShowUnfinishedWorkFailure(QWidget* window, const window::Finish& failed) {

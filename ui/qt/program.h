@@ -1,9 +1,10 @@
 #pragma once
 
 // The program as its entry sets it up: the fonts made ready ahead, the application's name, the
-// data folder made the current folder (from the command line or a folder chooser), the main
-// window on it with its hidden About window, the program's icon.
+// data folder (from the command line, the current folder or a folder chooser), the main window
+// on it with its hidden About window, the program's icon.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -55,22 +56,22 @@ std::optional<int> EndBeforeDisplay(int argc, char** argv);
 void SetUpApplication();
 
 /// The start before the windows are made (window::StartInDataFolder): reads the arguments that
-/// Qt left of `argv` (`argc` of them, the program's name first) and makes the data folder the
-/// current folder, asking for it with a folder chooser when there are none and the current
-/// folder holds no game data. Gives the code to end the program with, once the usage is on
-/// standard output, or a sentence on standard error (and, for a chosen folder, in a message
-/// box), or the chooser was cancelled; nothing when the windows are to be made. Call once the
-/// application has its name.
-std::optional<int> EnterDataFolder(int argc, char** argv);
+/// Qt left of `argv` (`argc` of them, the program's name first) and settles on the data folder,
+/// asking for it with a folder chooser when there are none and the current folder holds no game
+/// data. Gives the code to end the program with, once the usage is on standard output, or a
+/// sentence on standard error (and, for a chosen folder, in a message box), or the chooser was
+/// cancelled; nothing when the windows are to be made on `*dataFolder`, which it then holds.
+/// Call once the application has its name.
+std::optional<int> SettleDataFolder(int argc, char** argv, std::filesystem::path* dataFolder);
 
-/// The main window on the current folder, with `BallId` "5" and the About window created hidden
-/// beside it (destroyed with it); the application has the program's icon by then. Not shown yet.
-std::unique_ptr<TForm1> CreateProgramWindows();
+/// The main window on `dataFolder`, with `BallId` "5" and the About window created hidden beside
+/// it (destroyed with it); the application has the program's icon by then. Not shown yet.
+std::unique_ptr<TForm1> CreateProgramWindows(const std::filesystem::path& dataFolder);
 
-/// Puts back what an import or restore that was killed left half done in the data folder. Called
+/// Puts back what an import or restore that was killed left half done in `dataFolder`. Called
 /// before the windows are made, so that they show the files as they are after it, and before the
 /// user can start anything. When that failed, the message to show once the main window is up.
-std::optional<window::Finish> FinishUnfinishedWork();
+std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder);
 
 /// Shows what FinishUnfinishedWork() returned in a message box over `window`.
 void ShowUnfinishedWorkFailure(QWidget* window, const window::Finish& failed);

@@ -149,7 +149,7 @@ void TForm1::FormActivate() {
 
 void TForm1::listabootsChange() {
   const std::filesystem::path file = rules_.PreviewFile(WindowTextOf(listaboots));
-  LoadedBitmap picture = LoadBitmapFile(file);
+  LoadedBitmap picture = LoadBitmapFile(file, rules_.PreviewShownAs(file));
   if (!picture.bitmap) {
     if (rules_.PreviewFailed(file))
       ShowErrorBox(hwnd(), picture.error);

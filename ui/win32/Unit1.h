@@ -26,9 +26,9 @@ class TForm2;
 
 class TForm1 : public FormWindow {
  public:
-  /// The main window working on the game's data folder `dataFolder` (the current folder for the
-  /// program; tests give a temporary one), created hidden. `BallId` starts as "5".
-  explicit TForm1(std::filesystem::path dataFolder = ".");
+  /// The main window working on the game's data folder `dataFolder` (the program's start
+  /// settles on it; tests give a temporary one), created hidden. `BallId` starts as "5".
+  explicit TForm1(std::filesystem::path dataFolder);
   /// Waits for running work to end; destroying the window this way does not end the program.
   ~TForm1() override;
 

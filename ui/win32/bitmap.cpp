@@ -48,8 +48,8 @@ SIZE BitmapSize(HBITMAP bitmap) {
   return {info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
 }
 
-LoadedBitmap LoadBitmapFile(const fs::path& file) {
-  const std::string shown = Utf8FromPath(fs::path(file).make_preferred());
+LoadedBitmap LoadBitmapFile(const fs::path& file, const fs::path& shownAs) {
+  const std::string shown = Utf8FromPath(fs::path(shownAs).make_preferred());
   std::error_code error;
   if (fs::is_directory(file, error))
     return {{}, window::PreviewError(shown, true, std::nullopt)};

@@ -41,9 +41,10 @@ struct LoadedBitmap {
 };
 
 /// Loads the Windows bitmap `file` through the system (LoadImage). A file that cannot be opened
-/// gives 'Cannot open file "<path>". <the system's reason>', a folder the same with "It is a
+/// gives 'Cannot open file "<shownAs>". <the system's reason>', a folder the same with "It is a
 /// folder"; a file that is no bitmap gives "Bitmap image is not valid".
-LoadedBitmap LoadBitmapFile(const std::filesystem::path& file);
+LoadedBitmap LoadBitmapFile(const std::filesystem::path& file,
+                            const std::filesystem::path& shownAs);
 
 /// The picture (PNG or JPEG) stored in the program's
 /// resources under `id` as RCDATA; null when it is missing or cannot be decoded.

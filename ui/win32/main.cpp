@@ -1,10 +1,11 @@
-// kestrova.exe: the window program. It works on the game's data folder, which it makes the
-// current folder before any window is made: the one that `--data-dir DIR` names, or else the
-// current folder, or, when that holds no game data, the one that the user picks.
+// kestrova.exe: the window program. It works on the game's data folder, settled on before any
+// window is made: the one that `--data-dir DIR` names, or else the current folder, or, when that
+// holds no game data, the one that the user picks.
 
 #include <windows.h>
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "Unit1.h"
@@ -14,11 +15,14 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
     kestrova::win32::SetUpProgram();
-    if (const std::optional<int> end = kestrova::win32::EnterDataFolder(GetCommandLineW()))
+    std::filesystem::path dataFolder;
+    if (const std::optional<int> end =
+            kestrova::win32::SettleDataFolder(GetCommandLineW(), &dataFolder))
       return *end;
     const std::optional<kestrova::window::Finish> unfinished =
-        kestrova::win32::FinishUnfinishedWork();
-    const kestrova::win32::ProgramWindows windows = kestrova::win32::CreateProgramWindows();
+        kestrova::win32::FinishUnfinishedWork(dataFolder);
+    const kestrova::win32::ProgramWindows windows =
+        kestrova::win32::CreateProgramWindows(dataFolder);
     if (!windows.form1->hwnd())
       return 1;
     windows.form1->Show();

@@ -167,7 +167,7 @@ void SetUpProgram() {
   InitCommonControlsEx(&controls);
 }
 
-std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
+std::optional<int> SettleDataFolder(const wchar_t* commandLine, std::filesystem::path* dataFolder) {
   window::StartOutcome start;
   int count = 0;
   wchar_t** words = HasArguments(commandLine) ? CommandLineToArgvW(commandLine, &count) : nullptr;
@@ -186,6 +186,7 @@ std::optional<int> EnterDataFolder(const wchar_t* commandLine) {
   if (start.text.empty())
     start = window::StartInDataFolder(arguments, ChooseDataFolder);
   if (start.openWindows) {
+    *dataFolder = start.dataFolder;
     StartNote() = start.statusLine;
     return std::nullopt;
   }

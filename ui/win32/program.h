@@ -1,8 +1,8 @@
 #pragma once
 
-// The program as its entry sets it up: the common controls, the data folder made the current
-// folder (from the command line or a folder chooser), the main window on it with its hidden
-// About window, and the message loop that gives both windows a dialog's keyboard.
+// The program as its entry sets it up: the common controls, the data folder (from the command
+// line, the current folder or a folder chooser), the main window on it with its hidden About
+// window, and the message loop that gives both windows a dialog's keyboard.
 
 #include <windows.h>
 
@@ -22,13 +22,13 @@ class TForm2;
 void SetUpProgram();
 
 /// The start before the windows are made (window::StartInDataFolder): reads the program's command
-/// line (`commandLine`, as GetCommandLineW gives it, the program's name first) and makes the
-/// data folder the current folder, asking for it with the folder picker when there are no
-/// arguments and the current folder holds no game data. Gives the code to end the program with,
-/// once the usage or a sentence has been shown in a message box (and written to the standard
-/// output or error, if the program has them), or the picker was cancelled; nothing when the
-/// windows are to be made. Call after SetUpProgram.
-std::optional<int> EnterDataFolder(const wchar_t* commandLine);
+/// line (`commandLine`, as GetCommandLineW gives it, the program's name first) and settles on
+/// the data folder, asking for it with the folder picker when there are no arguments and the
+/// current folder holds no game data. Gives the code to end the program with, once the usage or
+/// a sentence has been shown in a message box (and written to the standard output or error, if
+/// the program has them), or the picker was cancelled; nothing when the windows are to be made
+/// on `*dataFolder`, which it then holds. Call after SetUpProgram.
+std::optional<int> SettleDataFolder(const wchar_t* commandLine, std::filesystem::path* dataFolder);
 
 struct ProgramWindows {
   ProgramWindows();
@@ -42,12 +42,12 @@ struct ProgramWindows {
 
 /// The main window on `dataFolder` with `BallId` "5", and the About window created hidden and
 /// owned by it. Neither is shown yet.
-ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder = ".");
+ProgramWindows CreateProgramWindows(const std::filesystem::path& dataFolder);
 
 /// Puts back what an import or restore that was killed left half done in `dataFolder`. Called
 /// before the windows are made, so that they show the files as they are after it, and before the
 /// user can start anything. When that failed, the message to show once the main window is up.
-std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder = ".");
+std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& dataFolder);
 
 /// Shows what FinishUnfinishedWork() returned in a message box over `window`.
 void ShowUnfinishedWorkFailure(HWND window, const window::Finish& failed);

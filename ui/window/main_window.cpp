@@ -157,6 +157,11 @@ fs::path MainWindowRules::PreviewFile(std::string_view ballText) const {
   return PreviewFileFor(dataFolder_, ballText);
 }
 
+fs::path MainWindowRules::PreviewShownAs(const fs::path& file) const {
+  const fs::path relative = file.lexically_relative(dataFolder_);
+  return relative.empty() ? file : fs::path(".") / relative;
+}
+
 MainWindowRules::FileState MainWindowRules::StateOf(const fs::path& file) {
   FileState state;
   std::error_code error;

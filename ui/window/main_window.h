@@ -132,6 +132,9 @@ class MainWindowRules {
 
   /// The picture that previews `ballText`.
   std::filesystem::path PreviewFile(std::string_view ballText) const;
+  /// How the preview's error names `file` (a PreviewFile): from "." in the data folder, as in
+  /// "./Qubrin/screens/noball.bmp", wherever the data folder lies.
+  std::filesystem::path PreviewShownAs(const std::filesystem::path& file) const;
   /// The preview file `file` could not be loaded: true when its error box should be shown,
   /// which is once for each state of the file (missing, or its size and time), not at each
   /// keystroke.

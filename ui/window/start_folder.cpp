@@ -4,6 +4,7 @@
 
 #include "command_line.h"
 #include "data_folder.h"
+#include "folder_entry.h"
 #include "layout.h"
 #include "runner.h"
 #include "text.h"
@@ -28,16 +29,25 @@ StartOutcome Ended(int exitCode, std::string text = {}) {
   return outcome;
 }
 
-// Makes `folder` the current folder; the sentence naming it when it cannot be.
-std::optional<std::string> Enter(const fs::path& folder) {
+// The sentence naming `folder` when the windows cannot work in it: it cannot be the data folder,
+// or the system lets no names be looked up in it.
+std::optional<std::string> CannotWorkIn(const fs::path& folder) {
   if (std::optional<std::string> problem = DataFolderProblem(folder))
     return problem;
-  std::error_code error;
-  fs::current_path(folder, error);
-  if (error)
+  if (const std::error_code error = EnterError(folder))
     return "kestrova: the data folder " + Quoted(folder) +
            " cannot be entered: " + ReasonOf(error) + ".";
   return std::nullopt;
+}
+
+// The data folder as the windows hold it: `folder` made absolute, the current folder without
+// one; as given when the current folder cannot be known.
+fs::path Absolute(const std::optional<fs::path>& folder) {
+  std::error_code error;
+  fs::path absolute = folder ? fs::absolute(*folder, error) : fs::current_path(error);
+  if (error)
+    return folder.value_or(fs::path("."));
+  return absolute;
 }
 
 }  // namespace
@@ -153,13 +163,14 @@ StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
 
   outcome.chosen = chosen;
   if (folder) {
-    if (std::optional<std::string> problem = Enter(*folder)) {
+    if (std::optional<std::string> problem = CannotWorkIn(*folder)) {
       outcome.exitCode = kStartUsageError;
       outcome.text = std::move(*problem);
       return outcome;
     }
   }
   outcome.openWindows = true;
+  outcome.dataFolder = Absolute(folder);
   return outcome;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 // Where the window program starts: its command line (`--data-dir DIR`, `--help`, `--version`),
-// the rule by
-// which the current folder holds no game data (then the user is asked for the data folder), and
-// the start-up that makes the data folder the current folder before any window is made. The
-// front ends give the folder chooser and show what the start-up ends with.
+// the rule by which the current folder holds no game data (then the user is asked for the data
+// folder), and the start-up that settles on the data folder before any window is made. The
+// front ends give the folder chooser, show what the start-up ends with and open the windows on
+// its folder; the process's current folder is never changed.
 
 #include <filesystem>
 #include <functional>
@@ -70,12 +70,13 @@ struct ChosenFolder {
 
 /// How the start-up ends.
 struct StartOutcome {
-  bool openWindows = false;  // the current folder is the data folder: make the windows
-  int exitCode = 0;          // otherwise: end the program with this code...
-  std::string text;          // ...after showing this (empty: show nothing)
-  bool isUsage = false;      // `text` is what --help or --version asked for, not a failure
-  bool chosen = false;       // the folder came from the chooser
-  std::string statusLine;    // the chooser's status line for the main window, if any
+  bool openWindows = false;          // make the windows on `dataFolder`
+  std::filesystem::path dataFolder;  // openWindows: the data folder, absolute
+  int exitCode = 0;                  // otherwise: end the program with this code...
+  std::string text;                  // ...after showing this (empty: show nothing)
+  bool isUsage = false;              // `text` is what --help or --version asked for, not a failure
+  bool chosen = false;               // the folder came from the chooser
+  std::string statusLine;            // the chooser's status line for the main window, if any
 };
 
 enum class StandardStream { Output, Error };
@@ -98,13 +99,14 @@ std::optional<EndText> EndTextOf(const StartOutcome& end);
 std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments);
 
 /// The program's start before any window is made. It reads `arguments` (ReadStartArguments) and
-/// makes the data folder the current folder: the one --data-dir names; without arguments the
-/// current folder as it is, unless it holds no game data (HoldsNoGameData), when `choose` is
-/// called and the folder chosen is entered as a --data-dir one; `--data-dir auto` calls it too.
-/// The chooser looks for the game first (game_look.h). It ends the program with 0
-/// after --help, --version or a cancelled chooser, with kStartUsageError and a sentence for a
-/// command line that it does not take or a folder that cannot be entered, and with 1 and the
-/// chooser's sentence when the chooser could not be shown. Nothing is stored between runs.
+/// settles on the data folder: the one --data-dir names; without arguments the current folder,
+/// unless it holds no game data (HoldsNoGameData), when `choose` is called and the folder chosen
+/// is taken as a --data-dir one; `--data-dir auto` calls it too. The chooser looks for the game
+/// first (game_look.h). It ends the program with 0 after --help, --version or a cancelled
+/// chooser, with kStartUsageError and a sentence for a command line that it does not take or a
+/// folder that cannot be entered (the system lets no names be looked up in it), and with 1 and
+/// the chooser's sentence when the chooser could not be shown. Changes no folder; nothing is
+/// stored between runs.
 StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
                                const std::function<ChosenFolder()>& choose);
 
