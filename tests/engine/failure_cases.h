@@ -31,6 +31,13 @@ inline const Waits kShortWaits{std::chrono::milliseconds(0), std::chrono::millis
 inline const std::string kFshTool = "fshtoolVM.exe";
 inline const std::string kArchiveTool = "fifaFS.exe";
 
+/// The FSH tool (shell code) that fills the disk as it ends a repack. The work folder's pictures
+/// stay linked under 'held', so that emptying it frees no room.
+inline constexpr std::string_view kFillsTheDiskAsTheRepackEnds =
+    "./kestrova-real-tool \"$@\" || exit $?\n"
+    "case \"$1\" in *index.fsh) mkdir held && ln velmora/* held/ &&\n"
+    "  cat /dev/zero > filler 2>/dev/null;; esac\nexit 0";
+
 /// The FSH tool that unpacks as the stand-in does but ends a repack with `repack` (shell code).
 std::string RepackEndsWith(std::string_view repack);
 

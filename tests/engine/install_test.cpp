@@ -281,18 +281,15 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
   struct Case {
     const char* script;
     bool ok;
-    std::string importMessage;
   };
   const Case cases[] = {
-      {"exit 2", false,
-       "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe ended "
-       "with code 2; the game has not taken them in."},
+      {"exit 2", false},
       // (The archive tool writes to the program's own output: the test's, which ctest reads to
       // its end.)
-      {"exec sleep 30 >/dev/null 2>&1", true, std::string(kImportCompletionMessage)},
+      {"exec sleep 30 >/dev/null 2>&1", true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.importMessage);
+    SCOPED_TRACE(c.script);
     InstallScriptTool(data_.path(), "fifaFS.exe", c.script);
     WriteFile(data_ / TargetNames("7")[1], "not yet installed");
 
@@ -301,19 +298,17 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
     EXPECT_TRUE(imported.gameFilesChanged);
     EXPECT_EQ(imported.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
     EXPECT_EQ(imported.tool, c.ok ? "" : kArchiveTool);
-    EXPECT_EQ(imported.message, c.importMessage);
+    if (c.ok) {
+      EXPECT_EQ(imported.message, kImportCompletionMessage);
+    }
     EXPECT_TRUE(Read(TargetNames("7")[0]) == Read(TemplateArchive()));
     EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(ModelSourcePath(PerIdFile::Model58)));
 
     const Outcome restored = Restore("7", kShortWaits);
     EXPECT_EQ(restored.ok, c.ok);
     EXPECT_EQ(restored.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
-    if (!c.ok) {
-      EXPECT_EQ(restored.message.find("The files for ball ID 7 were put back, but the archive "
-                                      "tool failed: fifaFS.exe "),
-                0u)
-          << restored.message;
-    }
+    EXPECT_TRUE(restored.gameFilesChanged);
+    EXPECT_EQ(restored.tool, c.ok ? "" : kArchiveTool);
     EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(BackupNames("7")[1]));
   }
 }
@@ -326,21 +321,14 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
     GTEST_SKIP() << disk.whyNot();
   const fs::path data = disk.path();
   ASSERT_NO_FATAL_FAILURE(LayOutDemo(data));
-  // The work folder's pictures stay linked under 'held', so that emptying it frees no room.
-  InstallScriptTool(data, "fshtoolVM.exe",
-                    "./kestrova-real-tool \"$@\" || exit $?\n"
-                    "case \"$1\" in *index.fsh) mkdir held && ln velmora/* held/ &&\n"
-                    "  cat /dev/zero > filler 2>/dev/null;; esac\nexit 0");
+  InstallScriptTool(data, "fshtoolVM.exe", testing::kFillsTheDiskAsTheRepackEnds);
   const Snapshot before = Take(data);
 
   const Outcome outcome = ImportOf(data, "aurora", "7");
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(InData(outcome, data), TargetNames("7")[0]);
   EXPECT_FALSE(outcome.gameFilesChanged);
-  EXPECT_TRUE(outcome.message.starts_with("Could not write a copy of ")) << outcome.message;
-  EXPECT_TRUE(outcome.message.ends_with(": No space left on device; no game file was changed."))
-      << outcome.message;
-  EXPECT_EQ(outcome.message.find(data.string()), std::string::npos) << outcome.message;
   ASSERT_TRUE(fs::remove(data / "filler"));
   ASSERT_GT(fs::remove_all(data / "held"), 0u);
   const std::set<std::string> changed = ChangedNames(before, Take(data));
@@ -380,10 +368,6 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, FailureKind::File);
   EXPECT_EQ(InData(outcome, data_.path()), target);
-  // The reason is the system's own.
-  EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
-              outcome.message.ends_with("; no game file was changed."))
-      << outcome.message;
   std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   // Windows deletes no name of a file that another program holds unshared, so the link that kept
   // the held file's content aside stays until the next run removes it (as it does below).
@@ -434,7 +418,6 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.gameFilesChanged);
     EXPECT_EQ(outcome.failure, FailureKind::Busy);
-    EXPECT_EQ(outcome.message, kBusyMessage);
   }
   EXPECT_EQ(FolderLock(data_.path()).state(), FolderLock::State::Busy);
   const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
@@ -618,13 +601,6 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
       EXPECT_FALSE(outcome.ok);
       EXPECT_EQ(outcome.failure, FailureKind::Refused);
       EXPECT_EQ(InData(outcome, data), ".kestrova-journal");
-      EXPECT_TRUE(
-          outcome.message.starts_with("The journal '.kestrova-journal' of an import or "
-                                      "restore that did not finish is damaged ("))
-          << outcome.message;
-      EXPECT_TRUE(outcome.message.ends_with(
-          "delete it and restore the ball ID it names; no game file was changed."))
-          << outcome.message;
     }
     const std::set<std::string> changed = ChangedNames(before, Take(data));
     EXPECT_TRUE(changed.empty()) << ListNames(changed);
@@ -666,10 +642,6 @@ TEST_F(ScriptToolTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
   EXPECT_EQ(outcome.failure, FailureKind::Tool);
   EXPECT_EQ(InData(outcome, data_.path()), "velmora.fsh");
   EXPECT_EQ(outcome.tool, kFshTool);
-  EXPECT_NE(outcome.message.find("the template as it was is kept in '.kestrova-template.kept': "
-                                 "rename it to 'velmora.fsh' by hand"),
-            std::string::npos)
-      << outcome.message;
   EXPECT_TRUE(Read(".kestrova-template.kept") == good);
 }
 

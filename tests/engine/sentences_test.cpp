@@ -15,7 +15,9 @@
 #include "folder_lock.h"
 #include "install.h"
 #include "layout.h"
+#include "locked_file.h"
 #include "script_tool.h"
+#include "small_disk.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -182,6 +184,103 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseSentence, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// The sentences of failures that need a folder of their own, each from the demo data folder.
+class FolderSentences : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::LayOutDemo(data_.path()); }
+  Outcome Restore(std::string_view id) { return RestoreBall(data_.path(), id, {kWaits, {}}); }
+  TempFolder data_;
+};
+
+TEST_F(FolderSentences, AnotherRunHoldsTheDataFolder) {
+  const FolderLock held(data_.path());
+  ASSERT_EQ(held.state(), FolderLock::State::Held) << held.problem();
+  const std::string busy =
+      "Another import or restore is running in this data folder; no game file was changed.";
+  EXPECT_EQ(kBusyMessage, busy);
+  EXPECT_EQ(ImportOf(data_.path(), "aurora", "7").message, busy);
+  EXPECT_EQ(Restore("7").message, busy);
+  const std::string addBusy =
+      "Another import, restore or addition is running in this data folder; nothing was written.";
+  EXPECT_EQ(kAddBusyMessage, addBusy);
+  EXPECT_EQ(AddBall(data_.path(), data_ / "Qubrin/Aurora.bmp", "new ball").message, addBusy);
+}
+
+TEST_F(FolderSentences, TheArchiveToolFailsWithTheFilesInPlace) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+  testing::InstallScriptTool(data_.path(), "fifaFS.exe", "exit 2");
+  EXPECT_EQ(ImportOf(data_.path(), "aurora", "7").message,
+            "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe "
+            "ended with code 2; the game has not taken them in.");
+  EXPECT_EQ(Restore("7").message,
+            "The files for ball ID 7 were put back, but the archive tool failed: fifaFS.exe "
+            "ended with code 2; the game has not taken them in.");
+}
+
+TEST_F(FolderSentences, ADamagedJournal) {
+  const struct {
+    const char* journal;
+    std::string wrong;  // what the sentence says is wrong with it
+  } cases[] = {
+      {"kestrova-journal 3\nrun import 7\nrecord installed aurora\n", "it is not a whole journal"},
+      {"kestrova-journal 3\nrun import 7\nrecord installed aurora\n"
+       "file ../outside .kestrova-0000000000000000.tmp -\nend\n",
+       "line 4 names files that are not the run's"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.journal);
+    WriteFile(data_ / ".kestrova-journal", c.journal);
+    const std::string sentence =
+        "The journal '.kestrova-journal' of an import or restore that did not finish is damaged "
+        "(" +
+        c.wrong +
+        "), so its ball's files cannot be put back as they were; delete it and restore the ball "
+        "ID it names; no game file was changed.";
+    EXPECT_EQ(ImportOf(data_.path(), "aurora", "7").message, sentence);
+    EXPECT_EQ(RecoverUnfinishedWork(data_.path()).message, sentence);
+  }
+}
+
+TEST_F(FolderSentences, TheTemplateCannotBePutBack) {
+  KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
+  testing::InstallScriptTool(
+      data_.path(), "fshtoolVM.exe",
+      testing::RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
+  EXPECT_EQ(ImportOf(data_.path(), "aurora", "7").message,
+            "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/Aurora.bmp': "
+            "fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left could "
+            "not be read: it is a folder; it could not be put back as it was, and the template as "
+            "it was is kept in '.kestrova-template.kept': rename it to 'velmora.fsh' by hand; no "
+            "game file was changed.");
+}
+
+// A disk that runs full while the four files are staged: the first copy cannot be written.
+TEST(FullDiskSentence, NamesTheCopyAndTheSystemsReason) {
+  testing::SmallDisk disk(32 * 1024 * 1024);
+  if (!disk.mounted())
+    GTEST_SKIP() << disk.whyNot();
+  const fs::path data = disk.path();
+  ASSERT_NO_FATAL_FAILURE(testing::LayOutDemo(data));
+  testing::InstallScriptTool(data, "fshtoolVM.exe", testing::kFillsTheDiskAsTheRepackEnds);
+  EXPECT_EQ(ImportOf(data, "aurora", "7").message,
+            "Could not write a copy of 'velmora.fsh' beside " +
+                Quoted(TargetPath(PerIdFile::Texture, "7")) +
+                ": No space left on device; no game file was changed.");
+}
+
+// A game file that the platform keeps from being replaced: the system's own reason follows.
+TEST_F(FolderSentences, AGameFileThatCannotBeReplaced) {
+  const std::string target = Utf8FromPath(TargetPath(PerIdFile::Model58, "7"));
+  testing::LockedFile lock(data_ / target, testing::RenameRefusingLock());
+  if (!lock.locked())
+    GTEST_SKIP() << lock.whyNot();
+  const Outcome outcome = ImportOf(data_.path(), "aurora", "7");
+  lock.Unlock();
+  EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
+              outcome.message.ends_with("; no game file was changed."))
+      << outcome.message;
+}
 
 }  // namespace
 }  // namespace kestrova
