@@ -10,9 +10,7 @@
 #include "test_support.h"
 #include "text.h"
 
-#ifdef _WIN32
-#include "win_error.h"
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -89,20 +87,14 @@ TEST(ReplaceWithCopy, KeepsThePermissionBitsOfTheFileItReplaces) {
 }
 #endif
 
-// The end of the message when the source does not exist.
-#ifdef _WIN32
-const std::string kNoSuchFile = ": " + win::ErrorText(ERROR_FILE_NOT_FOUND) + ".";
-#else
-const std::string kNoSuchFile = ": No such file or directory.";
-#endif
-
-// Each way a copy can fail leaves the target's old content, no temporary file, and a sentence
-// naming the file.
+// Each way a copy can fail leaves the target's old content, no temporary file, and a failure
+// naming the file: the source that could not be read, or the target beside which the copy could
+// not be written.
 struct CopyFault {
   const char* name;
   size_t diskBytes;  // 0: an ordinary folder, else a small disk of that size
   bool (*prepare)(SmallDisk* disk, const fs::path& source);
-  std::string reason;  // how the message ends
+  bool namesTarget;
 };
 
 void PrintTo(const CopyFault& c, std::ostream* os) {
@@ -133,21 +125,18 @@ TEST_P(ReplaceFileFault, KeepsTheOldContent) {
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(NamesIn(folder), before);
-  EXPECT_NE(outcome.message.find(Quoted(source)), std::string::npos) << outcome.message;
-  EXPECT_TRUE(outcome.message.ends_with(c.reason)) << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(outcome.file, c.namesTarget ? target : source);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReplaceFileFault,
     ::testing::Values(
         CopyFault{"SourceMissing", 0,
-                  [](SmallDisk*, const fs::path& source) { return fs::remove(source); },
-                  kNoSuchFile},
-        CopyFault{"DiskFull", 64 * 1024, [](SmallDisk*, const fs::path&) { return true; },
-                  ": No space left on device."},
+                  [](SmallDisk*, const fs::path& source) { return fs::remove(source); }, false},
+        CopyFault{"DiskFull", 64 * 1024, [](SmallDisk*, const fs::path&) { return true; }, true},
         CopyFault{"FolderReadOnly", 64 * 1024,
-                  [](SmallDisk* disk, const fs::path&) { return disk->MakeReadOnly(); },
-                  ": Read-only file system."}),
+                  [](SmallDisk* disk, const fs::path&) { return disk->MakeReadOnly(); }, true}),
     [](const ::testing::TestParamInfo<CopyFault>& info) { return std::string(info.param.name); });
 
 TEST(ReplaceWithCopy, AFolderInTheTargetsPlaceIsLeftAndNamed) {
@@ -156,9 +145,8 @@ TEST(ReplaceWithCopy, AFolderInTheTargetsPlaceIsLeftAndNamed) {
   WriteFile(folder / "target" / "inside", "kept");
   const Outcome outcome = ReplaceWithCopy(folder / "target", folder / "source");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(
-      outcome.message.find("Could not put the new " + Quoted(folder / "target") + " in place"), 0u)
-      << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(outcome.file, folder / "target");
   EXPECT_EQ(ReadFile(folder / "target" / "inside"), "kept");
   EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"source", "target"}));
 }
@@ -243,8 +231,8 @@ TEST(RemoveFile, AMissingFileIsASuccessAndAFolderIsNamed) {
   fs::create_directory(folder / "folder");
   const Outcome outcome = RemoveFile(folder / "folder");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.message.find("Could not delete " + Quoted(folder / "folder") + ": "), 0u)
-      << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(outcome.file, folder / "folder");
   EXPECT_TRUE(FolderExists(folder / "folder"));
 }
 

@@ -86,9 +86,8 @@ TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
   Outcome outcome;
   const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
   EXPECT_FALSE(outcome.ok);
-  EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + Utf8FromPath(target) +
-                                          "' in place: "))
-      << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(outcome.file, target);
   // It waited for the holder, and gave up: the holder never lets go while it runs.
   EXPECT_GE(took, 500ms);
   EXPECT_GT(files_detail::WaitsForHolders(), waits);
@@ -101,8 +100,8 @@ TEST_F(WindowsFilesTest, ASourceHeldForGoodIsNamed) {
   fs::path staged;
   const Outcome outcome = StageCopy(source, target, &staged);
   EXPECT_FALSE(outcome.ok);
-  EXPECT_TRUE(outcome.message.starts_with("Could not read '" + Utf8FromPath(source) + "': "))
-      << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::File);
+  EXPECT_EQ(outcome.file, source);
   EXPECT_TRUE(NothingLeftBehind());
 }
 
@@ -120,8 +119,8 @@ TEST_F(WindowsFilesTest, DeleteWaitsForAHolderAndAMissingFileIsNoError) {
   const UniqueHandle heldForGood = HoldExclusively(source);
   const Outcome refused = RemoveFile(source);
   EXPECT_FALSE(refused.ok);
-  EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(source) + "': "))
-      << refused.message;
+  EXPECT_EQ(refused.failure, FailureKind::File);
+  EXPECT_EQ(refused.file, source);
 }
 
 TEST_F(WindowsFilesTest, AFolderInTheTargetsPlaceFailsAtOnce) {
@@ -225,8 +224,8 @@ TEST_F(WindowsReadOnlyFileTest, AReadOnlyLeftoverIsRemovedButTheGamesFileIsNot) 
 
   const Outcome refused = RemoveFile(target);
   EXPECT_FALSE(refused.ok);
-  EXPECT_TRUE(refused.message.starts_with("Could not delete '" + Utf8FromPath(target) + "': "))
-      << refused.message;
+  EXPECT_EQ(refused.failure, FailureKind::File);
+  EXPECT_EQ(refused.file, target);
   EXPECT_TRUE(IsReadOnly(target));
   EXPECT_EQ(ReadFile(target), "the game's own texture");
 }

@@ -12,6 +12,7 @@
 #include "add_ball.h"
 #include "demo_data_folder.h"
 #include "failure_cases.h"
+#include "files.h"
 #include "folder_lock.h"
 #include "install.h"
 #include "layout.h"
@@ -20,6 +21,10 @@
 #include "small_disk.h"
 #include "test_support.h"
 #include "text.h"
+
+#ifdef _WIN32
+#include "win_error.h"
+#endif
 
 namespace kestrova {
 namespace {
@@ -280,6 +285,63 @@ TEST_F(FolderSentences, AGameFileThatCannotBeReplaced) {
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
               outcome.message.ends_with("; no game file was changed."))
       << outcome.message;
+}
+
+// The file layer's sentences: what could not be done to which file, and the system's reason.
+#ifdef _WIN32
+const std::string kNoSuchFile = win::ErrorText(ERROR_FILE_NOT_FOUND);
+const std::string kNoSuchFolder = win::ErrorText(ERROR_PATH_NOT_FOUND);
+#else
+const std::string kNoSuchFile = "No such file or directory";
+const std::string kNoSuchFolder = "No such file or directory";
+#endif
+
+TEST(FileSentences, ACopyWhoseSourceIsMissing) {
+  TempFolder folder;
+  EXPECT_EQ(ReplaceWithCopy(folder / "target", folder / "missing").message,
+            "Could not read " + Quoted(folder / "missing") + ": " + kNoSuchFile + ".");
+}
+
+TEST(FileSentences, ACopyOnAFullOrAReadOnlyDisk) {
+  testing::SmallDisk disk(64 * 1024);
+  if (!disk.mounted())
+    GTEST_SKIP() << disk.whyNot();
+  TempFolder outside;
+  const fs::path source = outside / "big source";
+  const fs::path target = disk.path() / "target.o";
+  WriteFile(source, std::string(256 * 1024, 'x'));
+  WriteFile(target, "old");
+  EXPECT_EQ(ReplaceWithCopy(target, source).message, "Could not write a copy of " + Quoted(source) +
+                                                         " beside " + Quoted(target) +
+                                                         ": No space left on device.");
+  if (!disk.MakeReadOnly())
+    GTEST_SKIP() << "the disk cannot be made read-only here";
+  EXPECT_EQ(ReplaceWithCopy(target, source).message, "Could not write a copy of " + Quoted(source) +
+                                                         " beside " + Quoted(target) +
+                                                         ": Read-only file system.");
+}
+
+TEST(FileSentences, ContentForAFolderThatIsMissing) {
+  TempFolder folder;
+  fs::path staged;
+  EXPECT_EQ(StageContent("x", folder / "missing" / "file", &staged).message,
+            "Could not write " + Quoted(folder / "missing" / "file") + ": " + kNoSuchFolder + ".");
+}
+
+// The system's reason differs between the platforms.
+TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
+  TempFolder folder;
+  WriteFile(folder / "source", "new");
+  WriteFile(folder / "target" / "inside", "kept");
+  const Outcome renamed = ReplaceWithCopy(folder / "target", folder / "source");
+  EXPECT_TRUE(renamed.message.starts_with("Could not put the new " + Quoted(folder / "target") +
+                                          " in place: ") &&
+              renamed.message.ends_with("."))
+      << renamed.message;
+  const Outcome deleted = RemoveFile(folder / "target");
+  EXPECT_TRUE(deleted.message.starts_with("Could not delete " + Quoted(folder / "target") + ": ") &&
+              deleted.message.ends_with("."))
+      << deleted.message;
 }
 
 }  // namespace
