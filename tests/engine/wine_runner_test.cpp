@@ -124,14 +124,14 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
 
   const Outcome refused = ImportBall(data.path(), "aurora", "7");
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.message, kBusyMessage);
+  EXPECT_EQ(refused.failure, FailureKind::Busy);
   EXPECT_EQ(testing::TakeSnapshot(data.path()), before);
 
   Outcome imported;
   const auto ended = std::chrono::steady_clock::now() + 30s;  // the locker ends within 10 s
   while (std::chrono::steady_clock::now() < ended) {
     imported = ImportBall(data.path(), "aurora", "7");
-    if (imported.message != kBusyMessage)
+    if (imported.failure != FailureKind::Busy)
       break;
     std::this_thread::sleep_for(200ms);
   }
