@@ -1,10 +1,14 @@
-// A Windows command line's words in UTF-8: what is UTF-16 text becomes the same text, and a lone
-// surrogate, which no file name holds, is refused.
+// What both programs read from their command lines alike. A Windows command line's words in
+// UTF-8: what is UTF-16 text becomes the same text, and a lone surrogate, which no file name
+// holds, is refused. The option --data-dir: `--data-dir DIR` or `--data-dir=DIR`, at any word,
+// once.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 
@@ -33,6 +37,59 @@ TEST(StrictUtf8, TakesUtf16TextAndRefusesALoneSurrogate) {
   }
   EXPECT_EQ(NotUnicodeArgument(2, "a folder"),
             "argument 2 is not Unicode text, so it cannot name a folder");
+}
+
+TEST(ReadDataDir, TakesTheOptionInEitherFormOnceAndNothingElse) {
+  using Word = DataDirWord;
+  const struct {
+    std::vector<std::string> words;
+    std::size_t at;                      // the word read
+    std::optional<std::string> earlier;  // the folder of an earlier --data-dir
+    Word word;
+    std::optional<std::string> folder;  // the folder afterwards
+    std::size_t next;                   // where the reading goes on afterwards
+  } cases[] = {
+      {{"--data-dir", "x"}, 0, std::nullopt, Word::Read, "x", 2},
+      {{"--data-dir=x"}, 0, std::nullopt, Word::Read, "x", 1},
+      {{"list", "--data-dir", "x", "7"}, 1, std::nullopt, Word::Read, "x", 3},
+      {{"list", "--data-dir=x", "7"}, 1, std::nullopt, Word::Read, "x", 2},
+      // What follows is the folder, whatever it looks like; only the first "=" separates.
+      {{"--data-dir", "--help"}, 0, std::nullopt, Word::Read, "--help", 2},
+      {{"--data-dir", "--data-dir"}, 0, std::nullopt, Word::Read, "--data-dir", 2},
+      {{"--data-dir=a=b"}, 0, std::nullopt, Word::Read, "a=b", 1},
+      {{"--data-dir", "fifa 2005"}, 0, std::nullopt, Word::Read, "fifa 2005", 2},
+      {{"--data-dir", "auto"}, 0, std::nullopt, Word::Read, "auto", 2},
+      // No folder: the last word, an empty one, or nothing after "=".
+      {{"--data-dir"}, 0, std::nullopt, Word::NoFolder, std::nullopt, 0},
+      {{"list", "--data-dir"}, 1, std::nullopt, Word::NoFolder, std::nullopt, 1},
+      {{"--data-dir", ""}, 0, std::nullopt, Word::NoFolder, std::nullopt, 0},
+      {{"--data-dir="}, 0, std::nullopt, Word::NoFolder, std::nullopt, 0},
+      // A second one, in either form; a second one without a folder lacks the folder first.
+      {{"--data-dir", "y"}, 0, "x", Word::GivenTwice, "x", 0},
+      {{"--data-dir=y"}, 0, "x", Word::GivenTwice, "x", 0},
+      {{"--data-dir"}, 0, "x", Word::NoFolder, "x", 0},
+      // Other words, however close.
+      {{"list"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"--data-dirx"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"--data-dir-x", "y"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"-data-dir", "x"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"--DATA-DIR", "x"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"--data-dir x"}, 0, std::nullopt, Word::Other, std::nullopt, 0},
+      {{"--"}, 0, "x", Word::Other, "x", 0},
+  };
+  for (const auto& c : cases) {
+    std::string line;
+    for (const std::string& word : c.words)
+      line += " [" + word + "]";
+    SCOPED_TRACE(line + " at " + std::to_string(c.at));
+    std::optional<std::string> folder = c.earlier;
+    std::size_t at = c.at;
+    EXPECT_EQ(ReadDataDir(c.words, &at, &folder), c.word);
+    EXPECT_EQ(folder, c.folder);
+    EXPECT_EQ(at, c.next) << "only a read moves on";
+  }
+  EXPECT_EQ(DataDirProblem(Word::NoFolder), "--data-dir needs a folder");
+  EXPECT_EQ(DataDirProblem(Word::GivenTwice), "--data-dir is given twice");
 }
 
 }  // namespace
