@@ -15,13 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "ball_id.h"
+
 namespace kestrova::bench {
 
-inline constexpr std::array<const char*, 15> kIds = {"0", "1", "2",  "3",  "4",  "5",  "6", "7",
-                                                     "8", "9", "10", "11", "12", "13", "14"};
+inline constexpr std::array<BallId, BallId::kCount> kIds = BallId::All();
 
 /// The balls that a state's folder has imported, each with its ID.
-using Imports = std::vector<std::pair<std::string, std::string>>;
+using Imports = std::vector<std::pair<std::string, BallId>>;
 
 /// A ball of the demo pack imported into each of the fifteen IDs.
 Imports EveryIdImported();

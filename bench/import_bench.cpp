@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using kestrova::PerIdFile;
 
 constexpr const char* kBall = "aurora";
-constexpr const char* kId = "7";
+constexpr kestrova::BallId kId = "7";
 
 // `path` quoted for the shell.
 std::string Quoted(const fs::path& path) {

@@ -37,7 +37,7 @@ const BenchFolder* FolderFor(benchmark::State& state) {
   });
 }
 
-fs::path Texture(const BenchFolder& folder, const char* id) {
+fs::path Texture(const BenchFolder& folder, kestrova::BallId id) {
   return kestrova::ResolvePath(folder.path(),
                                kestrova::TargetPath(kestrova::PerIdFile::Texture, id));
 }
@@ -58,7 +58,7 @@ void DecodeTextures(benchmark::State& state, bool keep) {
       const auto first = kestrova::FirstFshPicture(listing);
       kestrova::FshPicture picture = kestrova::DecodeFshPicture(listing, first.value_or(0));
       if (!picture.problem.empty()) {
-        state.SkipWithError(("ID " + std::string(kIds[i]) + ": " + picture.problem).c_str());
+        state.SkipWithError(("ID " + kIds[i].text() + ": " + picture.problem).c_str());
         return;
       }
       pixels += picture.rgba.size() / 4;
@@ -84,7 +84,7 @@ void BM_ReadTheFifteenTextures(benchmark::State& state) {
   if (folder == nullptr)
     return;
   std::vector<std::string> files;
-  for (const char* id : kIds)
+  for (const kestrova::BallId id : kIds)
     files.push_back(Texture(*folder, id).string());
   alignas(4096) static std::array<char, 256 * 1024> buffer;
   for (auto _ : state) {
@@ -110,7 +110,7 @@ void BM_ReadTheFifteenTexturesIntoMemory(benchmark::State& state) {
   if (folder == nullptr)
     return;
   std::vector<std::string> files;
-  for (const char* id : kIds)
+  for (const kestrova::BallId id : kIds)
     files.push_back(Texture(*folder, id).string());
   std::vector<std::string> kept(files.size());
   for (auto _ : state) {

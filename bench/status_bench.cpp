@@ -44,7 +44,7 @@ const BenchFolder* FolderFor(benchmark::State& state) {
   return kestrova::bench::FolderFor(state, [](int made) {
     kestrova::bench::Imports imports;
     if (made == 1)
-      imports = {{"red star", "7"}, {"aurora", "12"}};
+      imports = {{"red star", kestrova::BallId("7")}, {"aurora", kestrova::BallId("12")}};
     if (made == 2)
       imports = kestrova::bench::EveryIdImported();
     auto folder = std::make_unique<BenchFolder>("status", imports);
@@ -60,12 +60,12 @@ const BenchFolder* FolderFor(benchmark::State& state) {
 // The sixty per-ID files of `folder`, and with `backups` their sixty backups after them.
 std::vector<std::string> Files(const BenchFolder& folder, bool backups) {
   std::vector<std::string> files;
-  for (const char* id : kIds) {
+  for (const kestrova::BallId id : kIds) {
     for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
       files.push_back((folder.path() / kestrova::TargetPath(file, id)).string());
   }
   if (backups) {
-    for (const char* id : kIds) {
+    for (const kestrova::BallId id : kIds) {
       for (const kestrova::PerIdFile file : kestrova::kPerIdFiles)
         files.push_back((folder.path() / kestrova::BackupPath(file, id)).string());
     }
@@ -78,7 +78,7 @@ void BM_StatusOfAllIds(benchmark::State& state) {
   if (folder == nullptr)
     return;
   for (auto _ : state) {
-    for (const char* id : kIds)
+    for (const kestrova::BallId id : kIds)
       benchmark::DoNotOptimize(kestrova::Status(folder->path(), id));
   }
 }

@@ -114,22 +114,22 @@ int CheckDataFolder(const fs::path& folder) {
   return kUsageError;
 }
 
-int PrintStatus(const fs::path& dataFolder, std::span<const std::string> ids) {
+int PrintStatus(const fs::path& dataFolder, std::span<const BallId> ids) {
   // A set that a killed run left half done is put back (or finished) first, as the windows do at
   // start-up, so that the status tells the files as they stay.
   if (const Outcome recovered = RecoverUnfinishedWork(dataFolder); !recovered.ok)
     PrintLine(stderr, recovered.message);
-  for (const std::string& id : ids) {
+  for (const BallId id : ids) {
     const BallStatus status = Status(dataFolder, id);
-    PrintLine(stdout,
-              id + "\t" + std::string(StateName(status.state)) + "\t" + OnOneLine(status.ballName));
+    PrintLine(stdout, id.text() + "\t" + std::string(StateName(status.state)) + "\t" +
+                          OnOneLine(status.ballName));
   }
   return kSuccess;
 }
 
 // `show`'s words: ID [--png FILE], the option anywhere.
 struct ShowWords {
-  std::string id;
+  BallId id = kDefaultBallId;
   std::optional<fs::path> png;
 };
 
@@ -151,16 +151,18 @@ int ParseShow(std::span<const std::string> args, ShowWords* words) {
   }
   if (operands.size() != 1)
     return Usage("show needs an ID");
-  if (!IsBallId(operands[0]))
+  const std::optional<BallId> id = BallId::Parse(operands[0]);
+  if (!id)
     return Usage(BadId(operands[0]));
-  words->id = operands[0];
+  words->id = *id;
   return kSuccess;
 }
 
 // The entries of the ID's texture archive, one line each, and with --png its first picture.
 int Show(const fs::path& dataFolder, const ShowWords& words) {
   const fs::path relative = TargetPath(PerIdFile::Texture, words.id);
-  const std::string archive = "The texture archive " + Quoted(relative) + " of ball ID " + words.id;
+  const std::string archive =
+      "The texture archive " + Quoted(relative) + " of ball ID " + words.id.text();
   const FshListing listing = ListFshFile(ResolvePath(dataFolder, relative));
   if (!listing.problem.empty()) {
     PrintLine(stderr, archive + " " + listing.problem + ".");
@@ -185,8 +187,8 @@ int Show(const fs::path& dataFolder, const ShowWords& words) {
   }
   if (const std::string problem = WritePng(*words.png, picture.width, picture.height, picture.rgba);
       !problem.empty()) {
-    PrintLine(stderr, "The picture of ball ID " + words.id + ", the PNG " + Quoted(*words.png) +
-                          ", " + problem + ".");
+    PrintLine(stderr, "The picture of ball ID " + words.id.text() + ", the PNG " +
+                          Quoted(*words.png) + ", " + problem + ".");
     return kFailure;
   }
   return kSuccess;
@@ -301,20 +303,22 @@ int Run(const std::vector<std::string>& all) {
   if (command == "import") {
     if (operands.size() != 2)
       return Usage("import needs a ball name and an ID");
-    if (!IsBallId(operands[1]))
+    const std::optional<BallId> id = BallId::Parse(operands[1]);
+    if (!id)
       return Usage(BadId(operands[1]));
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
-    return Report(ImportBall(dataFolder, operands[0], operands[1]));
+    return Report(ImportBall(dataFolder, operands[0], *id));
   }
   if (command == "restore") {
     if (operands.size() != 1)
       return Usage("restore needs an ID");
-    if (!IsBallId(operands[0]))
+    const std::optional<BallId> id = BallId::Parse(operands[0]);
+    if (!id)
       return Usage(BadId(operands[0]));
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
-    return Report(RestoreBall(dataFolder, operands[0]));
+    return Report(RestoreBall(dataFolder, *id));
   }
   if (command == "list") {
     if (!operands.empty())
@@ -336,16 +340,14 @@ int Run(const std::vector<std::string>& all) {
   if (command == "status") {
     if (operands.size() > 1)
       return Usage("status takes one ID at most");
-    if (operands.size() == 1 && !IsBallId(operands[0]))
+    const std::optional<BallId> id = operands.empty() ? std::nullopt : BallId::Parse(operands[0]);
+    if (!operands.empty() && !id)
       return Usage(BadId(operands[0]));
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
-    if (!operands.empty())
-      return PrintStatus(dataFolder, operands);
-    std::vector<std::string> all;
-    for (const std::string_view item : kSelectorTexts)
-      all.emplace_back(item.substr(0, item.find(' ')));
-    return PrintStatus(dataFolder, all);
+    if (id)
+      return PrintStatus(dataFolder, std::span(&*id, 1));
+    return PrintStatus(dataFolder, BallId::All());
   }
   if (command == "show") {
     ShowWords words;

@@ -69,7 +69,7 @@ void DataFolder::AddLackingTool(std::vector<ImportLack>* lacking, ImportLack::Wh
     lacking->push_back({what, PathFromUtf8(program), PathFromUtf8(program), {}});
 }
 
-std::vector<ImportLack> DataFolder::LackingForImport(std::string_view id) const {
+std::vector<ImportLack> DataFolder::LackingForImport(BallId id) const {
   std::vector<ImportLack> lacking;
   for (const PerIdFile model : kPerIdFiles) {
     if (model != PerIdFile::Texture)
@@ -82,7 +82,7 @@ std::vector<ImportLack> DataFolder::LackingForImport(std::string_view id) const 
   return lacking;
 }
 
-std::vector<ImportLack> DataFolder::LackingForRestore(std::string_view id) const {
+std::vector<ImportLack> DataFolder::LackingForRestore(BallId id) const {
   std::vector<ImportLack> lacking;
   AddLackingTool(&lacking, ImportLack::What::ArchiveTool, Importuj3Command(id).program);
   AddLackingFile(&lacking, ImportLack::What::Script, PathFromUtf8(ScriptName(id)));

@@ -41,13 +41,6 @@ void Announce(const InstallOptions& options, InstallStep step) {
     options.onStep(step);
 }
 
-Outcome CheckId(std::string_view id) {
-  if (IsBallId(id))
-    return Outcome::Success();
-  return Unchanged(FailureKind::Refused,
-                   ShownName(id) + " is not a ball ID, which is one of 0 to 14");
-}
-
 // The first of `lacking` that is `what`, or nothing.
 const ImportLack* Lacked(const std::vector<ImportLack>& lacking, ImportLack::What what) {
   for (const ImportLack& lack : lacking) {
@@ -65,13 +58,12 @@ Outcome ToolNotFound(std::string_view what, const ImportLack& tool) {
 
 // The archive tool and the ID's script, which both import and restore end with, exist.
 Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& lacking,
-                         std::string_view id) {
+                         BallId id) {
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
     return ToolNotFound("The archive tool", *tool);
   if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
     return Unchanged(FailureKind::Refused, "The archive tool's script " + game.Shown(script->path) +
-                                               " for ball ID " + std::string(id) + " " +
-                                               script->problem)
+                                               " for ball ID " + id.text() + " " + script->problem)
         .WithFile(script->path)
         .WithTool(Importuj3Command(id).program);
   return Outcome::Success();
@@ -95,10 +87,8 @@ Outcome CheckRecordPlace(const DataFolder& game) {
 
 // Everything an import needs exists, and nothing is touched. `*templateEntries` is then the
 // number of entries of the template archive.
-Outcome CheckImport(const DataFolder& game, std::string_view ballName, std::string_view id,
+Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id,
                     std::uint32_t* templateEntries) {
-  if (const Outcome checked = CheckId(id); !checked.ok)
-    return checked;
   const std::vector<ImportLack> lacking = game.LackingForImport(id);
   if (ballName.empty())
     return Unchanged(FailureKind::Refused, "No ball name was given");
@@ -214,15 +204,15 @@ class WorkFiles {
 
 // The archive tool's run after the four files are in place: a run that outlasts its waits is
 // normal (the user waits for its window).
-Outcome RunArchiveTool(const DataFolder& game, std::string_view id, const Waits& waits,
-                       std::string_view done, std::string_view completion) {
+Outcome RunArchiveTool(const DataFolder& game, BallId id, const Waits& waits, std::string_view done,
+                       std::string_view completion) {
   const Command command = Importuj3Command(id);
   const RunResult run = Importuj3(game.path(), id, waits);
   const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
   if (!trouble.empty())
     return Outcome::Failure(FailureKind::PartlyChanged,
-                            "The files for ball ID " + std::string(id) + " were " +
-                                std::string(done) + ", but the archive tool failed: " + trouble +
+                            "The files for ball ID " + id.text() + " were " + std::string(done) +
+                                ", but the archive tool failed: " + trouble +
                                 "; the game has not taken them in.",
                             ToolDetails(command, run))
         .WithTool(command.program);
@@ -231,8 +221,8 @@ Outcome RunArchiveTool(const DataFolder& game, std::string_view id, const Waits&
   return outcome;
 }
 
-Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballName,
-               std::string_view id, const InstallOptions& options) {
+Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballName, BallId id,
+               const InstallOptions& options) {
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
   std::uint32_t entriesBefore = 0;
@@ -360,12 +350,10 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
       RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), note);
 }
 
-Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
+Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
                 const InstallOptions& options) {
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
-  if (const Outcome checked = CheckId(id); !checked.ok)
-    return checked;
   Transaction::Set set;
   set.record = install_detail::RecordUpdate{install_detail::RecordEntry::Kind::Original, {}};
   const std::array<fs::path, 4> targets = install_detail::TargetsOf(game, id);
@@ -373,7 +361,7 @@ Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
     const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
     if (const std::string problem = NotAFileProblem(backup); !problem.empty())
       return Unchanged(FailureKind::Refused, "The backup " + game.Shown(backup) + " " + problem +
-                                                 ", so ball ID " + std::string(id) +
+                                                 ", so ball ID " + id.text() +
                                                  " cannot be restored")
           .WithFile(backup);
     set.files.push_back({targets[i], backup});
@@ -398,10 +386,10 @@ Outcome Restore(Transaction& run, const DataFolder& game, std::string_view id,
 // Runs `work` as a transaction that holds the data folder's lock; a second run at the same time
 // is refused at once.
 template <typename Work>
-Outcome Locked(const DataFolder& game, Journal::Run kind, std::string_view id,
-               const InstallOptions& options, Work work) {
+Outcome Locked(const DataFolder& game, Journal::Run kind, BallId id, const InstallOptions& options,
+               Work work) {
   Announce(options, InstallStep::Checking);
-  Transaction run(game, kind, std::string(id));
+  Transaction run(game, kind, id);
   if (const Outcome held = run.Held(kBusyMessage, "; no game file was changed."); !held.ok)
     return held;
   return work(run);
@@ -416,7 +404,7 @@ Outcome Unexpected(std::string_view what, const std::exception& e) {
 
 }  // namespace
 
-Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, std::string_view id,
+Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, BallId id,
                    const InstallOptions& options) {
   try {
     const DataFolder game(dataFolder);
@@ -441,8 +429,7 @@ Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
   }
 }
 
-Outcome RestoreBall(const fs::path& dataFolder, std::string_view id,
-                    const InstallOptions& options) {
+Outcome RestoreBall(const fs::path& dataFolder, BallId id, const InstallOptions& options) {
   try {
     const DataFolder game(dataFolder);
     return WithProtectedFolderAdvice(

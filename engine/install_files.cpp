@@ -21,7 +21,7 @@ std::string Duration(std::chrono::milliseconds bound) {
 
 }  // namespace
 
-std::array<fs::path, 4> TargetsOf(const DataFolder& game, std::string_view id) {
+std::array<fs::path, 4> TargetsOf(const DataFolder& game, BallId id) {
   std::array<fs::path, 4> targets;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i)
     targets[i] = game.At(TargetPath(kPerIdFiles[i], id));
@@ -77,7 +77,7 @@ std::string ToolDetails(const Command& command, const RunResult& run) {
   return details;
 }
 
-Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id) {
+Outcome CheckBackupPlaces(const DataFolder& game, BallId id) {
   const fs::path folder = game.At(BackupFolder());
   std::error_code ignored;
   if (fs::exists(fs::symlink_status(folder, ignored)) && !FolderExists(folder))

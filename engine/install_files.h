@@ -40,13 +40,13 @@ std::string ToolDetails(const Command& command, const RunResult& run);
 
 /// A failure when a backup of `id` exists as something other than a file (a folder, a broken
 /// link): the game's own file could not be kept there before its first replacement.
-Outcome CheckBackupPlaces(const DataFolder& game, std::string_view id);
+Outcome CheckBackupPlaces(const DataFolder& game, BallId id);
 
 /// A failure unless every one of `targets` (TargetsOf) either does not exist or is a file that
 /// can be replaced.
 Outcome CheckTargets(const DataFolder& game, const std::array<std::filesystem::path, 4>& targets);
 
 /// The four files of `id` as they are named in the folder, in the order of kPerIdFiles.
-std::array<std::filesystem::path, 4> TargetsOf(const DataFolder& game, std::string_view id);
+std::array<std::filesystem::path, 4> TargetsOf(const DataFolder& game, BallId id);
 
 }  // namespace kestrova::install_detail

@@ -106,21 +106,15 @@ std::optional<std::string> Unescaped(std::string_view text) {
   return name;
 }
 
-std::string FileName(PerIdFile file, std::string_view id) {
+std::string FileName(PerIdFile file, BallId id) {
   return Utf8FromPath(TargetPath(file, id));
 }
 
-// The index of a ball ID in InstallRecord::entries.
-std::optional<size_t> IndexOf(std::string_view id) {
-  if (!IsBallId(id))
-    return std::nullopt;
-  return NumberOf<size_t>(id);
-}
-
 // One head line: the entry it begins and its ID, or nothing.
-std::optional<std::pair<std::string, RecordEntry>> HeadLine(std::string_view line) {
+std::optional<std::pair<BallId, RecordEntry>> HeadLine(std::string_view line) {
   const std::vector<std::string_view> fields = Fields(line, 3);
-  if (fields.size() < 3 || !IsBallId(fields[0]))
+  const std::optional<BallId> id = fields.size() < 3 ? std::nullopt : BallId::Parse(fields[0]);
+  if (!id)
     return std::nullopt;
   RecordEntry entry;
   if (fields[1] == "installed" && fields.size() == 4 && !fields[3].empty()) {
@@ -138,14 +132,13 @@ std::optional<std::pair<std::string, RecordEntry>> HeadLine(std::string_view lin
   if (!time)
     return std::nullopt;
   entry.time = *time;
-  return std::pair{std::string(fields[0]), std::move(entry)};
+  return std::pair{*id, std::move(entry)};
 }
 
 // One file line of ID `id` for `file`, or nothing.
-std::optional<FileFingerprint> FileLine(std::string_view line, std::string_view id,
-                                        PerIdFile file) {
+std::optional<FileFingerprint> FileLine(std::string_view line, BallId id, PerIdFile file) {
   const std::vector<std::string_view> fields = Fields(line, 5);
-  if (fields.size() != 5 || fields[0] != id || fields[1] != "file" ||
+  if (fields.size() != 5 || fields[0] != id.text() || fields[1] != "file" ||
       !EqualsIgnoringAsciiCase(fields[2], FileName(file, id)))
     return std::nullopt;
   const std::optional<std::uint64_t> size = NumberOf<std::uint64_t>(fields[3]);
@@ -157,8 +150,7 @@ std::optional<FileFingerprint> FileLine(std::string_view line, std::string_view 
 
 // The fingerprints of the four files of `id` as they are now, or a sentence naming the one that
 // could not be read.
-std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& game,
-                                                             std::string_view id,
+std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& game, BallId id,
                                                              std::string* problem) {
   std::array<FileFingerprint, 4> fingerprints;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
@@ -183,13 +175,10 @@ std::string LowerFirst(std::string sentence) {
 // Puts `entry` (or, when there is none, no entry) in the record for `id`, leaves out the
 // entries of other IDs that their files no longer match, and writes the record. Empty when
 // written, else the sentence's start: what failed.
-std::string Record(const DataFolder& game, std::string_view id, std::optional<RecordEntry> entry) {
-  const std::optional<size_t> index = IndexOf(id);
-  if (!index)
-    return "'" + std::string(id) + "' is not a ball ID";
+std::string Record(const DataFolder& game, BallId id, std::optional<RecordEntry> entry) {
   // Other IDs' entries stay as they are: Status tells from the files whether they still hold.
   InstallRecord record = ReadRecord(game);
-  record.entries[*index] = std::move(entry);
+  record.entries[id.number()] = std::move(entry);
   const fs::path file = game.At(InstallRecordFile());
   const Outcome written = WriteFileSafely(file, RecordText(record));
   if (!written.ok)
@@ -204,9 +193,8 @@ std::string Note(const DataFolder& game, std::string_view failed, std::string_vi
 
 // The entry of `kind` for the four files of `id` as they are now, or nothing (and the sentence's
 // start in *problem) when one of them cannot be read.
-std::optional<RecordEntry> EntryNow(const DataFolder& game, std::string_view id,
-                                    RecordEntry::Kind kind, std::string ballName,
-                                    std::string* problem) {
+std::optional<RecordEntry> EntryNow(const DataFolder& game, BallId id, RecordEntry::Kind kind,
+                                    std::string ballName, std::string* problem) {
   const std::optional<std::array<FileFingerprint, 4>> files = FingerprintsOf(game, id, problem);
   if (!files)
     return std::nullopt;
@@ -222,18 +210,17 @@ std::optional<RecordEntry> EntryNow(const DataFolder& game, std::string_view id,
 
 std::string RecordText(const InstallRecord& record) {
   std::string text = std::string(kHeader) + "\n";
-  for (size_t index = 0; index < record.entries.size(); ++index) {
-    if (!record.entries[index])
+  for (const BallId id : BallId::All()) {
+    if (!record.entries[id.number()])
       continue;
-    const RecordEntry& entry = *record.entries[index];
-    const std::string id = std::to_string(index);
-    text += id;
+    const RecordEntry& entry = *record.entries[id.number()];
+    text += id.text();
     if (entry.kind == RecordEntry::Kind::Installed)
       text += " installed " + TimeText(entry.time) + " " + Escaped(entry.ballName) + "\n";
     else
       text += " original " + TimeText(entry.time) + "\n";
     for (size_t i = 0; i < kPerIdFiles.size(); ++i)
-      text += id + " file " + FileName(kPerIdFiles[i], id) + " " +
+      text += id.text() + " file " + FileName(kPerIdFiles[i], id) + " " +
               std::to_string(entry.files[i].size) + " " + HexOf(entry.files[i].digest) + "\n";
   }
   return text;
@@ -254,7 +241,7 @@ InstallRecord RecordFromText(std::string_view text) {
   if (lines.empty() || lines.front() != kHeader)
     return record;
   for (size_t at = 1; at < lines.size();) {
-    std::optional<std::pair<std::string, RecordEntry>> head = HeadLine(lines[at++]);
+    std::optional<std::pair<BallId, RecordEntry>> head = HeadLine(lines[at++]);
     if (!head)
       continue;  // a line that begins no entry: damaged, or a file line of a damaged entry
     auto& [id, entry] = *head;
@@ -269,7 +256,7 @@ InstallRecord RecordFromText(std::string_view text) {
       whole = file.has_value();
     }
     if (whole)
-      record.entries[*IndexOf(id)] = std::move(entry);
+      record.entries[id.number()] = std::move(entry);
   }
   return record;
 }
@@ -279,7 +266,7 @@ InstallRecord ReadRecord(const DataFolder& game) {
   return text ? RecordFromText(*text) : InstallRecord{};
 }
 
-bool FilesMatch(const DataFolder& game, std::string_view id, const RecordEntry& entry) {
+bool FilesMatch(const DataFolder& game, BallId id, const RecordEntry& entry) {
   std::array<fs::path, 4> files;
   for (size_t i = 0; i < files.size(); ++i) {
     files[i] = game.At(TargetPath(kPerIdFiles[i], id));
@@ -301,11 +288,10 @@ RecordUpdate ImportUpdate(const DataFolder& game, std::string_view ballName) {
   return {RecordEntry::Kind::Installed, std::move(shown)};
 }
 
-std::string ApplyRecordUpdate(const DataFolder& game, std::string_view id,
-                              const RecordUpdate& update,
+std::string ApplyRecordUpdate(const DataFolder& game, BallId id, const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files) {
   const std::string consequence = update.kind == RecordEntry::Kind::Installed
-                                      ? ", so the status of ball ID " + std::string(id) +
+                                      ? ", so the status of ball ID " + id.text() +
                                             " does not show '" + update.ballName +
                                             "' until it is imported again"
                                       : std::string();
@@ -324,20 +310,19 @@ std::string ApplyRecordUpdate(const DataFolder& game, std::string_view id,
   return failed.empty() ? std::string() : Note(game, failed, consequence);
 }
 
-std::string RecordTextWith(const DataFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files) {
   InstallRecord record = ReadRecord(game);
-  if (const std::optional<size_t> index = IndexOf(id))
-    record.entries[*index] =
-        RecordEntry{update.kind, update.ballName,
-                    chrono::floor<chrono::seconds>(chrono::system_clock::now()), files};
+  record.entries[id.number()] =
+      RecordEntry{update.kind, update.ballName,
+                  chrono::floor<chrono::seconds>(chrono::system_clock::now()), files};
   return RecordText(record);
 }
 
-std::string RecordNote(const DataFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& update,
                        std::string_view failed) {
   const std::string consequence = update.kind == RecordEntry::Kind::Installed
-                                      ? ", so the status of ball ID " + std::string(id) +
+                                      ? ", so the status of ball ID " + id.text() +
                                             " does not show '" + update.ballName +
                                             "' until it is imported again"
                                       : std::string();

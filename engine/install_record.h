@@ -55,7 +55,7 @@ struct RecordEntry {
 
 /// The record's entries, one place for each ball ID (0 to 14).
 struct InstallRecord {
-  std::array<std::optional<RecordEntry>, 15> entries;
+  std::array<std::optional<RecordEntry>, BallId::kCount> entries;
 };
 
 /// The text of `record` in the format above.
@@ -69,7 +69,7 @@ InstallRecord ReadRecord(const DataFolder& game);
 
 /// True when the four files of `id` hold what `entry` took of them: the sizes first, so that
 /// only files that may match are read. A file that is missing or cannot be read matches nothing.
-bool FilesMatch(const DataFolder& game, std::string_view id, const RecordEntry& entry);
+bool FilesMatch(const DataFolder& game, BallId id, const RecordEntry& entry);
 
 /// What a run records for its ID once the four files are in place: an import the ball's name
 /// as the ball list shows it, a restore that the game's own files are back.
@@ -86,19 +86,18 @@ RecordUpdate ImportUpdate(const DataFolder& game, std::string_view ballName);
 /// whose record did not go in with its files (RecordTextWith), before its journal goes. Empty
 /// when it was written, else a sentence for the user naming the record and what failed; the
 /// run's outcome is not changed by it.
-std::string ApplyRecordUpdate(const DataFolder& game, std::string_view id,
-                              const RecordUpdate& update,
+std::string ApplyRecordUpdate(const DataFolder& game, BallId id, const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files);
 
 /// The record's text once `update` (with the time now and `files`, the fingerprints of the four
 /// files that the run puts in place) is recorded for `id`: for a run that writes the record as a
 /// part of its set, in a staged file renamed in with the set's files.
-std::string RecordTextWith(const DataFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files);
 
 /// The note of a record that could not be written, from the file layer's sentence `failed`, as
 /// ApplyRecordUpdate gives it.
-std::string RecordNote(const DataFolder& game, std::string_view id, const RecordUpdate& update,
+std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& update,
                        std::string_view failed);
 
 /// A ball name as a line of the record or the journal holds it ("\\", "\n", "\r"), and back.

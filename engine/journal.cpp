@@ -43,10 +43,10 @@ std::string Serialise(const DataFolder& game, const Journal& journal) {
   std::string text = std::string(kHeader) + "\n";
   switch (journal.run) {
     case Journal::Run::Import:
-      text += "run import " + journal.id + "\n";
+      text += "run import " + journal.id.value().text() + "\n";
       break;
     case Journal::Run::Restore:
-      text += "run restore " + journal.id + "\n";
+      text += "run restore " + journal.id.value().text() + "\n";
       break;
     case Journal::Run::Add:
       text += "run add\n";
@@ -120,15 +120,15 @@ bool NamesBallFile(const std::vector<std::string>& parts, bool screenshot) {
 // in their order, or an addition's screenshot and ball (checked as a whole once all are read).
 bool MayBeTarget(const Journal& journal, size_t index, const std::vector<std::string>& parts) {
   if (journal.run != Journal::Run::Add)
-    return index < kPerIdFiles.size() && Names(parts, TargetPath(kPerIdFiles[index], journal.id));
+    return index < kPerIdFiles.size() && Names(parts, TargetPath(kPerIdFiles[index], *journal.id));
   return index < 2 && (NamesBallFile(parts, false) || NamesBallFile(parts, true));
 }
 
 bool MayBeBackup(const Journal& journal, const std::vector<std::string>& parts) {
-  if (journal.run != Journal::Run::Import)
+  if (journal.run != Journal::Run::Import || !journal.id)
     return false;
   for (const PerIdFile file : kPerIdFiles) {
-    if (Names(parts, BackupPath(file, journal.id)))
+    if (Names(parts, BackupPath(file, *journal.id)))
       return true;
   }
   return false;
@@ -155,9 +155,9 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
   if (lines[1] == "run add") {
     journal.run = Journal::Run::Add;
   } else if (run.size() == 3 && run[0] == "run" && (run[1] == "import" || run[1] == "restore") &&
-             IsBallId(run[2])) {
+             BallId::Parse(run[2])) {
     journal.run = run[1] == "import" ? Journal::Run::Import : Journal::Run::Restore;
-    journal.id = std::string(run[2]);
+    journal.id = BallId::Parse(run[2]);
   } else {
     return fail("its ball ID is missing");
   }

@@ -59,7 +59,7 @@ struct NewBackup {
 struct Journal {
   enum class Run { Import, Restore, Add };
   Run run = Run::Import;
-  std::string id;  // for an import or restore
+  std::optional<BallId> id;  // for an import or restore
   std::optional<RecordUpdate> record;
   std::optional<std::filesystem::path> keptTemplate;
   std::vector<NewBackup> backups;

@@ -56,8 +56,7 @@ FileFingerprint NoContent() {
 // What the record holds for `journal`'s ID when it is what the journal would have written.
 std::optional<RecordEntry> RecordedByTheRun(const DataFolder& game, const Journal& journal) {
   const InstallRecord record = ReadRecord(game);
-  const std::optional<RecordEntry>& entry =
-      record.entries[static_cast<size_t>(std::stoi(journal.id))];
+  const std::optional<RecordEntry>& entry = record.entries[journal.id->number()];
   if (!entry || !journal.record || entry->kind != journal.record->kind ||
       (entry->kind == RecordEntry::Kind::Installed && entry->ballName != journal.record->ballName))
     return std::nullopt;
@@ -98,10 +97,12 @@ std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text
   if (lines.size() != 8 || lines[0] != kHeader || lines[7] != "end")
     return fail("it is not a whole journal");
   const std::vector<std::string_view> idLine = Fields(lines[1], 1);
-  if (idLine.size() != 2 || idLine[0] != "id" || !IsBallId(idLine[1]))
+  const std::optional<BallId> id =
+      idLine.size() == 2 && idLine[0] == "id" ? BallId::Parse(idLine[1]) : std::nullopt;
+  if (!id)
     return fail("its ball ID is missing");
   Journal journal;
-  journal.id = std::string(idLine[1]);
+  journal.id = id;
   if (lines[2] == kRecordOriginal) {
     journal.run = Journal::Run::Restore;
     journal.record = RecordUpdate{RecordEntry::Kind::Original, {}};
@@ -117,7 +118,7 @@ std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text
   }
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const std::vector<std::string_view> words = Fields(lines[3 + i], 3);
-    const fs::path expected = TargetPath(kPerIdFiles[i], journal.id);
+    const fs::path expected = TargetPath(kPerIdFiles[i], *journal.id);
     if (words.size() != 4 || words[0] != "file" || expected.has_parent_path() ||
         !EqualsIgnoringAsciiCase(words[1], Utf8FromPath(expected)) || !IsTemporaryName(words[2]) ||
         (words[3] != "-" && !IsTemporaryName(words[3])))

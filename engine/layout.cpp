@@ -13,19 +13,11 @@ const std::array<std::string_view, 15> kSelectorTexts = {
     "0", "1", "2", "3", "4", "5 - Standard", "6", "7", "8", "9", "10", "11", "12", "13", "14"};
 
 std::optional<BallId> IdForSelectorText(std::string_view text) {
-  for (std::string_view item : kSelectorTexts) {
-    if (item == text)
-      return BallId(item.substr(0, item.find(' ')));
+  for (const BallId id : BallId::All()) {
+    if (kSelectorTexts[id.number()] == text)
+      return id;
   }
   return std::nullopt;
-}
-
-bool IsBallId(std::string_view text) {
-  for (std::string_view item : kSelectorTexts) {
-    if (item.substr(0, item.find(' ')) == text)
-      return true;
-  }
-  return false;
 }
 
 namespace {
@@ -49,10 +41,10 @@ PerIdName NameOf(PerIdFile file) {
   return {};
 }
 
-std::string PerIdFileName(PerIdFile file, std::string_view id) {
+std::string PerIdFileName(PerIdFile file, BallId id) {
   const PerIdName name = NameOf(file);
   std::string text(name.stem);
-  text += id;
+  text += id.text();
   text += name.extension;
   return text;
 }
@@ -95,11 +87,11 @@ fs::path JournalFile() {
   return ".kestrova-journal";
 }
 
-fs::path TargetPath(PerIdFile file, std::string_view id) {
+fs::path TargetPath(PerIdFile file, BallId id) {
   return PathFromUtf8(PerIdFileName(file, id));
 }
 
-fs::path BackupPath(PerIdFile file, std::string_view id) {
+fs::path BackupPath(PerIdFile file, BallId id) {
   return BackupFolder() / PathFromUtf8(PerIdFileName(file, id));
 }
 
@@ -115,8 +107,8 @@ fs::path ScreenshotPath(std::string_view ballName) {
   return ScreensFolder() / PathFromUtf8(std::string(ballName) + "-screen.bmp");
 }
 
-std::string ScriptName(std::string_view id) {
-  return "pilka" + std::string(id) + ".txt";
+std::string ScriptName(BallId id) {
+  return "pilka" + id.text() + ".txt";
 }
 
 fs::path PathFromWindowsText(std::string_view text) {

@@ -70,7 +70,7 @@ Command Importuj2Command() {
   return {"fshtoolVM.exe", {Utf8FromPath(index)}, WindowMode::Hidden, true};
 }
 
-Command Importuj3Command(std::string_view id) {
+Command Importuj3Command(BallId id) {
   // Not stopped: a run past its waits is normal (the user waits for its window), and ending it
   // while it writes would damage the game's archive.
   return {"fifaFS.exe", {ScriptName(id)}, WindowMode::Shown, false};
@@ -85,7 +85,7 @@ RunResult Importuj2(const fs::path& dataFolder, const Waits& waits) {
   return RunAndWait(dataFolder, Importuj2Command(), waits);
 }
 
-RunResult Importuj3(const fs::path& dataFolder, std::string_view id, const Waits& waits) {
+RunResult Importuj3(const fs::path& dataFolder, BallId id, const Waits& waits) {
   return RunAndWait(dataFolder, Importuj3Command(id), waits);
 }
 

@@ -66,9 +66,7 @@ bool SameBytes(const fs::path& a, const fs::path& b, const PageBuffer& left,
   return CompareFiles(a, b, &same, {left.get(), kChunk}, {right.get(), kChunk}).ok && same;
 }
 
-BallStatus StatusIn(const DataFolder& game, std::string_view id) {
-  if (!IsBallId(id))
-    return {};
+BallStatus StatusIn(const DataFolder& game, BallId id) {
   // Sizes first, so that only files that may be equal to their backups are read.
   std::array<fs::path, 4> files;
   std::array<fs::path, 4> backups;
@@ -93,7 +91,7 @@ BallStatus StatusIn(const DataFolder& game, std::string_view id) {
     return {BallState::Original, {}, std::nullopt};
 
   const install_detail::InstallRecord record = install_detail::ReadRecord(game);
-  const std::optional<RecordEntry>& entry = record.entries[std::stoul(std::string(id))];
+  const std::optional<RecordEntry>& entry = record.entries[id.number()];
   if (entry && install_detail::FilesMatch(game, id, *entry)) {
     if (entry->kind == RecordEntry::Kind::Original)
       return {BallState::Original, {}, std::nullopt};
@@ -123,7 +121,7 @@ fs::path InstallRecordFile() {
   return BallFolder() / "kestrova-installs.txt";
 }
 
-BallStatus Status(const fs::path& dataFolder, std::string_view id) {
+BallStatus Status(const fs::path& dataFolder, BallId id) {
   try {
     return StatusIn(DataFolder(dataFolder), id);
   } catch (const std::exception&) {
@@ -145,8 +143,8 @@ std::string_view StateName(BallState state) {
   return "unknown";
 }
 
-std::string StatusLineText(std::string_view id, const BallStatus& status) {
-  std::string line = "ID " + std::string(id) + ": ";
+std::string StatusLineText(BallId id, const BallStatus& status) {
+  std::string line = "ID " + id.text() + ": ";
   switch (status.state) {
     case BallState::Original:
       return line + "the game's own ball";

@@ -48,10 +48,10 @@ Outcome HalfDone(const Outcome& renamed, std::string_view rollBack) {
 
 }  // namespace
 
-Transaction::Transaction(const DataFolder& game, Journal::Run run, std::string id)
+Transaction::Transaction(const DataFolder& game, Journal::Run run, std::optional<BallId> id)
     : game_(game), lock_(game.path()) {
   journal_.run = run;
-  journal_.id = std::move(id);
+  journal_.id = id;
 }
 
 Transaction::~Transaction() {
@@ -107,8 +107,9 @@ Outcome Transaction::Recover() {
                              game_.Shown(archive) + " by hand")
             .WithFile(archive);
       }
-      const std::string whose = left.run == Journal::Run::Add ? std::string("The ball files")
-                                                              : "The files of ball ID " + left.id;
+      const std::string whose = left.run == Journal::Run::Add || !left.id
+                                    ? std::string("The ball files")
+                                    : "The files of ball ID " + left.id->text();
       const std::string what =
           left.run == Journal::Run::Add ? "an addition to the ball folder" : "an import or restore";
       return Outcome::Failure(FailureKind::PartlyChanged,
@@ -249,18 +250,18 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   // The install record, written anew as a part of the set: a record that cannot be written
   // never stops the run, which ends with a note.
   std::optional<PendingFlush> record;
-  if (set.record && journal.files.size() == kPerIdFiles.size()) {
+  if (set.record && journal.id && journal.files.size() == kPerIdFiles.size()) {
     std::array<FileFingerprint, 4> fresh;
     for (size_t i = 0; i < fresh.size(); ++i)
       fresh[i] = journal.files[i].fresh;
     record.emplace();
     record->target = game_.At(InstallRecordFile());
-    if (const Outcome staged = StageContent(RecordTextWith(game_, journal.id, *set.record, fresh),
+    if (const Outcome staged = StageContent(RecordTextWith(game_, *journal.id, *set.record, fresh),
                                             record->target, &record->staged, Flush::Later);
         staged.ok) {
       owned_.push_back(record->staged);
     } else {
-      *note = RecordNote(game_, journal.id, *set.record, staged.message);
+      *note = RecordNote(game_, *journal.id, *set.record, staged.message);
       record.reset();
     }
   }
@@ -285,7 +286,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       return fail(set.unchanged(RelativeTo(game_, flushed[i])));
   }
   if (record && !flushed.back().ok) {
-    *note = RecordNote(game_, journal.id, *set.record, flushed.back().message);
+    *note = RecordNote(game_, *journal.id, *set.record, flushed.back().message);
     RemoveFile(record->staged);
     record.reset();
   }
@@ -327,7 +328,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   if (record) {
     if (const Outcome renamed = CommitStaged(record->staged, record->target, Flush::Later);
         !renamed.ok)
-      *note = RecordNote(game_, journal.id, *set.record, renamed.message);
+      *note = RecordNote(game_, *journal.id, *set.record, renamed.message);
     else if (std::find(folders.begin(), folders.end(), record->target.parent_path()) ==
              folders.end())
       folders.push_back(record->target.parent_path());
@@ -386,13 +387,14 @@ Outcome Transaction::Finish(const Journal& journal,
       return RelativeTo(game_, renamed);
   }
   std::string note;
-  if (journal.record && !recordWritten && journal.files.size() == kPerIdFiles.size()) {
+  if (journal.record && journal.id && !recordWritten &&
+      journal.files.size() == kPerIdFiles.size()) {
     std::optional<std::array<FileFingerprint, 4>> files;
     if (fingerprints && fingerprints->size() == kPerIdFiles.size()) {
       files.emplace();
       std::copy(fingerprints->begin(), fingerprints->end(), files->begin());
     }
-    note = ApplyRecordUpdate(game_, journal.id, *journal.record, files);
+    note = ApplyRecordUpdate(game_, *journal.id, *journal.record, files);
   }
   // The set is whole and on disk: should the removals below not outlast a power cut, the
   // journal found again is finished again.

@@ -62,7 +62,7 @@ namespace kestrova::install_detail {
 class Transaction {
  public:
   /// Takes the lock of `game`'s folder, once, without waiting. `run` is what the journal names.
-  Transaction(const DataFolder& game, Journal::Run run, std::string id = {});
+  Transaction(const DataFolder& game, Journal::Run run, std::optional<BallId> id = std::nullopt);
   /// Undoes a journal that the run wrote and did not close (as Recover() would), and removes the
   /// temporary files that the run made and no journal names.
   ~Transaction();

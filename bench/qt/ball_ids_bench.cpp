@@ -47,9 +47,11 @@ class DemoFolder {
     options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
     if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
       return;
-    for (int i = 0; state == 1 && i < 15; ++i) {
+    for (const kestrova::BallId id : kestrova::BallId::All()) {
+      if (state != 1)
+        break;
       const kestrova::Outcome outcome =
-          kestrova::ImportBall(path_, kestrova::demo::BallPack()[i].name, std::to_string(i));
+          kestrova::ImportBall(path_, kestrova::demo::BallPack()[id.number()].name, id);
       if (!outcome.ok) {
         error_ = outcome.message;
         return;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ball_id.h"
+
 namespace kestrova {
 
 /// One of the things that an import needs of the data folder, beside the ball and the places of
@@ -58,10 +60,10 @@ class DataFolder {
   /// ID-5 model files, the template archive, the FSH tool, then what a restore lacks. Tools are
   /// looked for in the folder (names matched without regard to case) and on PATH, as the runner
   /// finds them; files must be plain files. Empty when nothing is lacking.
-  std::vector<ImportLack> LackingForImport(std::string_view id) const;
+  std::vector<ImportLack> LackingForImport(BallId id) const;
 
   /// What a restore of `id` needs of them: the archive tool, then the ID's script.
-  std::vector<ImportLack> LackingForRestore(std::string_view id) const;
+  std::vector<ImportLack> LackingForRestore(BallId id) const;
 
  private:
   void AddLackingFile(std::vector<ImportLack>* lacking, ImportLack::What what,

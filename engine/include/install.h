@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "ball_id.h"
 #include "outcome.h"
 #include "runner.h"
 
@@ -40,8 +41,8 @@ struct InstallOptions {
 /// sentence naming what failed, and unless the sentence says otherwise (and
 /// Outcome::gameFilesChanged is set) no game file was changed. Only one import or restore runs
 /// at a time in a data folder: another one at the same time fails at once with kBusyMessage.
-Outcome ImportBall(const std::filesystem::path& dataFolder, std::string_view ballName,
-                   std::string_view id, const InstallOptions& options = {});
+Outcome ImportBall(const std::filesystem::path& dataFolder, std::string_view ballName, BallId id,
+                   const InstallOptions& options = {});
 
 /// Finishes what an import or restore that did not end (killed, power lost) left in `dataFolder`:
 /// the four files of an ID left half replaced are put back as they were (or finished when all
@@ -52,7 +53,7 @@ Outcome RecoverUnfinishedWork(const std::filesystem::path& dataFolder);
 
 /// Puts the game's own four files of `id` back from the backup folder. On success the message is
 /// kRestoreCompletionMessage; on failure one sentence, as for ImportBall.
-Outcome RestoreBall(const std::filesystem::path& dataFolder, std::string_view id,
+Outcome RestoreBall(const std::filesystem::path& dataFolder, BallId id,
                     const InstallOptions& options = {});
 
 }  // namespace kestrova

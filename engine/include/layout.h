@@ -10,13 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "ball_id.h"
+
 namespace kestrova {
-
-/// A ball ID as the game writes it into file names: "0" … "14", no leading zeros.
-using BallId = std::string;
-
-/// The ID the program starts with.
-inline constexpr std::string_view kDefaultBallId = "5";
 
 /// The ID selector's items, in their order; ID 5 is labelled "5 - Standard".
 extern const std::array<std::string_view, 15> kSelectorTexts;
@@ -24,9 +20,6 @@ extern const std::array<std::string_view, 15> kSelectorTexts;
 /// The ID for one of the fifteen selector texts (exact, case-sensitive), or nothing for any other
 /// text: ' 7', '07', '5 - standard', '5' and '15' give nothing.
 std::optional<BallId> IdForSelectorText(std::string_view text);
-
-/// True for "0" … "14" exactly.
-bool IsBallId(std::string_view text);
 
 /// The game's four files of one ball ID, in the order in which they are always handled.
 enum class PerIdFile { Texture, Model58, BallHud, Model8428955078125 };
@@ -49,10 +42,10 @@ std::filesystem::path LockFile();     // .kestrova.lock
 std::filesystem::path JournalFile();  // .kestrova-journal
 
 /// The game's per-ID file: 'balltexobj.texobj55__texture56__7.fsh' for the texture of ID 7.
-std::filesystem::path TargetPath(PerIdFile file, std::string_view id);
+std::filesystem::path TargetPath(PerIdFile file, BallId id);
 
 /// Its backup, the source of a restore: 'Qubrin/backup/balltexobj.texobj55__texture56__7.fsh'.
-std::filesystem::path BackupPath(PerIdFile file, std::string_view id);
+std::filesystem::path BackupPath(PerIdFile file, BallId id);
 
 /// The ID-5 model file that every import copies for `file`; not for PerIdFile::Texture.
 std::filesystem::path ModelSourcePath(PerIdFile file);
@@ -64,7 +57,7 @@ std::filesystem::path BallBitmapPath(std::string_view ballName);
 std::filesystem::path ScreenshotPath(std::string_view ballName);
 
 /// The archive tool's script for an ID: 'pilka7.txt'.
-std::string ScriptName(std::string_view id);
+std::string ScriptName(BallId id);
 
 /// A path written the Windows way ('.\Qubrin\', '.\velmora\index.fsh') as a relative path:
 /// both "\" and "/" separate components, "." components are dropped.

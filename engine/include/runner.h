@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ball_id.h"
+
 namespace kestrova {
 
 enum class WindowMode { Hidden, Shown };
@@ -81,12 +83,11 @@ Command ImportujCommand();
 /// "fshtoolVM.exe " + the work index with the platform's separator, hidden: repacks the template.
 Command Importuj2Command();
 /// "fifaFS.exe pilka" + id + ".txt", shown: has the game take in the files of that ID.
-Command Importuj3Command(std::string_view id);
+Command Importuj3Command(BallId id);
 
 RunResult Importuj(const std::filesystem::path& dataFolder, const Waits& waits = {},
                    const std::function<void()>& meanwhile = {});
 RunResult Importuj2(const std::filesystem::path& dataFolder, const Waits& waits = {});
-RunResult Importuj3(const std::filesystem::path& dataFolder, std::string_view id,
-                    const Waits& waits = {});
+RunResult Importuj3(const std::filesystem::path& dataFolder, BallId id, const Waits& waits = {});
 
 }  // namespace kestrova

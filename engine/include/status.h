@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "ball_id.h"
+
 namespace kestrova {
 
 /// The install record, relative to the data folder: 'Qubrin/kestrova-installs.txt'. A plain text
@@ -39,9 +41,9 @@ struct BallStatus {
 ///   took of them when the import of `ballName` installed them;
 /// - Changed when any backup of the ID or a record of it exists but the files are neither (a file
 ///   that is missing or cannot be read matches nothing);
-/// - Unknown otherwise, and for a text that is not a ball ID.
+/// - Unknown otherwise.
 /// A damaged or missing install record counts as no record. Changes nothing; never throws.
-BallStatus Status(const std::filesystem::path& dataFolder, std::string_view id);
+BallStatus Status(const std::filesystem::path& dataFolder, BallId id);
 
 /// The state's word: "original", "installed", "changed" or "unknown".
 std::string_view StateName(BallState state);
@@ -50,6 +52,6 @@ std::string_view StateName(BallState state);
 /// "ID 7: red star, installed 21 Dec 2026" (the date in the local time zone; without it when the
 /// status has none), "ID 7: the game's own ball", "ID 7: changed by another program",
 /// "ID 7: unknown, no backup to compare it with".
-std::string StatusLineText(std::string_view id, const BallStatus& status);
+std::string StatusLineText(BallId id, const BallStatus& status);
 
 }  // namespace kestrova

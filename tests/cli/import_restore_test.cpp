@@ -25,7 +25,7 @@ using testing::ReadFile;
 using testing::RunCli;
 using testing::TempFolder;
 
-std::map<std::string, std::string> FilesOfId(const fs::path& data, std::string_view id) {
+std::map<std::string, std::string> FilesOfId(const fs::path& data, BallId id) {
   std::map<std::string, std::string> files;
   for (const PerIdFile file : kPerIdFiles) {
     const std::string name = Utf8FromPath(TargetPath(file, id));

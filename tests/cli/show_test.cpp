@@ -65,7 +65,7 @@ class CliShow : public ::testing::Test {
  protected:
   void SetUp() override { testing::LayOutDemo(data_.path()); }
 
-  fs::path Texture(std::string_view id) const { return data_ / TargetPath(PerIdFile::Texture, id); }
+  fs::path Texture(BallId id) const { return data_ / TargetPath(PerIdFile::Texture, id); }
 
   TempFolder data_;
   TempFolder out_;

@@ -104,7 +104,7 @@ class CliUnicodeImport : public ::testing::Test {
     return bitmap;
   }
 
-  fs::path Texture(std::string_view id) const { return data_ / TargetPath(PerIdFile::Texture, id); }
+  fs::path Texture(BallId id) const { return data_ / TargetPath(PerIdFile::Texture, id); }
 
   TempFolder temporary_;
   fs::path data_;

@@ -89,7 +89,7 @@ class RealToolImport : public ::testing::Test {
  protected:
   void SetUp() override { testing::LayOutDemo(data_.path()); }
 
-  Outcome Import(std::string_view ball, std::string_view id) {
+  Outcome Import(std::string_view ball, BallId id) {
     InstallOptions options;
     options.waits = kWaits;
     options.onStep = [this](InstallStep step) { steps_.push_back(step); };
@@ -122,8 +122,8 @@ TEST_F(RealToolImport, TenImportsInARowIntoChangingIdsEachLeaveTheWorkFolderEmpt
   const char* balls[] = {"aurora", "blue comet", "carbon"};
   for (int i = 0; i < 10; ++i) {
     const std::string ball = balls[i % 3];
-    const std::string id = std::to_string((i * 4) % 15);  // 0, 4, 8, 12, 1, 5… ; 0 twice
-    SCOPED_TRACE(ball + " into " + id);
+    const BallId id = BallId::All()[(i * 4) % 15];  // 0, 4, 8, 12, 1, 5… ; 0 twice
+    SCOPED_TRACE(ball + " into " + id.text());
     const Outcome outcome = Import(ball, id);
     ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
     EXPECT_EQ(Entries(data_ / WorkFolder()), std::set<std::string>{});

@@ -19,8 +19,7 @@ std::string RepackEndsWith(std::string_view repack) {
          ";;\n*) exec ./kestrova-real-tool \"$@\";;\nesac";
 }
 
-Outcome ImportOf(const fs::path& data, std::string_view ball, std::string_view id,
-                 const Waits& waits) {
+Outcome ImportOf(const fs::path& data, std::string_view ball, BallId id, const Waits& waits) {
   InstallOptions options;
   options.waits = waits;
   return ImportBall(data, ball, id, options);
@@ -44,7 +43,7 @@ constexpr FailureKind kTool = FailureKind::Tool;
 
 using Run = std::function<Outcome(const fs::path&, std::vector<InstallStep>*)>;
 
-Run Importing(std::string ball, std::string id = "7", Waits waits = kWaits) {
+Run Importing(std::string ball, BallId id = "7", Waits waits = kWaits) {
   return [=](const fs::path& data, std::vector<InstallStep>* steps) {
     InstallOptions options;
     options.waits = waits;
@@ -53,7 +52,7 @@ Run Importing(std::string ball, std::string id = "7", Waits waits = kWaits) {
   };
 }
 
-Run Restoring(std::string id) {
+Run Restoring(BallId id) {
   return [=](const fs::path& data, std::vector<InstallStep>* steps) {
     InstallOptions options;
     options.waits = kWaits;
@@ -88,7 +87,6 @@ const std::vector<FailureCase>& UnchangedFailures() {
       {"NameWithSlash", Nothing, Importing("../Qubrin/aurora"), kRefused, "", ""},
       {"NameWithBackslash", Nothing, Importing("model\\x"), kRefused, "", ""},
       {"NameWithNul", Nothing, Importing(std::string("aurora\0x", 8)), kRefused, "", ""},
-      {"IdOutOfRange", Nothing, Importing("aurora", "15"), kRefused, "", ""},
       {"MissingTemplate", Removing("velmora.fsh"), Importing("aurora"), kRefused, "velmora.fsh",
        ""},
       {"MissingModel", Removing("Qubrin/model/ballhud____model311279296875__5.o"),
@@ -159,7 +157,6 @@ const std::vector<FailureCase>& UnchangedFailures() {
        kArchiveTool},
       {"MissingBackup", Removing("Qubrin/backup/ball____model58__7.o"), Restoring("7"), kRefused,
        "Qubrin/backup/ball____model58__7.o", ""},
-      {"RestoreIdOutOfRange", Nothing, Restoring("07"), kRefused, "", ""},
       {"RestoreTargetIsAFolder",
        [](const fs::path& data) {
          fs::remove(data / "ballhud____model311279296875__3.o");

@@ -42,7 +42,7 @@ inline constexpr std::string_view kFillsTheDiskAsTheRepackEnds =
 std::string RepackEndsWith(std::string_view repack);
 
 /// An import of `ball` into `id` of the data folder `data`.
-Outcome ImportOf(const std::filesystem::path& data, std::string_view ball, std::string_view id,
+Outcome ImportOf(const std::filesystem::path& data, std::string_view ball, BallId id,
                  const Waits& waits = kWaits);
 
 /// The file that `outcome` concerns, relative to the data folder `data` ('Qubrin/x.bmp'), or an

@@ -55,14 +55,14 @@ Snapshot Take(const fs::path& folder) {
                                {WorkFolder(), LockFile()});
 }
 
-std::vector<std::string> TargetNames(std::string_view id) {
+std::vector<std::string> TargetNames(BallId id) {
   std::vector<std::string> names;
   for (const PerIdFile file : kPerIdFiles)
     names.push_back(Utf8FromPath(TargetPath(file, id)));
   return names;
 }
 
-std::vector<std::string> BackupNames(std::string_view id) {
+std::vector<std::string> BackupNames(BallId id) {
   std::vector<std::string> names;
   for (const PerIdFile file : kPerIdFiles)
     names.push_back(Utf8FromPath(BackupPath(file, id)));
@@ -74,13 +74,13 @@ class InstallTest : public ::testing::Test {
   // A demo data folder with the balls 'Aurora', 'Blue Comet' and 'Carbon' and the stand-in tools.
   void SetUp() override { LayOutDemo(data_.path()); }
 
-  Outcome Import(std::string_view ball, std::string_view id, const Waits& waits = kWaits) {
+  Outcome Import(std::string_view ball, BallId id, const Waits& waits = kWaits) {
     InstallOptions options;
     options.waits = waits;
     options.onStep = [this](InstallStep step) { steps_.push_back(step); };
     return ImportBall(data_.path(), ball, id, options);
   }
-  Outcome Restore(std::string_view id, const Waits& waits = kWaits) {
+  Outcome Restore(BallId id, const Waits& waits = kWaits) {
     InstallOptions options;
     options.waits = waits;
     return RestoreBall(data_.path(), id, options);
@@ -114,8 +114,9 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
   const std::string models[] = {Read(ModelSourcePath(PerIdFile::Model58)),
                                 Read(ModelSourcePath(PerIdFile::BallHud)),
                                 Read(ModelSourcePath(PerIdFile::Model8428955078125))};
-  for (const auto& [ball, id] : {std::pair{"Blue Comet", "7"}, std::pair{"aurora", "0"}}) {
-    SCOPED_TRACE(id);
+  for (const auto& [ball, id] :
+       {std::pair{"Blue Comet", BallId("7")}, std::pair{"aurora", BallId("0")}}) {
+    SCOPED_TRACE(id.text());
     steps_.clear();
     const Snapshot before = Take(data_.path());
     const Outcome outcome = Import(ball, id);

@@ -36,7 +36,7 @@ TEST(IdForSelectorText, MapsOnlyTheFifteenItems) {
     const std::optional<BallId> id = IdForSelectorText(c.text);
     ASSERT_EQ(id.has_value(), c.id.has_value()) << "'" << c.text << "'";
     if (id) {
-      EXPECT_EQ(*id, *c.id) << "'" << c.text << "'";
+      EXPECT_EQ(id->text(), *c.id) << "'" << c.text << "'";
     }
   }
 }
@@ -47,12 +47,8 @@ TEST(IdForSelectorText, EverySelectorItemGivesABallId) {
   for (size_t i = 0; i < kSelectorTexts.size(); ++i) {
     const std::optional<BallId> id = IdForSelectorText(kSelectorTexts[i]);
     ASSERT_TRUE(id.has_value());
-    EXPECT_EQ(*id, std::to_string(i));
-    EXPECT_TRUE(IsBallId(*id));
+    EXPECT_EQ(*id, BallId::All()[i]);
   }
-  EXPECT_FALSE(IsBallId("5 - Standard"));
-  EXPECT_FALSE(IsBallId("15"));
-  EXPECT_FALSE(IsBallId("05"));
 }
 
 TEST(PerIdPaths, FollowTheGamesNamesInTheirOrder) {

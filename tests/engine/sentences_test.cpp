@@ -58,7 +58,6 @@ const std::map<std::string, std::string>& CaseSentences() {
       {"NameWithNul",
        "The ball name 'aurora\\0x' holds '/', '\\' or a NUL character, but a ball name can only "
        "name a bitmap in the ball folder 'Qubrin'"},
-      {"IdOutOfRange", "'15' is not a ball ID, which is one of 0 to 14"},
       {"MissingTemplate", "The template archive 'velmora.fsh' does not exist"},
       {"MissingModel", "The ball model file " +
                            Q("Qubrin/model/ballhud____model311279296875__5.o") + " does not exist"},
@@ -121,7 +120,6 @@ const std::map<std::string, std::string>& CaseSentences() {
        "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist"},
       {"MissingBackup", "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
                             " does not exist, so ball ID 7 cannot be restored"},
-      {"RestoreIdOutOfRange", "'07' is not a ball ID, which is one of 0 to 14"},
       {"RestoreTargetIsAFolder",
        "The game's file 'ballhud____model311279296875__3.o' is a folder, so it cannot be replaced"},
       {"BallOfAnotherSize",
@@ -194,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseSentence, ::testing::ValuesIn(AllCases()),
 class FolderSentences : public ::testing::Test {
  protected:
   void SetUp() override { testing::LayOutDemo(data_.path()); }
-  Outcome Restore(std::string_view id) { return RestoreBall(data_.path(), id, {kWaits, {}}); }
+  Outcome Restore(BallId id) { return RestoreBall(data_.path(), id, {kWaits, {}}); }
   TempFolder data_;
 };
 

@@ -33,7 +33,7 @@ using testing::WriteFile;
 
 const Waits kWaits{0ms, 5000ms, 1000ms};
 
-std::vector<fs::path> TargetsOf(std::string_view id) {
+std::vector<fs::path> TargetsOf(BallId id) {
   std::vector<fs::path> targets;
   for (const PerIdFile file : kPerIdFiles)
     targets.push_back(TargetPath(file, id));
@@ -46,12 +46,12 @@ class StatusTest : public ::testing::Test {
  public:
   void SetUp() override { testing::LayOutDemo(data_.path()); }
 
-  void Import(std::string_view ball, std::string_view id) {
+  void Import(std::string_view ball, BallId id) {
     const Outcome outcome = ImportBall(data_.path(), ball, id, {kWaits, {}});
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.details, "");  // no note: the record was written
   }
-  void Restore(std::string_view id) {
+  void Restore(BallId id) {
     const Outcome outcome = RestoreBall(data_.path(), id, {kWaits, {}});
     ASSERT_TRUE(outcome.ok) << outcome.message;
     EXPECT_EQ(outcome.details, "");
@@ -64,7 +64,7 @@ class StatusTest : public ::testing::Test {
     content[content.size() / 2] ^= 0x5A;
     WriteFile(data_ / relative, content);
   }
-  void RemoveBackups(std::string_view id) {
+  void RemoveBackups(BallId id) {
     for (const PerIdFile file : kPerIdFiles)
       ASSERT_TRUE(fs::remove(data_ / BackupPath(file, id)));
   }
@@ -84,7 +84,7 @@ class StatusTest : public ::testing::Test {
 struct StateCase {
   const char* name;
   std::function<void(StatusTest&)> make;
-  std::string id;
+  BallId id;
   BallState state;
   std::string ball;  // for Installed
 };
@@ -256,11 +256,11 @@ TEST_F(StatusTest, TheRecordIsPlainTextWithTheFingerprintsOfTheInstalledFiles) {
   EXPECT_TRUE(std::regex_match(lines[1], std::regex("7 installed " + time + " blue comet")))
       << lines[1];
   EXPECT_TRUE(std::regex_match(lines[6], std::regex("12 original " + time))) << lines[6];
-  for (const auto& [id, first] : {std::pair{"7", 2}, std::pair{"12", 7}}) {
+  for (const auto& [id, first] : {std::pair{BallId("7"), 2}, std::pair{BallId("12"), 7}}) {
     const std::vector<fs::path> targets = TargetsOf(id);
     for (size_t i = 0; i < targets.size(); ++i) {
       const std::string content = ReadFile(data_ / targets[i]);
-      EXPECT_EQ(lines[first + i], std::string(id) + " file " + Utf8FromPath(targets[i]) + " " +
+      EXPECT_EQ(lines[first + i], id.text() + " file " + Utf8FromPath(targets[i]) + " " +
                                       std::to_string(content.size()) + " " +
                                       HexOf(Sha256Of(content)));
     }
@@ -353,7 +353,7 @@ TEST(StatusLine, SaysWhatTheIdHolds) {
   const system_clock::time_point december = sys_days(2026y / December / 21) + 12h;
   const system_clock::time_point march = sys_days(2027y / March / 1) + 12h;
   struct Case {
-    std::string id;
+    BallId id;
     BallStatus status;
     std::string line;
   };

@@ -88,30 +88,31 @@ std::string DemoBall(const fs::path& dataFolder) {
 }
 
 void KeepOnlyIds(const fs::path& folder, const std::vector<std::string>& ids) {
-  for (int other = 0; other <= 14; ++other) {
-    const std::string name = std::to_string(other);
-    if (std::find(ids.begin(), ids.end(), name) != ids.end())
+  for (const BallId other : BallId::All()) {
+    if (std::find(ids.begin(), ids.end(), other.text()) != ids.end())
       continue;
     std::error_code ignored;
     for (PerIdFile file : kPerIdFiles) {
-      fs::remove(ResolvePath(folder, TargetPath(file, name)), ignored);
-      fs::remove(ResolvePath(folder, BackupPath(file, name)), ignored);
+      fs::remove(ResolvePath(folder, TargetPath(file, other)), ignored);
+      fs::remove(ResolvePath(folder, BackupPath(file, other)), ignored);
     }
-    fs::remove(ResolvePath(folder, ScriptName(name)), ignored);
+    fs::remove(ResolvePath(folder, ScriptName(other)), ignored);
   }
 }
 
 std::vector<std::string> IdFiles(const fs::path& folder, std::string_view id) {
   std::vector<std::string> files;
   for (PerIdFile file : kPerIdFiles)
-    files.push_back(Relative(folder, ResolvePath(folder, TargetPath(file, id))));
+    files.push_back(
+        Relative(folder, ResolvePath(folder, TargetPath(file, BallId::Parse(id).value()))));
   return files;
 }
 
 std::vector<std::string> BackupFiles(const fs::path& folder, std::string_view id) {
   std::vector<std::string> files;
   for (PerIdFile file : kPerIdFiles)
-    files.push_back(Relative(folder, ResolvePath(folder, BackupPath(file, id))));
+    files.push_back(
+        Relative(folder, ResolvePath(folder, BackupPath(file, BallId::Parse(id).value()))));
   return files;
 }
 

@@ -268,8 +268,8 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
   // (it can only take longer on a loaded machine), and still long beside the real tools' runs.
   options.waits = c.runs == Runs::Briefly ? Waits{100ms, 30s, 30s} : Waits{100ms, 2s, 2s};
   const auto start = Clock::now();
-  const Outcome outcome =
-      ImportBall(run.folder(), run.prepared().scenario.ball, run.prepared().scenario.id, options);
+  const Outcome outcome = ImportBall(run.folder(), run.prepared().scenario.ball,
+                                     BallId::Parse(run.prepared().scenario.id).value(), options);
   const auto took = Clock::now() - start;
   if (c.runs == Runs::Briefly) {
     EXPECT_LT(took, options.waits.process + options.waits.thread)

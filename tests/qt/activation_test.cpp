@@ -130,7 +130,7 @@ void ActivationTest::listIsRebuiltAfterAMessageBox() {
                             kEventWait);
   QCOMPARE(program.form1.listaboots->currentText(), QString());
   QCOMPARE(program.form1.Obrazek->pixmap().size(), preview);
-  QCOMPARE(program.form1.ballId(), std::string("9"));
+  QCOMPARE(program.form1.ballId().text(), std::string("9"));
   QCOMPARE(program.form1.Button2->text(), QStringLiteral("Restore ID 9"));
 }
 
@@ -148,7 +148,7 @@ void ActivationTest::listIsRebuiltAfterTheAboutWindow() {
 
   QTRY_COMPARE_WITH_TIMEOUT(program.balls(), (QStringList{"aurora", "comet", "zenit"}), kEventWait);
   QCOMPARE(program.form1.listaboots->currentText(), QStringLiteral("zenit"));
-  QCOMPARE(program.form1.ballId(), std::string("12"));
+  QCOMPARE(program.form1.ballId().text(), std::string("12"));
   QCOMPARE(program.form1.ComboBox1->currentText(), QStringLiteral("12"));
   QCOMPARE(program.form1.Button2->text(), QStringLiteral("Restore ID 12"));
 }

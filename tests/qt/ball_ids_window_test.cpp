@@ -202,7 +202,7 @@ void BallIdsWindowTest::opensFromTheMainWindowAndRestoresAnImportedIdThroughItsR
   QVERIFY(disabledAtEveryStep);
   QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   // The main window stays on the ID it was on.
-  QCOMPARE(form_->ballId(), std::string("3"));
+  QCOMPARE(form_->ballId().text(), std::string("3"));
   QCOMPARE(form_->findChild<QLabel*>("status")->text(),
            QStringLiteral("ID 3: the game's own ball"));
   QTRY_COMPARE_WITH_TIMEOUT(window->paintedThumbnails(), 15, kEventWait);

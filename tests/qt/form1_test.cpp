@@ -81,7 +81,7 @@ void Form1Test::startsWithId5AndFillsTheListAtFirstActivation() {
   TempFolder data;
   LayOutBalls(data.path());
   TForm1 form(data.path());
-  QCOMPARE(form.ballId(), std::string("5"));
+  QCOMPARE(form.ballId().text(), std::string("5"));
   QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("5 - Standard"));
   QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 5"));
   QCOMPARE(form.listaboots->count(), 0);
@@ -183,7 +183,7 @@ void Form1Test::selectorSetsTheIdAndTheRestoreCaption() {
   if (!first.isEmpty())
     form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(first));
   TypeInto(form.ComboBox1, then);
-  QCOMPARE(QString::fromStdString(form.ballId()), id);
+  QCOMPARE(QString::fromStdString(form.ballId().text()), id);
   QCOMPARE(form.Button2->text(), caption);
   QCOMPARE(form.Button1->isEnabled(), buttons);
   QCOMPARE(form.Button2->isEnabled(), buttons);
@@ -198,7 +198,7 @@ void Form1Test::typingAnIdKeyByKeyNeverLeavesAButtonOnAnotherId() {
   QVERIFY(Activate(&form));
   form.ComboBox1->lineEdit()->selectAll();
   QTest::keyClicks(form.ComboBox1->lineEdit(), "15");
-  QCOMPARE(form.ballId(), std::string("1"));
+  QCOMPARE(form.ballId().text(), std::string("1"));
   QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 15"));
   QVERIFY(!form.Button1->isEnabled());
   QVERIFY(!form.Button2->isEnabled());
@@ -428,7 +428,7 @@ void Form1Test::activationRebuildsTheListAndKeepsTheText() {
   QCOMPARE(Items(form.listaboots), (QStringList{"aurora", "comet", "red star"}));
   QCOMPARE(form.listaboots->currentText(), QStringLiteral("red star"));
   QCOMPARE(form.Obrazek->pixmap().size(), QSize(80, 40));
-  QCOMPARE(form.ballId(), std::string("12"));
+  QCOMPARE(form.ballId().text(), std::string("12"));
   QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("12"));
   QCOMPARE(form.Button2->text(), QStringLiteral("Restore ID 12"));
 

@@ -233,7 +233,7 @@ class KeysTest : public QObject {
     Press(static_cast<Qt::Key>(key));
     QCOMPARE(combo->currentText(), combo->itemText(static_cast<int>(*item)));
     if (combo == form.ComboBox1) {
-      QCOMPARE(FromUtf8(form.ballId()), combo->currentText().section(' ', 0, 0));
+      QCOMPARE(FromUtf8(form.ballId().text()), combo->currentText().section(' ', 0, 0));
       QCOMPARE(form.Button2->text(), "Restore ID " + combo->currentText());
     }
   }

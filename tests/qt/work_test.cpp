@@ -172,7 +172,7 @@ void WorkTest::importTwiceThenRestoreThroughTheButtons() {
   // A second import to the same ID, after the list's rebuild, with another ball.
   QVERIFY(Activate(form_.get()));
   QCOMPARE(form_->listaboots->currentText(), QStringLiteral("aurora"));
-  QCOMPARE(form_->ballId(), std::string("12"));
+  QCOMPARE(form_->ballId().text(), std::string("12"));
   pick("blue comet", "12");
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 2, kWorkWait);

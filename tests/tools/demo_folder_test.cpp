@@ -71,9 +71,8 @@ TEST_F(DemoFolder, HoldsEveryFileOfTheLayout) {
   std::set<std::string> models;
   for (PerIdFile kind : {PerIdFile::Model58, PerIdFile::BallHud, PerIdFile::Model8428955078125})
     models.insert(ReadFile(At(ModelSourcePath(kind))));
-  for (int number = 0; number < 15; ++number) {
-    const std::string id = std::to_string(number);
-    SCOPED_TRACE("ID " + id);
+  for (const BallId id : BallId::All()) {
+    SCOPED_TRACE("ID " + id.text());
     for (PerIdFile kind : kPerIdFiles) {
       const std::string backup = ReadFile(At(BackupPath(kind, id)));
       ASSERT_FALSE(backup.empty());

@@ -50,14 +50,14 @@ POINT MiddleOf(HWND window) {
 }
 
 // The colour of the middle pixel of `id`'s thumbnail as the rules decode it.
-COLORREF MiddleOfThumbnail(const fs::path& data, const std::string& id) {
+COLORREF MiddleOfThumbnail(const fs::path& data, BallId id) {
   const window::Thumbnail thumbnail = window::MakeThumbnail(data, id);
   const std::size_t at =
       (std::size_t(thumbnail.height / 2) * std::size_t(thumbnail.width) + thumbnail.width / 2) * 4;
   return RGB(thumbnail.rgba[at], thumbnail.rgba[at + 1], thumbnail.rgba[at + 2]);
 }
 
-std::string TextureOf(const fs::path& data, const std::string& id) {
+std::string TextureOf(const fs::path& data, BallId id) {
   return ReadFile(data / TargetPath(PerIdFile::Texture, id));
 }
 
@@ -162,7 +162,7 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   ASSERT_TRUE(PumpUntil([&] { return !form.isBusy(); }));
   for (PerIdFile file : kPerIdFiles)
     EXPECT_EQ(ReadFile(data / TargetPath(file, "7")), ReadFile(data / BackupPath(file, "7")));
-  EXPECT_EQ(form.ballId(), "5") << "the main window's ID stays";
+  EXPECT_EQ(form.ballId().text(), "5") << "the main window's ID stays";
   EXPECT_EQ(TextOf(rows[7].status), "ID 7: the game's own ball");
   EXPECT_EQ(window().currentRow(), 5);
   EXPECT_TRUE(IsWindowEnabled(rows[7].restore));

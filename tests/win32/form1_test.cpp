@@ -96,7 +96,7 @@ TEST_F(Form1Test, StartsWithId5AndFillsTheListAtFirstActivation) {
   MessageBoxWatcher boxes;
   Open(data.path());
   auto& form = form1();
-  EXPECT_EQ(form.ballId(), "5");
+  EXPECT_EQ(form.ballId().text(), "5");
   EXPECT_EQ(TextOf(form.ComboBox1), "5 - Standard");
   EXPECT_EQ(TextOf(form.Button2), "Restore ID 5");
   EXPECT_EQ(ItemsOf(form.listaboots), (std::vector<std::string>{"aurora", "red star"}));
@@ -217,7 +217,7 @@ TEST_F(Form1Test, UpAndDownStepFromTheItemThatTheShownTextNames) {
     PressKey(c.key);
     EXPECT_EQ(TextOf(c.list), c.shown);
   }
-  EXPECT_EQ(form.ballId(), "11");
+  EXPECT_EQ(form.ballId().text(), "11");
   EXPECT_EQ(TextOf(form.Button2), "Restore ID 11");
   EXPECT_TRUE(PictureSize(form.Obrazek) == (SIZE{80, 40})) << "red star's screenshot";
 }
@@ -300,7 +300,7 @@ TEST_F(Form1Test, TheSelectorSetsTheIdAndTheRestoreCaption) {
     }
     if (c.pasted)
       Paste(form.ComboBox1, c.pasted);
-    EXPECT_EQ(form.ballId(), c.id);
+    EXPECT_EQ(form.ballId().text(), c.id);
     EXPECT_EQ(TextOf(form.Button2), c.caption);
     EXPECT_EQ(IsWindowEnabled(form.Button1) != FALSE, c.buttons);
     EXPECT_EQ(IsWindowEnabled(form.Button2) != FALSE, c.buttons);
@@ -316,7 +316,7 @@ TEST_F(Form1Test, TypingAnIdKeyByKeyNeverLeavesAButtonOnAnotherId) {
   MessageBoxWatcher boxes;
   Focus(form.ComboBox1);  // takes the whole text, as Tab to it does
   Type("15");
-  EXPECT_EQ(form.ballId(), "1");
+  EXPECT_EQ(form.ballId().text(), "1");
   EXPECT_EQ(TextOf(form.Button2), "Restore ID 15");
   EXPECT_FALSE(IsWindowEnabled(form.Button1));
   EXPECT_FALSE(IsWindowEnabled(form.Button2));
@@ -659,7 +659,7 @@ TEST_F(Form1Test, AboutIsShownOkHidesItAndTheListIsRebuiltWhenTheFocusComesBack)
   EXPECT_EQ(GetForegroundWindow(), form.hwnd());
   EXPECT_EQ(TextOf(form.listaboots), "red star");
   EXPECT_TRUE(PictureSize(form.Obrazek) == (SIZE{80, 40}));
-  EXPECT_EQ(form.ballId(), "12");
+  EXPECT_EQ(form.ballId().text(), "12");
   EXPECT_EQ(TextOf(form.ComboBox1), "12");
   EXPECT_EQ(TextOf(form.Button2), "Restore ID 12");
 
@@ -700,7 +700,7 @@ TEST_F(Form1Test, TheListIsRebuiltAfterAMessageBox) {
     return ItemsOf(form.listaboots) == std::vector<std::string>{"aurora", "blue comet", "red star"};
   }));
   EXPECT_EQ(TextOf(form.listaboots), "");
-  EXPECT_EQ(form.ballId(), "9");
+  EXPECT_EQ(form.ballId().text(), "9");
   EXPECT_EQ(TextOf(form.Button2), "Restore ID 9");
   EXPECT_EQ(form.NameOf(GetFocus()), "Button1") << "the focus comes back where it was";
 }

@@ -97,7 +97,7 @@ class WorkTest : public WindowsTest {
     EXPECT_EQ(TextOf(form1().status), "ID 5: the game's own ball");
   }
 
-  std::string FileOf(PerIdFile file, const std::string& id) {
+  std::string FileOf(PerIdFile file, BallId id) {
     return ReadFile(data_.path() / TargetPath(file, id));
   }
 
@@ -163,7 +163,7 @@ TEST_F(WorkTest, ImportIntoId12TwiceThenRestoreThroughTheButtons) {
 
   // A second import into the same ID, after the list's rebuild, with another ball.
   EXPECT_EQ(TextOf(form.listaboots), "aurora");
-  EXPECT_EQ(form.ballId(), "12");
+  EXPECT_EQ(form.ballId().text(), "12");
   ASSERT_TRUE(Pick(form.listaboots, "blue comet"));
   ASSERT_TRUE(Click(form.Button1));
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 2; }, kWorkWait));

@@ -49,7 +49,7 @@ std::string RunToTheEnd(MainWindowRules& rules, const Press& press) {
 TEST(MainWindowRulesTest, StartsWithId5AndItsDesignedCaption) {
   TempFolder data;
   const MainWindowRules rules(data.path());
-  EXPECT_EQ(rules.ballId(), "5");
+  EXPECT_EQ(rules.ballId().text(), "5");
   EXPECT_EQ(rules.selectorText(), "5 - Standard");
   EXPECT_EQ(rules.restoreCaption(), "Restore ID 5");
   EXPECT_EQ(rules.controls(), kAllEnabled);
@@ -84,7 +84,7 @@ TEST(MainWindowRulesTest, SelectorTextSetsTheIdTheCaptionAndTheButtons) {
       rules.SelectorChanged(text);
       trace += std::string("'") + text + "' ";
     }
-    EXPECT_EQ(rules.ballId(), c.id) << trace;
+    EXPECT_EQ(rules.ballId().text(), c.id) << trace;
     EXPECT_EQ(rules.restoreCaption(), c.caption) << trace;
     EXPECT_EQ(rules.controls(), c.controls) << trace;
   }
@@ -124,10 +124,10 @@ TEST(MainWindowRulesTest, ImportAndRestorePressed) {
       continue;
     }
     EXPECT_EQ(press.work->kind, *c.work);
-    EXPECT_EQ(press.work->id, c.id);
+    EXPECT_EQ(press.work->id.text(), c.id);
     EXPECT_EQ(press.work->ballName, c.restore ? "" : c.ballText);
     EXPECT_EQ(rules.controls(), kWorking);
-    EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, c.id));
+    EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, press.work->id));
     // Nothing starts a second piece of work while one runs.
     EXPECT_FALSE(rules.ImportPressed("red star").work);
     EXPECT_FALSE(rules.RestorePressed().work);
@@ -177,7 +177,7 @@ TEST(MainWindowRulesTest, TheMessageAfterTheWork) {
     EXPECT_FALSE(rules.OutcomeClosed());
     EXPECT_EQ(rules.controls(), kAllEnabled);
     EXPECT_FALSE(rules.busy());
-    EXPECT_EQ(rules.ballId(), "7");
+    EXPECT_EQ(rules.ballId().text(), "7");
   }
 }
 

@@ -58,9 +58,9 @@ std::string ModelFile(PerIdFile kind, std::string_view owner) {
   return out;
 }
 
-std::string ScriptFor(std::string_view id) {
+std::string ScriptFor(BallId id) {
   std::string script =
-      "# " + ScriptName(id) + ": takes the files of ball " + std::string(id) + " into the game.\n";
+      "# " + ScriptName(id) + ": takes the files of ball " + id.text() + " into the game.\n";
   script += "archive " + std::string(kGameArchive) + "\n";
   for (PerIdFile kind : kPerIdFiles)
     script += "add " + TargetPath(kind, id).generic_string() + "\n";

@@ -14,7 +14,7 @@ namespace kestrova::demo {
 std::string ModelFile(PerIdFile kind, std::string_view owner);
 
 /// The archive tool's script that takes the four per-ID files of `id` into the game archive.
-std::string ScriptFor(std::string_view id);
+std::string ScriptFor(BallId id);
 
 /// The game's own texture file of `id`: an FSH archive holding a plain ball of that ID.
 std::string GameTextureFor(int id);

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kBallTextureSize = 256;
 constexpr int kScreenshotSize = 100;
-constexpr int kIdCount = 15;
 
 bool MakeFolder(const fs::path& path, std::string* error) {
   std::error_code code;
@@ -77,11 +76,11 @@ bool LayOutGameFiles(const fs::path& folder, std::string* error) {
       return false;
     }
   }
-  for (int number = 0; number < kIdCount; ++number) {
-    const std::string id = std::to_string(number);
+  for (const BallId id : BallId::All()) {
     for (PerIdFile kind : kPerIdFiles) {
-      const std::string content =
-          kind == PerIdFile::Texture ? GameTextureFor(number) : ModelFile(kind, "ID " + id);
+      const std::string content = kind == PerIdFile::Texture
+                                      ? GameTextureFor(static_cast<int>(id.number()))
+                                      : ModelFile(kind, "ID " + id.text());
       if (!formats::WriteFileSafely(folder / BackupPath(kind, id), content, error) ||
           !formats::WriteFileSafely(folder / TargetPath(kind, id), content, error)) {
         return false;

@@ -292,8 +292,8 @@ void TForm1::RefreshBallIds() {
     ballIds_->Refresh(window::BallIdRows(rules_));
 }
 
-void TForm1::RestoreFromBallIds(const QString& id) {
-  Follow(rules_.RestoreIdPressed(ToUtf8(id)), Button2);
+void TForm1::RestoreFromBallIds(BallId id) {
+  Follow(rules_.RestoreIdPressed(id), Button2);
 }
 
 void TForm1::Follow(const window::Press& press, QPushButton* pressed) {

@@ -84,7 +84,7 @@ class TForm1 : public QWidget {
   void ShowBallIds();
   /// A row's Restore in the window of all IDs: ID `id` restored as with the Restore button; the
   /// selector stays as it is.
-  void RestoreFromBallIds(const QString& id);
+  void RestoreFromBallIds(BallId id);
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -93,11 +93,12 @@ BallIdsWindow::BallIdsWindow(std::filesystem::path dataFolder, QWidget* parent)
   setAttribute(Qt::WA_QuitOnClose, false);
   PaintAsDialog(*this);
 
-  for (std::size_t i = 0; i < kSelectorTexts.size(); ++i) {
+  for (const BallId ballId : BallId::All()) {
+    const std::size_t i = ballId.number();
     const window::BallIdRowPlace place = window::PlaceBallIdRow(i);
     Row row;
     // Each part is named by its ID: "thumbnail 5", "heading 5", "status 5", "restore 5".
-    const QString id = FromUtf8(kSelectorTexts[i]).section(QLatin1Char(' '), 0, 0);
+    const QString id = FromUtf8(ballId.text());
     row.thumbnail =
         new Thumbnail(this, [this](unsigned generation) { ThumbnailPainted(generation); });
     row.thumbnail->setObjectName(QStringLiteral("thumbnail ") + id);
@@ -118,7 +119,7 @@ BallIdsWindow::BallIdsWindow(std::filesystem::path dataFolder, QWidget* parent)
     row.restore->setGeometry(ToQRect(place.restore));
     row.restore->setAutoDefault(true);  // Enter presses the focused one, as Space does
     connect(row.restore, &QPushButton::clicked, this,
-            [this, i] { emit restoreRequested(FromUtf8(rows_[i].rules.id)); });
+            [this, ballId] { emit restoreRequested(ballId); });
     rows_.push_back(std::move(row));
   }
 
@@ -170,7 +171,7 @@ void BallIdsWindow::Refresh(const std::vector<window::BallIdRow>& rows) {
   }
 }
 
-void BallIdsWindow::ShowWork(std::string_view currentId, bool workRunning) {
+void BallIdsWindow::ShowWork(BallId currentId, bool workRunning) {
   std::vector<window::BallIdRow> rows;
   for (const Row& row : rows_) {
     window::BallIdRow rules = row.rules;

@@ -36,14 +36,14 @@ class BallIdsWindow : public QWidget {
   /// Shows `rows` (window::BallIdRows, read afresh) and starts decoding the thumbnails afresh.
   void Refresh(const std::vector<window::BallIdRow>& rows);
   /// Only the current row and the buttons' state follow the main window; no file is read.
-  void ShowWork(std::string_view currentId, bool workRunning);
+  void ShowWork(BallId currentId, bool workRunning);
 
   /// The number of thumbnails of the last Refresh() that have been painted since.
   int paintedThumbnails() const { return painted_; }
 
  signals:
-  /// The Restore button of the row of ID `id` ("0" … "14") was pressed.
-  void restoreRequested(const QString& id);
+  /// The Restore button of the row of ID `id` was pressed.
+  void restoreRequested(kestrova::BallId id);
   /// The window became the program's active window.
   void activated();
   /// The last of the fifteen thumbnails of a Refresh() has been painted.

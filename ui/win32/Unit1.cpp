@@ -204,12 +204,12 @@ void TForm1::Button4Click() {
 
 void TForm1::OpenBallIds() {
   if (!ballIds_)
-    ballIds_ = std::make_unique<BallIdsWindow>(
-        hwnd(), rules_, [this](const std::string& id) { RestoreFromBallIds(id); });
+    ballIds_ = std::make_unique<BallIdsWindow>(hwnd(), rules_,
+                                               [this](BallId id) { RestoreFromBallIds(id); });
   ballIds_->Open();
 }
 
-void TForm1::RestoreFromBallIds(const std::string& id) {
+void TForm1::RestoreFromBallIds(BallId id) {
   const window::Press press = rules_.RestoreIdPressed(id);
   if (press.work && ballIds_)
     workStartedIn_ = ballIds_->hwnd();

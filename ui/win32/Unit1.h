@@ -101,7 +101,7 @@ class TForm1 : public FormWindow {
   void Follow(const window::Press& press);
   void TakeReports();
   void FinishWork(const Outcome& outcome);
-  void RestoreFromBallIds(const std::string& id);
+  void RestoreFromBallIds(BallId id);
   void ShowState();
   void PaintBeyondTheBackground(HDC dc);
   void DrawStatus(const DRAWITEMSTRUCT& item);

@@ -34,9 +34,9 @@ const window::Form& BallIdsForm() {
     RECT outer{0, 0, client.width, client.height};
     AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, FALSE, 0);
     table.outerSize = {outer.right - outer.left, outer.bottom - outer.top};
-    for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
-      const std::string id = std::to_string(row);
-      const window::BallIdRowPlace place = window::PlaceBallIdRow(row);
+    for (const BallId ballId : BallId::All()) {
+      const std::string id = ballId.text();
+      const window::BallIdRowPlace place = window::PlaceBallIdRow(ballId.number());
       window::Control picture;
       picture.name = "Thumbnail" + id;
       picture.kind = window::ControlKind::Picture;
@@ -48,7 +48,7 @@ const window::Form& BallIdsForm() {
       button.kind = window::ControlKind::Button;
       button.bounds = place.restore;
       button.text = std::string(window::kRowRestoreCaption);
-      button.tabOrder = static_cast<int>(row);
+      button.tabOrder = static_cast<int>(ballId.number());
       table.controls.push_back(std::move(button));
     }
     return table;
@@ -95,11 +95,12 @@ BallIdsWindow::BallIdsWindow(HWND owner, const window::MainWindowRules& rules, R
   SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scaled(320));
   SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
 
-  for (std::size_t row = 0; row < kSelectorTexts.size(); ++row) {
-    const std::string id = std::to_string(row);
+  for (const BallId ballId : BallId::All()) {
+    const std::size_t row = ballId.number();
+    const std::string id = ballId.text();
     const window::BallIdRowPlace place = window::PlaceBallIdRow(row);
     Row controls;
-    controls.id = id;
+    controls.id = ballId;
     controls.thumbnail = Control("Thumbnail" + id);
     controls.restore = Control("Restore" + id);
     const auto label = [&](const std::string& name, const window::Rect& bounds, DWORD style) {
@@ -177,7 +178,7 @@ void BallIdsWindow::Refresh() {
     return;
   }
   for (const window::BallIdRow& row : window::BallIdRows(rules_)) {
-    const int index = std::stoi(row.id);
+    const int index = static_cast<int>(row.id.number());
     const std::wstring status = Wide(row.status);
     if (WindowTextOf(rows_[size_t(index)].status) != row.status)
       SetWindowTextW(rows_[size_t(index)].status, status.c_str());
@@ -193,8 +194,7 @@ void BallIdsWindow::Refresh() {
 
 void BallIdsWindow::FollowWork() {
   wasBusy_ = rules_.busy();
-  const std::string& working = rules_.workingId();
-  const int current = IsBallId(working) ? std::stoi(working) : -1;
+  const int current = static_cast<int>(rules_.workingId().number());
   if (current != current_) {
     for (const int row : {current_, current}) {
       if (row < 0)
@@ -230,7 +230,7 @@ void BallIdsWindow::FollowWork() {
 
 void BallIdsWindow::TakeThumbnails() {
   for (ThumbnailQueue::Done& done : queue_->Take()) {
-    const int row = std::stoi(done.id);
+    const int row = static_cast<int>(done.id.number());
     Shown& thumbnail = thumbnails_[size_t(row)];
     if (thumbnail.asked != done.state)
       continue;  // the file changed since: a newer one comes

@@ -33,7 +33,7 @@ bool HandleBallIdsKey(const MSG& message);
 class BallIdsWindow : public FormWindow {
  public:
   /// Restores the ball ID it is given, as the main window's Restore does.
-  using Restore = std::function<void(const std::string& id)>;
+  using Restore = std::function<void(BallId id)>;
 
   /// Created hidden, owned by the main window `owner` whose rules `rules` it shows.
   BallIdsWindow(HWND owner, const window::MainWindowRules& rules, Restore restore);
@@ -47,7 +47,7 @@ class BallIdsWindow : public FormWindow {
 
   /// The controls of one row.
   struct Row {
-    std::string id;
+    BallId id = kDefaultBallId;
     HWND thumbnail = nullptr;  // a picture control
     HWND selector = nullptr;   // the selector text
     HWND status = nullptr;

@@ -9,7 +9,7 @@ namespace kestrova::win32 {
 
 namespace fs = std::filesystem;
 
-TextureState TextureStateOf(const fs::path& dataFolder, const std::string& id) {
+TextureState TextureStateOf(const fs::path& dataFolder, BallId id) {
   const fs::path file = ResolvePath(dataFolder, TargetPath(PerIdFile::Texture, id));
   TextureState state;
   std::error_code error;
@@ -36,7 +36,7 @@ ThumbnailQueue::~ThumbnailQueue() {
     thread_.join();
 }
 
-void ThumbnailQueue::Request(const std::string& id, const TextureState& state) {
+void ThumbnailQueue::Request(BallId id, const TextureState& state) {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     // A later request for the same ID takes the place of one not yet started.

@@ -30,7 +30,7 @@ struct TextureState {
 };
 
 /// The state of the texture archive of ball ID `id` in `dataFolder` now.
-TextureState TextureStateOf(const std::filesystem::path& dataFolder, const std::string& id);
+TextureState TextureStateOf(const std::filesystem::path& dataFolder, BallId id);
 
 class ThumbnailQueue {
  public:
@@ -43,10 +43,10 @@ class ThumbnailQueue {
 
   /// Asks for the thumbnail of `id` as its texture is in `state`; the thread starts with the
   /// first request.
-  void Request(const std::string& id, const TextureState& state);
+  void Request(BallId id, const TextureState& state);
 
   struct Done {
-    std::string id;
+    BallId id;
     TextureState state;  // as it was asked for
     window::Thumbnail thumbnail;
   };

@@ -48,10 +48,10 @@ Thumbnail ScaleToFit(std::uint32_t width, std::uint32_t height,
   return thumbnail;
 }
 
-Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, std::string_view id) {
+Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, BallId id) {
   const std::filesystem::path relative = TargetPath(PerIdFile::Texture, id);
   const std::string archive =
-      "The texture archive " + Quoted(relative) + " of ball ID " + std::string(id) + " ";
+      "The texture archive " + Quoted(relative) + " of ball ID " + id.text() + " ";
   Thumbnail thumbnail;
   const FshListing listing = ListFshFile(ResolvePath(dataFolder, relative));
   if (!listing.problem.empty()) {
@@ -71,13 +71,13 @@ Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, std::string_vie
   return ScaleToFit(picture.width, picture.height, picture.rgba);
 }
 
-std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder,
-                                  std::string_view currentId, bool workRunning) {
+std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder, BallId currentId,
+                                  bool workRunning) {
   std::vector<BallIdRow> rows;
-  for (const std::string_view text : kSelectorTexts) {
+  for (const BallId id : BallId::All()) {
     BallIdRow row;
-    row.id = std::string(text.substr(0, text.find(' ')));
-    row.selectorText = std::string(text);
+    row.id = id;
+    row.selectorText = std::string(kSelectorTexts[id.number()]);
     row.status = StatusLineText(row.id, Status(dataFolder, row.id));
     row.current = row.id == currentId;
     row.restoreEnabled = !workRunning;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ball_id.h"
 #include "geometry.h"
 
 namespace kestrova::window {
@@ -53,11 +54,11 @@ Thumbnail ScaleToFit(std::uint32_t width, std::uint32_t height,
 /// its texture archive. Safe to call from any thread. When the archive cannot be read or
 /// decoded, `problem` is the sentence: "The texture archive
 /// 'balltexobj.texobj55__texture56__7.fsh' of ball ID 7 is cut short (...)."
-Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, std::string_view id);
+Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, BallId id);
 
 /// One row of the window.
 struct BallIdRow {
-  std::string id;            // "0" … "14"
+  BallId id = kDefaultBallId;
   std::string selectorText;  // "5 - Standard"
   std::string status;        // as the status line: "ID 7: red star, installed 21 Dec 2026"
   bool current = false;      // the ID the main window works on
@@ -66,8 +67,8 @@ struct BallIdRow {
 
 /// The fifteen rows, in the selector's order, for `dataFolder` with the main window on
 /// `currentId`; with `workRunning`, every Restore button is disabled.
-std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder,
-                                  std::string_view currentId, bool workRunning);
+std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder, BallId currentId,
+                                  bool workRunning);
 
 /// The fifteen rows as the main window `rules` stands: the current row the ID it works on
 /// (MainWindowRules::workingId(): the running work's while it is busy, else `BallId`), every

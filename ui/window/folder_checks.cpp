@@ -50,7 +50,7 @@ std::string ArchiveToolName() {
   return ProgramName(Importuj3Command("5"));
 }
 
-std::optional<std::string> MissingForImport(const fs::path& dataFolder, std::string_view id) {
+std::optional<std::string> MissingForImport(const fs::path& dataFolder, BallId id) {
   const DataFolder folder(dataFolder);
   std::vector<std::string> missing;
   for (const ImportLack& lack : folder.LackingForImport(id)) {

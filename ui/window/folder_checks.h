@@ -6,7 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "ball_id.h"
 
 namespace kestrova::window {
 
@@ -14,8 +15,7 @@ namespace kestrova::window {
 /// (DataFolder::LackingForImport: the ID-5 model files, the template, the two outside tools, the
 /// ID's script), or nothing when all of it is there. A file whose folder is missing is named by
 /// that folder ('Qubrin' for the model files when there is no ball folder).
-std::optional<std::string> MissingForImport(const std::filesystem::path& dataFolder,
-                                            std::string_view id);
+std::optional<std::string> MissingForImport(const std::filesystem::path& dataFolder, BallId id);
 
 /// True when the archive tool of `dataFolder` runs in a console window of its own, as the
 /// completion messages assume: always on Windows; elsewhere only a Windows program run through

@@ -92,10 +92,10 @@ Press MainWindowRules::RestorePressed() {
   return Start({WorkOrder::Kind::Restore, {}, ballId_});
 }
 
-Press MainWindowRules::RestoreIdPressed(std::string_view id) {
-  if (busy_ || !IsBallId(id))
+Press MainWindowRules::RestoreIdPressed(BallId id) {
+  if (busy_)
     return {};
-  return Start({WorkOrder::Kind::Restore, {}, BallId(id)});
+  return Start({WorkOrder::Kind::Restore, {}, id});
 }
 
 Press MainWindowRules::Start(WorkOrder order) {

@@ -99,7 +99,7 @@ class MainWindowRules {
   /// Restore pressed in the window of all IDs, on the row of `id`: as Restore, for that ID; the
   /// selector, `BallId` and the Restore caption stay as they are. Nothing while work runs or when
   /// `id` is no ball ID.
-  Press RestoreIdPressed(std::string_view id);
+  Press RestoreIdPressed(BallId id);
   /// The ID that the window works on: while busy() the one of the running work (until its
   /// message has been closed), else `BallId`.
   const BallId& workingId() const { return busy_ ? workId_ : ballId_; }
@@ -163,7 +163,7 @@ class MainWindowRules {
   std::string status_;
   std::string startNote_;
   std::optional<WorkOrder> running_;
-  BallId workId_;  // the running work's ID, kept until its message has been closed
+  BallId workId_ = kDefaultBallId;  // the running work's ID, kept until its message has been closed
   bool busy_ = false;
   bool closePending_ = false;
   std::map<std::filesystem::path, FileState> reportedPreviewFailures_;

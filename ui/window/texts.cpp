@@ -39,7 +39,7 @@ std::string WithFullStop(std::string_view text) {
   return result;
 }
 
-std::string StepText(InstallStep step, std::string_view id) {
+std::string StepText(InstallStep step, BallId id) {
   switch (step) {
     case InstallStep::Checking:
       return "Checking the files\u2026";
@@ -48,7 +48,7 @@ std::string StepText(InstallStep step, std::string_view id) {
     case InstallStep::Repacking:
       return "Packing the ball into the template\u2026";
     case InstallStep::InstallingFiles:
-      return "Installing the files for ID " + std::string(id) + "\u2026";
+      return "Installing the files for ID " + id.text() + "\u2026";
     case InstallStep::RunningArchiveTool:
       return "Running the archive tool\u2026";
   }

@@ -61,7 +61,7 @@ std::string PreviewError(std::string_view path, bool isFolder,
 std::string WithFullStop(std::string_view text);
 
 /// The status line while `step` of the work on ID `id` runs.
-std::string StepText(InstallStep step, std::string_view id);
+std::string StepText(InstallStep step, BallId id);
 
 /// The status line once the user has asked to close the window while work runs.
 inline constexpr std::string_view kClosingText = "Closing once the work has ended\u2026";
