@@ -5,14 +5,17 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "add_ball.h"
 #include "cli_run.h"
 #include "demo_data_folder.h"
 #include "folder_snapshot.h"
 #include "install.h"
 #include "layout.h"
+#include "refused_pictures.h"
 #include "status.h"
 #include "test_support.h"
 #include "text.h"
@@ -178,122 +181,64 @@ TEST_F(CliStatusAdd, AddReplacesABallOnlyWhenToldTo) {
   EXPECT_TRUE(list.starts_with("aurora\nblue comet\n")) << list;
 }
 
-// Each refusal is one sentence on stderr, exit 1, and not one file of the data folder written.
+// Each refusal is one sentence on stderr, the engine's for the same addition (the wording table
+// of the engine's tests holds its words), exit 1, and not one file of the data folder written.
 TEST_F(CliStatusAdd, AddRefusesWithASentenceAndWritesNothing) {
-  const std::string good = Bitmap(4, 4, 24);
-  std::string cutHeader = good.substr(0, 30);
-  std::string cutPixels = good.substr(0, good.size() - 1);
-  std::string cutWithoutSize = cutPixels;  // a size of 0, which some writers leave
-  PutU32(&cutWithoutSize, 2, 0);
-  std::string lyingSize = good;
-  PutU32(&lyingSize, 2, 70000);
-  std::string strangeHeader = good;
-  PutU32(&strangeHeader, 14, 99);
-  std::string noWidth = good;
-  PutU32(&noWidth, 18, 0);
-  std::string pixelsInHeader = good;
-  PutU32(&pixelsInHeader, 10, 20);
-  const std::map<std::string, std::string> files = {
-      {"good.bmp", good},
-      {"png.bmp", "\x89PNG\r\n\x1a\n" + std::string(40, '\0')},
-      {"jpeg.bmp", "\xFF\xD8\xFF\xE0" + std::string(40, '\0')},
-      {"text.bmp", "just some words"},
-      {"empty.bmp", ""},
-      {"cut header.bmp", cutHeader},
-      {"cut pixels.bmp", cutPixels},
-      {"lying size.bmp", lyingSize},
-      {"cut without size.bmp", cutWithoutSize},
-      {"strange header.bmp", strangeHeader},
-      {"no width.bmp", noWidth},
-      {"pixels in header.bmp", pixelsInHeader},
-      {"my.ball.bmp", good},
-  };
-  for (const auto& [name, content] : files)
-    WriteFile(pictures_ / name, content);
+  testing::WriteRefusedPictures(pictures_.path());
   WriteFile(data_ / ScreenshotPath("orphan"), Bitmap(2, 2, 24));
   const auto picture = [&](std::string name) { return Utf8FromPath(pictures_ / name); };
-  const auto q = [&](std::string name) { return Quoted(pictures_ / name); };
 
   struct Case {
     std::vector<std::string> args;
-    std::string sentence;  // before "; nothing was written."
+    std::string bitmap;  // the picture that the engine's addition is given
+    std::optional<std::string> name = std::nullopt;  // and the name
+    std::optional<std::string> screenshot = std::nullopt;
   };
   const Case cases[] = {
       // A PNG or JPEG is taken, under any name, but these are only their first bytes.
-      {{picture("png.bmp")},
-       "The picture " + q("png.bmp") +
-           " is a damaged PNG picture (Image not of any known type, or corrupt)"},
-      {{picture("jpeg.bmp")},
-       "The picture " + q("jpeg.bmp") +
-           " is a damaged JPEG picture (Image not of any known type, or corrupt)"},
-      {{picture("text.bmp")},
-       "The bitmap " + q("text.bmp") + " is not a Windows bitmap (it does not start with \"BM\")"},
-      {{picture("empty.bmp")}, "The bitmap " + q("empty.bmp") + " is empty"},
-      {{picture("cut header.bmp")},
-       "The bitmap " + q("cut header.bmp") + " is cut short (it ends inside its header)"},
-      {{picture("cut pixels.bmp")},
-       "The bitmap " + q("cut pixels.bmp") + " is cut short (its header gives " +
-           std::to_string(good.size()) + " bytes, the file has " + std::to_string(good.size() - 1) +
-           ")"},
-      {{picture("lying size.bmp")},
-       "The bitmap " + q("lying size.bmp") +
-           " is cut short (its header gives 70000 bytes, the file "
-           "has " +
-           std::to_string(good.size()) + ")"},
-      {{picture("cut without size.bmp")},
-       "The bitmap " + q("cut without size.bmp") + " is cut short (its pixels end at byte " +
-           std::to_string(good.size()) + ", the file has " + std::to_string(good.size() - 1) + ")"},
-      {{picture("strange header.bmp")},
-       "The bitmap " + q("strange header.bmp") +
-           " has a damaged header (an info header of 99 bytes, which no kind of bitmap has)"},
-      {{picture("no width.bmp")},
-       "The bitmap " + q("no width.bmp") + " has a damaged header (a width of 0)"},
-      {{picture("pixels in header.bmp")},
-       "The bitmap " + q("pixels in header.bmp") +
-           " has a damaged header (its pixels begin at byte 20, inside its headers)"},
-      {{picture("missing.bmp")}, "The bitmap " + q("missing.bmp") + " does not exist"},
-      {{picture("good.bmp"), "--screenshot", picture("png.bmp")},
-       "The screenshot " + q("png.bmp") + " is a PNG picture, not a Windows bitmap"},
-      {{picture("good.bmp"), "a/b"},
-       "The ball name 'a/b' holds '/', '\\', ':' or a NUL character, but a ball name can only "
-       "name a bitmap in the ball folder 'Qubrin'"},
-      {{picture("good.bmp"), "..\\up"},
-       "The ball name '..\\up' holds '/', '\\', ':' or a NUL character, but a ball name can only "
-       "name a bitmap in the ball folder 'Qubrin'"},
-      {{picture("good.bmp"), "C:ball"},
-       "The ball name 'C:ball' holds '/', '\\', ':' or a NUL character, but a ball name can only "
-       "name a bitmap in the ball folder 'Qubrin'"},
-      {{picture("good.bmp"), ""}, "No ball name was given"},
-      {{picture("good.bmp"), "my.ball"},
-       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
-       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
-       "'my ball' instead"},
+      {{picture("png.bmp")}, "png.bmp"},
+      {{picture("jpeg.bmp")}, "jpeg.bmp"},
+      {{picture("text.bmp")}, "text.bmp"},
+      {{picture("empty.bmp")}, "empty.bmp"},
+      {{picture("cut header.bmp")}, "cut header.bmp"},
+      {{picture("cut pixels.bmp")}, "cut pixels.bmp"},
+      {{picture("lying size.bmp")}, "lying size.bmp"},
+      {{picture("cut without size.bmp")}, "cut without size.bmp"},
+      {{picture("strange header.bmp")}, "strange header.bmp"},
+      {{picture("no width.bmp")}, "no width.bmp"},
+      {{picture("pixels in header.bmp")}, "pixels in header.bmp"},
+      {{picture("missing.bmp")}, "missing.bmp"},
+      {{picture("good.bmp"), "--screenshot", picture("png.bmp")}, "good.bmp", {}, "png.bmp"},
+      {{picture("good.bmp"), "a/b"}, "good.bmp", "a/b"},
+      {{picture("good.bmp"), "..\\up"}, "good.bmp", "..\\up"},
+      {{picture("good.bmp"), "C:ball"}, "good.bmp", "C:ball"},
+      {{picture("good.bmp"), ""}, "good.bmp", ""},
+      {{picture("good.bmp"), "my.ball"}, "good.bmp", "my.ball"},
       // The name taken from the file's.
-      {{picture("my.ball.bmp")},
-       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
-       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
-       "'my ball' instead"},
-      {{picture("good.bmp"), "v1..2."},
-       "The ball list could never show a ball named 'v1..2.': it lists the files that fit "
-       "\"*.bmp\", whose star ends at a name's first dot, so 'v1..2..bmp' does not fit; name it "
-       "'v1 2' instead"},
-      {{picture("good.bmp"), "blue COMET"},
-       "The bitmap " + Quoted(BallBitmapPath("Blue Comet")) +
-           " of the ball 'blue comet' is there already; give the new ball another name, or have "
-           "it replaced"},
+      {{picture("my.ball.bmp")}, "my.ball.bmp"},
+      {{picture("good.bmp"), "v1..2."}, "good.bmp", "v1..2."},
+      {{picture("good.bmp"), "blue COMET"}, "good.bmp", "blue COMET"},
       {{picture("good.bmp"), "orphan", "--screenshot", picture("good.bmp")},
-       "The screenshot " + Quoted(ScreenshotPath("orphan")) +
-           " of the ball 'orphan' is there already; give the new ball another name, or have it "
-           "replaced"},
+       "good.bmp",
+       "orphan",
+       "good.bmp"},
   };
   const Snapshot before = TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders);
   for (const Case& c : cases) {
     std::vector<std::string> args = {"add"};
     args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args[1] + (args.size() > 2 ? " " + args[2] : ""));
     const ProcessResult result = RunCli(data_.path(), args);
-    EXPECT_EQ(result.exitCode, 1) << c.sentence;
-    EXPECT_EQ(result.out, "") << c.sentence;
-    EXPECT_EQ(result.err, c.sentence + "; nothing was written.\n");
+    AddBallOptions options;
+    if (c.screenshot)
+      options.screenshot = pictures_ / *c.screenshot;
+    const Outcome engine =
+        AddBall(data_.path(), pictures_ / c.bitmap,
+                c.name ? std::optional<std::string_view>(*c.name) : std::nullopt, options);
+    EXPECT_EQ(engine.failure, FailureKind::Refused);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, engine.message + "\n");
   }
   // The empty lock file, which every run takes, stays between runs by design.
   EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "install.h"
 #include "layout.h"
 #include "locked_file.h"
+#include "refused_pictures.h"
 #include "script_tool.h"
 #include "small_disk.h"
 #include "test_support.h"
@@ -283,6 +285,134 @@ TEST_F(FolderSentences, AGameFileThatCannotBeReplaced) {
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
               outcome.message.ends_with("; no game file was changed."))
       << outcome.message;
+}
+
+// An addition to the ball folder refused: the picture, the name, or what is there already.
+TEST_F(FolderSentences, AnAdditionRefused) {
+  TempFolder pictures;  // the user's own folder, where the files to add come from
+  testing::WriteRefusedPictures(pictures.path());
+  WriteFile(data_ / ScreenshotPath("orphan"), testing::BitmapFile(2, 2, 24));
+  const auto q = [&](std::string name) { return Quoted(pictures / name); };
+  const std::size_t good = testing::GoodPicture().size();
+
+  struct Case {
+    std::string bitmap;
+    std::optional<std::string> name;
+    std::optional<std::string> screenshot;
+    std::string sentence;  // before "; nothing was written."
+  };
+  const Case cases[] = {
+      {"png.bmp",
+       {},
+       {},
+       "The picture " + q("png.bmp") +
+           " is a damaged PNG picture (Image not of any known type, or corrupt)"},
+      {"jpeg.bmp",
+       {},
+       {},
+       "The picture " + q("jpeg.bmp") +
+           " is a damaged JPEG picture (Image not of any known type, or corrupt)"},
+      {"text.bmp",
+       {},
+       {},
+       "The bitmap " + q("text.bmp") + " is not a Windows bitmap (it does not start with \"BM\")"},
+      {"empty.bmp", {}, {}, "The bitmap " + q("empty.bmp") + " is empty"},
+      {"cut header.bmp",
+       {},
+       {},
+       "The bitmap " + q("cut header.bmp") + " is cut short (it ends inside its header)"},
+      {"cut pixels.bmp",
+       {},
+       {},
+       "The bitmap " + q("cut pixels.bmp") + " is cut short (its header gives " +
+           std::to_string(good) + " bytes, the file has " + std::to_string(good - 1) + ")"},
+      {"lying size.bmp",
+       {},
+       {},
+       "The bitmap " + q("lying size.bmp") +
+           " is cut short (its header gives 70000 bytes, the file "
+           "has " +
+           std::to_string(good) + ")"},
+      {"cut without size.bmp",
+       {},
+       {},
+       "The bitmap " + q("cut without size.bmp") + " is cut short (its pixels end at byte " +
+           std::to_string(good) + ", the file has " + std::to_string(good - 1) + ")"},
+      {"strange header.bmp",
+       {},
+       {},
+       "The bitmap " + q("strange header.bmp") +
+           " has a damaged header (an info header of 99 bytes, which no kind of bitmap has)"},
+      {"no width.bmp",
+       {},
+       {},
+       "The bitmap " + q("no width.bmp") + " has a damaged header (a width of 0)"},
+      {"pixels in header.bmp",
+       {},
+       {},
+       "The bitmap " + q("pixels in header.bmp") +
+           " has a damaged header (its pixels begin at byte 20, inside its headers)"},
+      {"missing.bmp", {}, {}, "The bitmap " + q("missing.bmp") + " does not exist"},
+      {"good.bmp",
+       {},
+       "png.bmp",
+       "The screenshot " + q("png.bmp") + " is a PNG picture, not a Windows bitmap"},
+      {"good.bmp",
+       "a/b",
+       {},
+       "The ball name 'a/b' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {"good.bmp",
+       "..\\up",
+       {},
+       "The ball name '..\\up' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {"good.bmp",
+       "C:ball",
+       {},
+       "The ball name 'C:ball' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {"good.bmp", "", {}, "No ball name was given"},
+      {"good.bmp",
+       "my.ball",
+       {},
+       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
+       "'my ball' instead"},
+      // The name taken from the file's.
+      {"my.ball.bmp",
+       {},
+       {},
+       "The ball list could never show a ball named 'my.ball': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'my.ball.bmp' does not fit; name it "
+       "'my ball' instead"},
+      {"good.bmp",
+       "v1..2.",
+       {},
+       "The ball list could never show a ball named 'v1..2.': it lists the files that fit "
+       "\"*.bmp\", whose star ends at a name's first dot, so 'v1..2..bmp' does not fit; name it "
+       "'v1 2' instead"},
+      {"good.bmp",
+       "blue COMET",
+       {},
+       "The bitmap " + Quoted(BallBitmapPath("Blue Comet")) +
+           " of the ball 'blue comet' is there already; give the new ball another name, or have "
+           "it replaced"},
+      {"good.bmp", "orphan", "good.bmp",
+       "The screenshot " + Quoted(ScreenshotPath("orphan")) +
+           " of the ball 'orphan' is there already; give the new ball another name, or have it "
+           "replaced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sentence);
+    AddBallOptions options;
+    if (c.screenshot)
+      options.screenshot = pictures / *c.screenshot;
+    const Outcome outcome =
+        AddBall(data_.path(), pictures / c.bitmap,
+                c.name ? std::optional<std::string_view>(*c.name) : std::nullopt, options);
+    EXPECT_EQ(outcome.message, c.sentence + "; nothing was written.");
+  }
 }
 
 // The file layer's sentences: what could not be done to which file, and the system's reason.
