@@ -104,7 +104,7 @@ TEST_F(CliInstall, AMessageThatCannotBeWrittenLeavesTheWorkAndItsExitCode) {
   }
 }
 
-// The FSH tool's own words follow the sentence on stderr.
+// The FSH tool's own words follow the engine's sentence on stderr.
 TEST_F(CliInstall, AFailureAfterAToolRunShowsTheToolsOwnWords) {
   KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the tool");
   testing::InstallScriptTool(data_.path(), "fshtoolVM.exe",
@@ -114,8 +114,11 @@ TEST_F(CliInstall, AFailureAfterAToolRunShowsTheToolsOwnWords) {
   const ProcessResult result = RunCli(data_.path(), {"import", "aurora", "7"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_TRUE(result.err.starts_with("The template archive 'velmora.fsh' could not be rebuilt"))
-      << result.err;
+  // The same import in the engine, of the folder that the failure left as it was.
+  const Outcome engine = ImportBall(data_.path(), "aurora", "7");
+  EXPECT_EQ(engine.failure, FailureKind::Tool);
+  EXPECT_EQ(engine.tool, "fshtoolVM.exe");
+  EXPECT_EQ(result.err, engine.message + "\n" + engine.details + "\n");
   EXPECT_TRUE(result.err.ends_with(
       "What it wrote last:\nIncorrect geometry (1x1 instead of 256x256)\nUnsuccessful "
       "termination.\n\n"))
@@ -127,10 +130,12 @@ TEST_F(CliInstall, AFailureIsOneSentenceOnStandardError) {
   const ProcessResult result = RunCli(data_.path(), {"import", "No Such Ball", "7"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "The ball bitmap " +
-                            Quoted(PathFromWindowsText("Qubrin\\No Such Ball.bmp")) +
-                            " does not exist; no game file was changed.\n");
   EXPECT_TRUE(FilesOfId(data_.path(), "7") == game);
+  // The engine's sentence for the same import, whose words the engine's wording table holds.
+  const Outcome engine = ImportBall(data_.path(), "No Such Ball", "7");
+  EXPECT_EQ(engine.failure, FailureKind::Refused);
+  EXPECT_EQ(engine.file, data_ / PathFromWindowsText("Qubrin\\No Such Ball.bmp"));
+  EXPECT_EQ(result.err, engine.message + "\n");
 }
 
 }  // namespace
