@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "add_ball.h"
 #include "cli_run.h"
 #include "demo_data_folder.h"
 #include "folder_snapshot.h"
@@ -68,54 +69,22 @@ class CliBallNames : public ::testing::Test {
 // Windows holds none of these, so they are refused on every platform, the game's folder being
 // shared with Windows (or Wine) so often; nothing is written.
 TEST_F(CliBallNames, AddRefusesNamesThatWindowsCannotHold) {
-  const std::string tail =
-      ", and the game's folder may be shared with Windows; give the ball another name; nothing was "
-      "written.\n";
-  const std::string character =
-      "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
-  const std::string control =
-      " holds a control character, which Windows does not allow in a "
-      "file name";
-  const std::string device = " on Windows, which no file there can take, even with an extension";
-  struct Case {
-    std::string name;
-    std::string sentence;  // the clause after the name
-  };
-  const Case cases[] = {
-      {"star*", " holds '*" + character},
-      {"why?", " holds '?" + character},
-      {"a|b", " holds '|" + character},
-      {"say \"hi\"", " holds '\"" + character},
-      {"<ball>", " holds '<" + character},
-      {"a>b", " holds '>" + character},
-      {"tab\there", control},
-      {"line\nbreak", control},
-      {"bell\x07", control},
-      {"ball ", " ends with a blank, which Windows drops from a file name"},
-      {"CON", " is the name of the device CON" + device},
-      {"con", " is the name of the device CON" + device},
-      {"Nul", " is the name of the device NUL" + device},
-      {"prn  ", " ends with a blank, which Windows drops from a file name"},
-      {"aux", " is the name of the device AUX" + device},
-      {"COM1", " is the name of the device COM1" + device},
-      {"com9", " is the name of the device COM9" + device},
-      {"LPT1", " is the name of the device LPT1" + device},
-      {"lpt5", " is the name of the device LPT5" + device},
-      {"COM\xc2\xb9", " is the name of the device COM\xc2\xb9" + device},
+  const std::string names[] = {
+      "star*",       "why?",     "a|b",   "say \"hi\"", "<ball>", "a>b",         "tab\there",
+      "line\nbreak", "bell\x07", "ball ", "CON",        "con",    "Nul",         "prn  ",
+      "aux",         "COM1",     "com9",  "LPT1",       "lpt5",   "COM\xc2\xb9",
   };
   const Snapshot before =
       TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
-  for (const Case& c : cases) {
-    std::string shown;
-    for (const char ch : c.name)
-      shown += ch == '\t'     ? std::string("\\t")
-               : ch == '\n'   ? std::string("\\n")
-               : ch == '\x07' ? std::string("\\x07")
-                              : std::string(1, ch);
-    const ProcessResult result = Add({Utf8FromPath(good()), c.name});
-    EXPECT_EQ(result.exitCode, 1) << shown;
-    EXPECT_EQ(result.out, "") << shown;
-    EXPECT_EQ(result.err, "The ball name '" + shown + "'" + c.sentence + tail) << shown;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(::testing::PrintToString(name));
+    const ProcessResult result = Add({Utf8FromPath(good()), name});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    // The engine's sentence for the same addition, whose words the engine's wording table holds.
+    const Outcome engine = AddBall(data_.path(), good(), name);
+    EXPECT_EQ(engine.failure, FailureKind::Refused);
+    EXPECT_EQ(result.err, engine.message + "\n");
   }
   EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
               before);
@@ -151,10 +120,10 @@ TEST_F(CliBallNames, AddTakesANameInAnyCaseForTheBallThatIsThere) {
         TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult refused = Add({Utf8FromPath(good()), c.added});
     EXPECT_EQ(refused.exitCode, 1) << c.added;
-    EXPECT_EQ(refused.err, "The bitmap " + Quoted(BallBitmapPath(c.existing)) + " of the ball '" +
-                               AsciiLower(c.added) +
-                               "' is there already; give the new ball another name, or have it "
-                               "replaced; nothing was written.\n");
+    const Outcome engine = AddBall(data_.path(), good(), c.added);
+    EXPECT_EQ(engine.failure, FailureKind::Refused);
+    EXPECT_EQ(engine.file, existing);
+    EXPECT_EQ(refused.err, engine.message + "\n");
     EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
                 before);
     EXPECT_TRUE(ReadFile(existing) == old) << c.existing;
@@ -184,20 +153,20 @@ TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
     const char* name;
     int bits;
     std::uint32_t compression;
-    std::string kind;  // empty when taken
+    bool taken;
   };
   const Case cases[] = {
-      {"plain", 24, 0, ""},
-      {"bit fields", 32, 3, ""},
-      {"sixteen bit fields", 16, 3, ""},
-      {"rle eight", 8, 1, "run-length coded (RLE8), compression 1"},
-      {"rle four", 4, 2, "run-length coded (RLE4), compression 2"},
-      {"jpeg inside", 0, 4, "a JPEG picture inside, compression 4"},
-      {"png inside", 0, 5, "a PNG picture inside, compression 5"},
-      {"jpeg at 24 bits", 24, 4, "a JPEG picture inside, compression 4"},
-      {"png at 24 bits", 24, 5, "a PNG picture inside, compression 5"},
-      {"alpha bit fields", 32, 6, "bit fields with alpha, compression 6"},
-      {"unknown", 24, 99, "of an unknown kind, compression 99"},
+      {"plain", 24, 0, true},
+      {"bit fields", 32, 3, true},
+      {"sixteen bit fields", 16, 3, true},
+      {"rle eight", 8, 1, false},
+      {"rle four", 4, 2, false},
+      {"jpeg inside", 0, 4, false},
+      {"png inside", 0, 5, false},
+      {"jpeg at 24 bits", 24, 4, false},
+      {"png at 24 bits", 24, 5, false},
+      {"alpha bit fields", 32, 6, false},
+      {"unknown", 24, 99, false},
   };
   for (const Case& c : cases) {
     const fs::path file = pictures_ / (std::string(c.name) + ".bmp");
@@ -205,15 +174,16 @@ TEST_F(CliBallNames, AddRefusesCompressedBitmaps) {
     const Snapshot before =
         TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()});
     const ProcessResult result = Add({Utf8FromPath(file)});
-    if (c.kind.empty()) {
+    if (c.taken) {
       EXPECT_EQ(result.exitCode, 0) << c.name << ": " << result.err;
       EXPECT_TRUE(IsTemplateSizedBall(ReadFile(data_ / BallBitmapPath(c.name)))) << c.name;
       continue;
     }
     EXPECT_EQ(result.exitCode, 1) << c.name;
-    EXPECT_EQ(result.err, "The bitmap " + Quoted(file) + " is compressed (" + c.kind +
-                              "), but a ball's bitmap must be uncompressed or bit fields; nothing "
-                              "was written.\n");
+    const Outcome engine = AddBall(data_.path(), file);
+    EXPECT_EQ(engine.failure, FailureKind::Refused);
+    EXPECT_EQ(engine.file, file);
+    EXPECT_EQ(result.err, engine.message + "\n");
     EXPECT_TRUE(TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders, {LockFile()}) ==
                 before);
   }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -412,6 +413,107 @@ TEST_F(FolderSentences, AnAdditionRefused) {
         AddBall(data_.path(), pictures / c.bitmap,
                 c.name ? std::optional<std::string_view>(*c.name) : std::nullopt, options);
     EXPECT_EQ(outcome.message, c.sentence + "; nothing was written.");
+  }
+}
+
+// A ball name that Windows cannot hold, shown with its control characters written out.
+TEST_F(FolderSentences, ABallNameThatWindowsCannotHold) {
+  const fs::path good = data_ / "good.bmp";  // outside the ball folder, as a picture of the user's
+  WriteFile(good, testing::BitmapFile(4, 4, 24));
+  const std::string tail =
+      ", and the game's folder may be shared with Windows; give the ball another name; nothing was "
+      "written.";
+  const std::string character =
+      "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
+  const std::string control =
+      " holds a control character, which Windows does not allow in a "
+      "file name";
+  const std::string device = " on Windows, which no file there can take, even with an extension";
+  struct Case {
+    std::string name;
+    std::string sentence;  // the clause after the name
+  };
+  const Case cases[] = {
+      {"star*", " holds '*" + character},
+      {"why?", " holds '?" + character},
+      {"a|b", " holds '|" + character},
+      {"say \"hi\"", " holds '\"" + character},
+      {"<ball>", " holds '<" + character},
+      {"a>b", " holds '>" + character},
+      {"tab\there", control},
+      {"line\nbreak", control},
+      {"bell\x07", control},
+      {"ball ", " ends with a blank, which Windows drops from a file name"},
+      {"CON", " is the name of the device CON" + device},
+      {"con", " is the name of the device CON" + device},
+      {"Nul", " is the name of the device NUL" + device},
+      {"prn  ", " ends with a blank, which Windows drops from a file name"},
+      {"aux", " is the name of the device AUX" + device},
+      {"COM1", " is the name of the device COM1" + device},
+      {"com9", " is the name of the device COM9" + device},
+      {"LPT1", " is the name of the device LPT1" + device},
+      {"lpt5", " is the name of the device LPT5" + device},
+      {"COM\xc2\xb9", " is the name of the device COM\xc2\xb9" + device},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char ch : c.name)
+      shown += ch == '\t'     ? std::string("\\t")
+               : ch == '\n'   ? std::string("\\n")
+               : ch == '\x07' ? std::string("\\x07")
+                              : std::string(1, ch);
+    EXPECT_EQ(AddBall(data_.path(), good, c.name).message,
+              "The ball name '" + shown + "'" + c.sentence + tail)
+        << shown;
+  }
+}
+
+// A ball of the name (in any case that the file system may fold) is in the ball folder already.
+TEST_F(FolderSentences, ABallThatIsThereAlready) {
+  const fs::path good = data_ / "good.bmp";
+  WriteFile(good, testing::BitmapFile(4, 4, 24));
+  const struct {
+    std::string existing;
+    std::string added;
+  } cases[] = {
+      {"\xc5\xbc\xc3\xb3\xc5\x82w", "\xc5\xbb\xc3\x93\xc5\x81W"},  // żółw, ŻÓŁW
+      {"Twin", "twin"},
+  };
+  for (const auto& c : cases) {
+    WriteFile(data_ / BallBitmapPath(c.existing), testing::BitmapFile(32, 3, 24));
+    EXPECT_EQ(AddBall(data_.path(), good, c.added).message,
+              "The bitmap " + Quoted(BallBitmapPath(c.existing)) + " of the ball '" +
+                  AsciiLower(c.added) +
+                  "' is there already; give the new ball another name, or have it replaced; "
+                  "nothing was written.");
+  }
+}
+
+// A bitmap compressed in a way that the game does not take.
+TEST_F(FolderSentences, ACompressedBitmap) {
+  const struct {
+    const char* name;
+    int bits;
+    std::uint32_t compression;
+    std::string kind;
+  } cases[] = {
+      {"rle eight", 8, 1, "run-length coded (RLE8), compression 1"},
+      {"rle four", 4, 2, "run-length coded (RLE4), compression 2"},
+      {"jpeg inside", 0, 4, "a JPEG picture inside, compression 4"},
+      {"png inside", 0, 5, "a PNG picture inside, compression 5"},
+      {"jpeg at 24 bits", 24, 4, "a JPEG picture inside, compression 4"},
+      {"png at 24 bits", 24, 5, "a PNG picture inside, compression 5"},
+      {"alpha bit fields", 32, 6, "bit fields with alpha, compression 6"},
+      {"unknown", 24, 99, "of an unknown kind, compression 99"},
+  };
+  TempFolder pictures;
+  for (const auto& c : cases) {
+    const fs::path file = pictures / (std::string(c.name) + ".bmp");
+    WriteFile(file, testing::BitmapFile(4, 4, c.bits, 40, c.compression));
+    EXPECT_EQ(AddBall(data_.path(), file).message,
+              "The bitmap " + Quoted(file) + " is compressed (" + c.kind +
+                  "), but a ball's bitmap must be uncompressed or bit fields; nothing was "
+                  "written.");
   }
 }
 
