@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "add_ball.h"
 #include "bmp.h"
 #include "cli_run.h"
 #include "demo_data_folder.h"
@@ -191,10 +192,9 @@ TEST_F(CliAddPicture, ADamagedPictureIsRefusedAndNothingIsWritten) {
   const struct {
     const char* file;
     std::string content;
-    const char* problem;
   } cases[] = {
-      {"cut.png", damaged, " is a damaged PNG picture ("},
-      {"cut.jpg", Jpeg(64, 64).substr(0, 40), " is a damaged JPEG picture ("},
+      {"cut.png", damaged},
+      {"cut.jpg", Jpeg(64, 64).substr(0, 40)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -205,9 +205,11 @@ TEST_F(CliAddPicture, ADamagedPictureIsRefusedAndNothingIsWritten) {
     const ProcessResult result = RunCli(data_.path(), {"add", Utf8FromPath(pictures_ / c.file)});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_TRUE(result.err.starts_with("The picture " + Quoted(pictures_ / c.file) + c.problem))
-        << result.err;
-    EXPECT_TRUE(result.err.ends_with("; nothing was written.\n")) << result.err;
+    // The engine's sentence for the same addition, whose words the engine's wording table holds.
+    const Outcome engine = AddBall(data_.path(), pictures_ / c.file);
+    EXPECT_EQ(engine.failure, FailureKind::Refused);
+    EXPECT_EQ(engine.file, pictures_ / c.file);
+    EXPECT_EQ(result.err, engine.message + "\n");
     EXPECT_EQ(testing::TakeSnapshot(data_.path(), testing::Listing::Files, {LockFile()}), before);
   }
 }
