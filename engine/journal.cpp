@@ -161,17 +161,8 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
   } else {
     return fail("its ball ID is missing");
   }
-  if (lines[2] == kRecordOriginal) {
-    journal.record = RecordUpdate{RecordEntry::Kind::Original, {}};
-  } else if (lines[2].starts_with(kRecordInstalled)) {
-    const std::optional<std::string> name =
-        UnescapedName(std::string_view(lines[2]).substr(kRecordInstalled.size()));
-    if (!name)
-      return fail("its record line is damaged");
-    journal.record = RecordUpdate{RecordEntry::Kind::Installed, *name};
-  } else if (lines[2] != kRecordNone) {
-    return fail("its record line is missing");
-  }
+  if (std::string wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
+    return fail(std::move(wrongRecord));
   for (size_t at = 3; at + 1 < lines.size(); ++at) {
     const std::string_view line = lines[at];
     const std::string which = "line " + std::to_string(at + 1);
@@ -259,6 +250,26 @@ std::string NotPlainEntry(const DataFolder& game, const Journal& journal) {
 
 fs::path KeptTemplateFile() {
   return ".kestrova-template.kept";
+}
+
+bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record,
+                    std::string* wrong) {
+  if (line == kRecordNone) {
+    record->reset();
+  } else if (line == kRecordOriginal) {
+    *record = RecordUpdate{RecordEntry::Kind::Original, {}};
+  } else if (line.starts_with(kRecordInstalled)) {
+    const std::optional<std::string> name = UnescapedName(line.substr(kRecordInstalled.size()));
+    if (!name) {
+      *wrong = "its record line is damaged";
+      return false;
+    }
+    *record = RecordUpdate{RecordEntry::Kind::Installed, *name};
+  } else {
+    *wrong = "its record line is missing";
+    return false;
+  }
+  return true;
 }
 
 bool JournalExists(const DataFolder& game) {

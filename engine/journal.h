@@ -84,6 +84,11 @@ Outcome CommitJournal(const DataFolder& game, const std::filesystem::path& stage
 /// a journal found again is finished or undone again, to the same end.
 Outcome RemoveJournal(const DataFolder& game);
 
+/// The update that the record line `line` names, in `*record`: an import's ball (kRecordInstalled
+/// and the ball's escaped name), a restore's (kRecordOriginal), or none (kRecordNone). False, with
+/// `*wrong` saying what is wrong with the line, when it is none of these.
+bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record, std::string* wrong);
+
 /// True when `text` is a journal of format 2, which the release before format 3 wrote.
 bool IsFormat2(std::string_view text);
 

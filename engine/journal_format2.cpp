@@ -103,19 +103,12 @@ std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text
     return fail("its ball ID is missing");
   Journal journal;
   journal.id = id;
-  if (lines[2] == kRecordOriginal) {
-    journal.run = Journal::Run::Restore;
-    journal.record = RecordUpdate{RecordEntry::Kind::Original, {}};
-  } else if (lines[2].starts_with(kRecordInstalled)) {
-    const std::optional<std::string> name =
-        UnescapedName(std::string_view(lines[2]).substr(kRecordInstalled.size()));
-    if (!name)
-      return fail("its record line is damaged");
-    journal.run = Journal::Run::Import;
-    journal.record = RecordUpdate{RecordEntry::Kind::Installed, *name};
-  } else {
+  if (std::string wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
+    return fail(std::move(wrongRecord));
+  if (!journal.record)  // this format has no "record none"
     return fail("its record line is missing");
-  }
+  journal.run = journal.record->kind == RecordEntry::Kind::Installed ? Journal::Run::Import
+                                                                     : Journal::Run::Restore;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const std::vector<std::string_view> words = Fields(lines[3 + i], 3);
     const fs::path expected = TargetPath(kPerIdFiles[i], *journal.id);
