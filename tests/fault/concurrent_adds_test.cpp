@@ -25,6 +25,7 @@
 #include "fault_support.h"
 #include "install.h"
 #include "layout.h"
+#include "named_cases.h"
 #include "text.h"
 
 namespace kestrova::fault {
@@ -316,15 +317,7 @@ TEST_P(ConcurrentAdds, EachRunSucceedsOrIsRefusedAndNoBallIsLost) {
   EXPECT_EQ(reported, 0);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<AddCase>& info) {
-  return info.param.name;
-}
-
-void PrintTo(const AddCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cli, ConcurrentAdds, ::testing::ValuesIn(kCases), CaseName);
+KESTROVA_NAMED_CASES(Cli, ConcurrentAdds, AddCase, kCases);
 
 }  // namespace
 }  // namespace kestrova::fault

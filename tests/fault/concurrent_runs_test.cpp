@@ -21,6 +21,7 @@
 #include "fault_support.h"
 #include "install.h"
 #include "layout.h"
+#include "named_cases.h"
 
 namespace kestrova::fault {
 namespace {
@@ -408,15 +409,7 @@ TEST_P(ConcurrentRuns, EachRunInstallsItsOwnFilesOrChangesNothing) {
   EXPECT_EQ(reported, 0);
 }
 
-std::string CaseName(const ::testing::TestParamInfo<PairCase>& info) {
-  return info.param.name;
-}
-
-void PrintTo(const PairCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cli, ConcurrentRuns, ::testing::ValuesIn(kCases), CaseName);
+KESTROVA_NAMED_CASES(Cli, ConcurrentRuns, PairCase, kCases);
 
 }  // namespace
 }  // namespace kestrova::fault

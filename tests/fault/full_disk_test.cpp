@@ -9,6 +9,7 @@
 
 #include "fault_support.h"
 #include "invariants.h"
+#include "named_cases.h"
 #include "small_disk.h"
 
 namespace kestrova::fault {
@@ -114,7 +115,7 @@ TEST_P(FullDiskTest, EveryShortfallFailsWithASentenceAndLeavesFilesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FullDiskTest, ::testing::Values("import", "restore"),
-                         [](const auto& info) { return std::string(info.param); });
+                         NameOfCase());
 
 }  // namespace
 }  // namespace kestrova::fault

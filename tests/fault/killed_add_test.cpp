@@ -10,6 +10,7 @@
 
 #include "fault_support.h"
 #include "layout.h"
+#include "named_cases.h"
 #include "strace_run.h"
 #include "text.h"
 
@@ -147,10 +148,7 @@ TEST_P(KilledAdd, TheBallAndItsScreenshotAreBothOldOrBothNew) {
   EXPECT_EQ(reported, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cli, KilledAdd, ::testing::ValuesIn(kKillPoints),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Cli, KilledAdd, ::testing::ValuesIn(kKillPoints), NameOfCase());
 
 }  // namespace
 }  // namespace kestrova::fault

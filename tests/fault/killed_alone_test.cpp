@@ -18,6 +18,7 @@
 
 #include "fault_support.h"
 #include "install.h"
+#include "named_cases.h"
 #include "text.h"
 
 extern char** environ;
@@ -116,15 +117,7 @@ TEST_P(KilledAlone, TheToolEndsWithItAndTheNextImportInstallsItsOwnBallOrIsRefus
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<KillCase>& info) {
-  return info.param.name;
-}
-
-void PrintTo(const KillCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cli, KilledAlone, ::testing::ValuesIn(kCases), CaseName);
+KESTROVA_NAMED_CASES(Cli, KilledAlone, KillCase, kCases);
 
 }  // namespace
 }  // namespace kestrova::fault

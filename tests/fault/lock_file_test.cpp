@@ -13,6 +13,7 @@
 #include "fault_support.h"
 #include "install.h"
 #include "layout.h"
+#include "named_cases.h"
 #include "script_tool.h"
 #include "text.h"
 
@@ -133,15 +134,7 @@ TEST_P(LockFileMeddled, ASecondRunIsRefusedAndTheFirstInstallsItsBall) {
         << backup << " is not as the first run leaves it";
 }
 
-std::string CaseName(const ::testing::TestParamInfo<LockCase>& info) {
-  return info.param.name;
-}
-
-void PrintTo(const LockCase& c, std::ostream* out) {
-  *out << c.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cli, LockFileMeddled, ::testing::ValuesIn(kCases), CaseName);
+KESTROVA_NAMED_CASES(Cli, LockFileMeddled, LockCase, kCases);
 
 }  // namespace
 }  // namespace kestrova::fault

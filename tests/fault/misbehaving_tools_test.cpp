@@ -18,6 +18,7 @@
 #include "install.h"
 #include "invariants.h"
 #include "layout.h"
+#include "named_cases.h"
 #include "script_tool.h"
 #include "text.h"
 
@@ -356,15 +357,11 @@ TEST(ProgramKilledAlone, TheFshToolEndsWithItAndTheNextImportInstallsItsOwnBall)
             prepared.scenario.id + "\tinstalled\t" + other + "\n");
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ToolCase>& info) {
-  return info.param.name;
-}
-
 void PrintTo(const ToolCase& c, std::ostream* out) {
   *out << c.tool << " as " << c.script;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, EngineImport, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Tools, EngineImport, ::testing::ValuesIn(kCases), NameOfCase());
 
 }  // namespace
 }  // namespace kestrova::fault
