@@ -61,6 +61,11 @@ std::optional<fs::path> FindProgram(const fs::path& dataFolder, std::string_view
   return runner_detail::FindOnPath(program);
 }
 
+bool OpensConsoleWindow(const fs::path& dataFolder, const Command& command) {
+  const std::optional<fs::path> file = FindProgram(dataFolder, command.program);
+  return file && runner_detail::StartsInConsoleWindow(*file, command);
+}
+
 Command ImportujCommand() {
   return {"fshtoolVM.exe", {Utf8FromPath(TemplateArchive())}, WindowMode::Hidden, true};
 }

@@ -19,6 +19,10 @@ namespace kestrova::runner_detail {
 RunResult Start(const std::filesystem::path& dataFolder, const std::filesystem::path& file,
                 const Command& command, const Waits& waits, const std::function<void()>& meanwhile);
 
+/// Whether `command`, whose program is `file`, runs in a console window of its own (runner.h's
+/// OpensConsoleWindow), as Start() starts it.
+bool StartsInConsoleWindow(const std::filesystem::path& file, const Command& command);
+
 /// A run that did not start, with the sentence that says why.
 RunResult NotStarted(std::string program, std::string message);
 

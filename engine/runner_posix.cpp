@@ -307,14 +307,19 @@ struct Launch {
   std::string failure;  // why it cannot be launched; empty when it can
 };
 
+// The wineconsole that runs a Windows program's `command` in a console window of its own: for a
+// shown command, when there is a display for the window.
+std::optional<fs::path> WineConsoleFor(const Command& command) {
+  if (command.mode != WindowMode::Shown || !HasDisplay())
+    return std::nullopt;
+  return runner_detail::FindOnPath("wineconsole");
+}
+
 Launch LaunchFor(const fs::path& file, const Command& command) {
   const std::string& program = command.program;
   Launch launch;
   if (IsWindowsProgram(file)) {
-    // wineconsole gives the program a console window of its own, which needs a display.
-    std::optional<fs::path> wine;
-    if (command.mode == WindowMode::Shown && HasDisplay())
-      wine = runner_detail::FindOnPath("wineconsole");
+    std::optional<fs::path> wine = WineConsoleFor(command);
     if (!wine)
       wine = runner_detail::FindOnPath("wine");
     if (!wine) {
@@ -347,6 +352,10 @@ void SetEnding(RunResult& result, int status) {
 }
 
 }  // namespace
+
+bool runner_detail::StartsInConsoleWindow(const fs::path& file, const Command& command) {
+  return IsWindowsProgram(file) && WineConsoleFor(command).has_value();
+}
 
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
                                const Command& command, const Waits& waits,

@@ -145,11 +145,15 @@ void SetEnding(RunResult& result, DWORD code) {
 
 }  // namespace
 
+bool runner_detail::StartsInConsoleWindow(const fs::path&, const Command& command) {
+  return command.mode == WindowMode::Shown;
+}
+
 RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
                                const Command& command, const Waits& waits,
                                const std::function<void()>& meanwhile) {
   const std::string& program = command.program;
-  const WindowMode mode = command.mode;
+  const bool console = StartsInConsoleWindow(file, command);
   // The program starts in the data folder, so that path must not depend on our current folder.
   std::error_code error;
   const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
@@ -163,7 +167,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(STARTUPINFOW);
   startup.StartupInfo.dwFlags = STARTF_USESHOWWINDOW;
-  startup.StartupInfo.wShowWindow = mode == WindowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL;
+  startup.StartupInfo.wShowWindow = console ? SW_SHOWNORMAL : SW_HIDE;
   DWORD flags = NORMAL_PRIORITY_CLASS | CREATE_UNICODE_ENVIRONMENT;
   BOOL inherit = FALSE;
 
@@ -172,7 +176,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   ErrorCapture capture;
   UniqueHandle nul;
   std::unique_ptr<InheritOnly> inheritOnly;
-  if (mode == WindowMode::Hidden) {
+  if (!console) {
     flags |= CREATE_NO_WINDOW;
     capture = OpenErrorCapture();
     SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};

@@ -69,6 +69,13 @@ inline constexpr size_t kOutputBytes = 1024;
 std::optional<std::filesystem::path> FindProgram(const std::filesystem::path& dataFolder,
                                                  std::string_view program);
 
+/// True when `command`, started in `dataFolder`, runs in a console window of its own, where it
+/// writes (so its RunResult::output stays empty): on Windows every shown program; elsewhere a
+/// shown Windows program ("MZ") when it runs through wineconsole, which needs a display (DISPLAY
+/// or WAYLAND_DISPLAY) and wineconsole on PATH. Without them it runs through wine, and a native
+/// program runs as it is: in the background. False when the program is found nowhere.
+bool OpensConsoleWindow(const std::filesystem::path& dataFolder, const Command& command);
+
 /// Starts `command` in `dataFolder` (the program's current folder) and waits as `waits` says.
 /// The program is looked up in `dataFolder` first, then on PATH. No shell is involved and no
 /// handle is inherited. `meanwhile`, when given, is done on the calling thread once the program

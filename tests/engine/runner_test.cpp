@@ -354,6 +354,12 @@ TEST_F(RunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
 }
 
 TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
+  // Native, it runs as it is, in no console window of its own, shown or not; nor does a program
+  // that is found nowhere.
+  InstallTool();
+  for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown})
+    EXPECT_FALSE(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, mode}));
+  EXPECT_FALSE(OpensConsoleWindow(data.path(), {"noSuchTool.exe", {}, WindowMode::Shown}));
   WriteFile(data / "fshtoolVM.exe", "MZ\x90\0 not really a program");
   TempFolder bin;
   for (const char* launcher : {"wine", "wineconsole"})
@@ -381,10 +387,25 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
     const std::string expected = std::string(c.launcher) + "\n" +
                                  fs::absolute(data / "fshtoolVM.exe").string() + "\nvelmora.fsh\n";
     EXPECT_EQ(ReadFile(data / "launcher.txt"), expected);
+    // What the window tells the user of the run: a console window of its own to wait for.
+    EXPECT_EQ(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, c.mode}),
+              c.launcher == "wineconsole")
+        << c.launcher;
+  }
+
+  // Without wineconsole a shown run falls back on wine, in the background.
+  fs::remove(bin / "wineconsole");
+  {
+    const ScopedEnv display("DISPLAY", ":0");
+    fs::remove(data / "launcher.txt");
+    const RunResult result =
+        RunAndWait(data.path(), {"fshtoolVM.exe", {}, WindowMode::Shown}, {0ms, 5000ms, 5000ms});
+    EXPECT_EQ(result.status, Status::Exited) << result.message;
+    EXPECT_TRUE(ReadFile(data / "launcher.txt").starts_with("wine\n"));
+    EXPECT_FALSE(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, WindowMode::Shown}));
   }
 
   fs::remove(bin / "wine");
-  fs::remove(bin / "wineconsole");
   const RunResult noWine = RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}});
   EXPECT_EQ(noWine.status, Status::NotStarted);
   EXPECT_EQ(noWine.message,

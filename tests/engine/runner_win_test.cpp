@@ -217,11 +217,13 @@ TEST_F(WindowsRunnerTest, AHiddenRunKeepsTheLastLinesTheToolWrote) {
   const Timed asked = Run("input given.txt exit 0", waits);
   EXPECT_EQ(asked.result.status, Status::Exited);
   EXPECT_EQ(ReadFile(data / "given.txt"), "");
+  EXPECT_FALSE(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, WindowMode::Hidden}));
 
   // A shown tool writes in its console window of its own.
   const Timed shown = Run("say shown exit 0", waits, WindowMode::Shown);
   EXPECT_EQ(shown.result.status, Status::Exited);
   EXPECT_EQ(shown.result.output, "");
+  EXPECT_TRUE(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, WindowMode::Shown}));
 }
 
 // A command that is stopped when its waits run out is ended, with its job.

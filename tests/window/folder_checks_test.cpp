@@ -1,5 +1,5 @@
 // What the window checks of the data folder at start-up: the one sentence that names what an
-// import needs and the folder lacks, and whether the archive tool opens a console window.
+// import needs and the folder lacks.
 
 #include <gtest/gtest.h>
 
@@ -73,16 +73,6 @@ TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
     EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId).value_or("nothing"), c.sentence)
         << c.name;
   }
-}
-
-TEST(DataFolderTest, ANativeArchiveToolOpensNoConsoleWindowOutsideWindows) {
-  KESTROVA_SKIP_ON_WINDOWS("every program that the runner shows has a console window there");
-  TempFolder data;
-  LayOutDemo(data.path());
-  EXPECT_FALSE(ArchiveToolOpensConsole(data.path()));
-  // A Windows program is run through wineconsole, in a window of its own.
-  testing::WriteFile(data / "fifaFS.exe", std::string("MZ\x90\0 a Windows program", 22));
-  EXPECT_TRUE(ArchiveToolOpensConsole(data.path()));
 }
 
 }  // namespace

@@ -216,8 +216,12 @@ TEST(MainWindowRulesTest, TheStatusLineTellsWhatTheChosenIdHolds) {
   EXPECT_EQ(rules.status(), StepText(InstallStep::Checking, "7")) << "no status while work runs";
   // Outside Windows the stand-in is a native program: no DOS window opened for the message to
   // speak of, and the status line says so while the message is up.
-  EXPECT_EQ(RunToTheEnd(rules, import),
-            ArchiveToolOpensConsole(data.path()) ? "" : kArchiveToolInBackgroundText);
+#ifdef _WIN32
+  const std::string afterSuccess;  // there it has a console window of its own
+#else
+  const std::string afterSuccess(kArchiveToolInBackgroundText);
+#endif
+  EXPECT_EQ(RunToTheEnd(rules, import), afterSuccess);
   const std::string installed = rules.status();
   EXPECT_TRUE(std::regex_match(
       installed, std::regex("ID 7: aurora, installed [0-9]{1,2} [A-Z][a-z]{2} 20[0-9]{2}")))
@@ -238,8 +242,7 @@ TEST(MainWindowRulesTest, TheStatusLineTellsWhatTheChosenIdHolds) {
       << "a failure has its own sentence";
   EXPECT_EQ(rules.status(), "ID 7: changed by another program");
 
-  EXPECT_EQ(RunToTheEnd(rules, rules.RestorePressed()),
-            ArchiveToolOpensConsole(data.path()) ? "" : kArchiveToolInBackgroundText);
+  EXPECT_EQ(RunToTheEnd(rules, rules.RestorePressed()), afterSuccess);
   EXPECT_EQ(rules.status(), "ID 7: the game's own ball") << "after the restore";
 }
 

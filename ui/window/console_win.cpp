@@ -9,7 +9,6 @@
 #include <climits>
 #include <string>
 
-#include "folder_checks.h"
 #include "start_folder.h"
 
 namespace kestrova::window {
@@ -48,11 +47,6 @@ bool WriteAll(HANDLE handle, std::string_view text) {
 }
 
 }  // namespace
-
-bool ArchiveToolOpensConsole(const std::filesystem::path&) {
-  // The runner starts the archive tool shown, in a console window of its own.
-  return true;
-}
 
 bool WriteToStandardStream(StandardStream stream, std::string_view text) {
   const DWORD which = stream == StandardStream::Error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE;

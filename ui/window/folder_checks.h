@@ -1,7 +1,6 @@
 #pragma once
 
-// What the window checks of the data folder by itself: whether it holds what an import needs, and
-// whether the archive tool opens a console window of its own.
+// What the window checks of the data folder by itself: whether it holds what an import needs.
 
 #include <filesystem>
 #include <optional>
@@ -16,11 +15,6 @@ namespace kestrova::window {
 /// ID's script), or nothing when all of it is there. A file whose folder is missing is named by
 /// that folder ('Qubrin' for the model files when there is no ball folder).
 std::optional<std::string> MissingForImport(const std::filesystem::path& dataFolder, BallId id);
-
-/// True when the archive tool of `dataFolder` runs in a console window of its own, as the
-/// completion messages assume: always on Windows; elsewhere only a Windows program run through
-/// Wine does, a native one runs in the background.
-bool ArchiveToolOpensConsole(const std::filesystem::path& dataFolder);
 
 /// The name of the archive tool as its command line gives it ("fifaFS.exe").
 std::string ArchiveToolName();

@@ -6,6 +6,7 @@
 #include "catalogue.h"
 #include "folder_checks.h"
 #include "forms.h"
+#include "runner.h"
 #include "status.h"
 #include "text.h"
 #include "texts.h"
@@ -135,7 +136,7 @@ Finish MainWindowRules::WorkFinished(const Outcome& outcome) {
   }
   if (!closePending_) {
     status_.clear();
-    if (outcome.ok && !ArchiveToolOpensConsole(dataFolder_))
+    if (outcome.ok && !OpensConsoleWindow(dataFolder_, Importuj3Command(running_->id)))
       status_ = kArchiveToolInBackgroundText;
   }
   running_.reset();

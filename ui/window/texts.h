@@ -67,7 +67,8 @@ std::string StepText(InstallStep step, BallId id);
 inline constexpr std::string_view kClosingText = "Closing once the work has ended\u2026";
 
 /// The status line after a successful import or restore where the archive tool opened no
-/// console window (a native tool outside Windows): the message's "DOS window" is not there.
+/// console window (outside Windows: a native tool, or a Windows one run through wine for want of
+/// a display or of wineconsole): the message's "DOS window" is not there.
 inline constexpr std::string_view kArchiveToolInBackgroundText =
     "The archive tool ran in the background: there is no DOS window to wait for.";
 
