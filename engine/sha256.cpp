@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "hex_digit.h"
 #include "regular_file.h"
 
 // On x86 processors that have the SHA extensions the rounds run on them, several times as fast
@@ -164,16 +165,6 @@ constexpr std::string_view kHexDigits = "0123456789abcdef";
 
 constexpr std::align_val_t kPageAlignment{4096};
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 Sha256::Sha256(Compression compression) : compression_(compression), state_(kInitialState) {}
@@ -257,8 +248,8 @@ std::optional<Sha256Digest> DigestFromHex(std::string_view hex) {
   if (hex.size() != 2 * digest.size())
     return std::nullopt;
   for (size_t i = 0; i < digest.size(); ++i) {
-    const int high = HexValue(hex[2 * i]);
-    const int low = HexValue(hex[2 * i + 1]);
+    const int high = HexDigitValue(hex[2 * i]);
+    const int low = HexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0)
       return std::nullopt;
     digest[i] = static_cast<std::uint8_t>(high << 4 | low);

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "find_game_look.h"
+#include "hex_digit.h"
 #include "posix_fd.h"
 #include "text.h"
 #include "wine_registry.h"
@@ -134,16 +135,6 @@ void AppendUtf8(char32_t code, std::string* out) {
   }
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
 // The text of a string as the registry file writes it, from just after its opening quote to
 // its closing quote: "\\" a backslash, "\"" a quote, "\n", "\r", "\t", "\0", "\xHHHH" a UTF-16
 // unit, "\ooo" an octal one. Sets *length to the characters taken, quotes included; nothing
@@ -182,8 +173,8 @@ std::optional<std::string> Unquoted(std::string_view text, size_t* length) {
     } else if (e == 'x') {
       char32_t code = 0;
       int digits = 0;
-      while (digits < 4 && i + 1 < text.size() && HexDigit(text[i + 1]) >= 0) {
-        code = code * 16 + static_cast<char32_t>(HexDigit(text[++i]));
+      while (digits < 4 && i + 1 < text.size() && HexDigitValue(text[i + 1]) >= 0) {
+        code = code * 16 + static_cast<char32_t>(HexDigitValue(text[++i]));
         ++digits;
       }
       unit(code);

@@ -1,0 +1,20 @@
+#pragma once
+
+// The value of one hexadecimal digit, as the engine's texts write numbers: a SHA-256 digest in
+// the install record and the journal, a "\xHHHH" escape in Wine's registry files. Not part of the
+// engine's interface.
+
+namespace kestrova {
+
+/// 0 to 15 for '0'-'9', 'a'-'f' and 'A'-'F'; -1 for any other character.
+constexpr int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace kestrova
