@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "editable_list.h"
 #include "folder_snapshot.h"
 #include "form_window.h"
 #include "layout.h"
@@ -279,15 +280,7 @@ std::string TextOf(HWND window) {
 }
 
 std::vector<std::string> ItemsOf(HWND list) {
-  std::vector<std::string> items;
-  const auto count = static_cast<int>(SendMessageW(list, CB_GETCOUNT, 0, 0));
-  for (int i = 0; i < count; ++i) {
-    std::wstring item(static_cast<size_t>(SendMessageW(list, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-    item.resize(static_cast<size_t>(
-        SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()))));
-    items.push_back(Utf8(item));
-  }
-  return items;
+  return kestrova::win32::ListItemsOf(list);
 }
 
 std::string ClassOf(HWND window) {
