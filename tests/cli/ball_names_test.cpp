@@ -20,6 +20,7 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::IsTemplateSizedBall;
 using testing::ProcessResult;
 using testing::ReadFile;
 using testing::RunCli;
@@ -32,19 +33,6 @@ using testing::WriteFile;
 // `compression`; with bit fields (3), the three colour masks follow the header.
 std::string Bitmap(int bits, std::uint32_t compression) {
   return testing::BitmapFile(4, 4, bits, 40, compression);
-}
-
-// A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo
-// template's picture size.
-bool IsTemplateSizedBall(const std::string& bytes) {
-  const auto u32 = [&bytes](size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-  };
-  return bytes.size() >= 54 && bytes.starts_with("BM") && u32(18) == 256 && u32(22) == 256 &&
-         (u32(28) & 0xFFFF) == 24;
 }
 
 class CliBallNames : public ::testing::Test {

@@ -24,6 +24,7 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::IsTemplateSizedBall;
 using testing::ProcessResult;
 using testing::PutU32;
 using testing::ReadFile;
@@ -37,19 +38,6 @@ using testing::WriteFile;
 // an info header of `infoSize` bytes (12: the old OS/2 core header).
 std::string Bitmap(int width, int height, int bits, std::uint32_t infoSize = 40) {
   return testing::BitmapFile(width, height, bits, infoSize);
-}
-
-// A ball as add writes it from a picture that is not one already: a 24-bit bitmap of the demo
-// template's picture size.
-bool IsTemplateSizedBall(const std::string& bytes) {
-  const auto u32 = [&bytes](size_t at) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
-  };
-  return bytes.size() >= 54 && bytes.starts_with("BM") && u32(18) == 256 && u32(22) == 256 &&
-         (u32(28) & 0xFFFF) == 24;
 }
 
 // The tests' demo data folder: the balls 'Aurora', 'Blue Comet' and 'Carbon', the stand-ins.

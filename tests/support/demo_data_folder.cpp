@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -64,6 +65,17 @@ void LayOutDemo(const fs::path& folder) {
                   folder / "fifaFS.exe", error);
   ASSERT_FALSE(error) << "cannot copy the stand-in tools into " << folder << ": "
                       << error.message();
+}
+
+bool IsTemplateSizedBall(const std::string& bytes) {
+  const auto u32 = [&bytes](size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
+  };
+  return bytes.size() >= 54 && bytes.starts_with("BM") && u32(18) == 256 && u32(22) == 256 &&
+         (u32(28) & 0xFFFF) == 24;
 }
 
 }  // namespace kestrova::testing

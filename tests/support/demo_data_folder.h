@@ -22,4 +22,8 @@ demo::DemoOptions TestDemoOptions();
 /// cannot.
 void LayOutDemo(const std::filesystem::path& folder);
 
+/// True when `bytes` is a ball as add writes it from a picture that is not one already: a 24-bit
+/// Windows bitmap of the size of the demo template's picture (256 x 256).
+bool IsTemplateSizedBall(const std::string& bytes);
+
 }  // namespace kestrova::testing
