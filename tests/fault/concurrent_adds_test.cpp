@@ -18,7 +18,6 @@
 #include <cwctype>
 #include <latch>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "add_ball.h"
@@ -97,17 +96,6 @@ std::string Folded(const std::string& name) {
 
 bool IsAdd(const RunWords& words) {
   return std::string_view(words.name) != "import" && std::string_view(words.name) != "restore";
-}
-
-// The last line of `err` that ends a sentence.
-std::string Sentence(const std::string& err) {
-  std::istringstream lines(err);
-  std::string sentence;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '.')
-      sentence = line;
-  }
-  return sentence;
 }
 
 class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
@@ -209,7 +197,7 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     std::vector<const Ran*> adds;
     for (const std::vector<Ran>& runs : ran) {
       for (const Ran& run : runs) {
-        const std::string sentence = Sentence(run.result.err);
+        const std::string sentence = LastSentence(run.result.err);
         if (run.add)
           adds.push_back(&run);
         if (run.result.exitCode == 0)

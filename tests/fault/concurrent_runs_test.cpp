@@ -14,7 +14,6 @@
 #include <latch>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "demo_folder.h"
@@ -75,17 +74,6 @@ struct Tally {
   int notTakenIn = 0;  // the game archive does not hold what the ID's files hold
   int strayFiles = 0;
 };
-
-// The last line of `err` that ends a sentence.
-std::string Sentence(const std::string& err) {
-  std::istringstream lines(err);
-  std::string sentence;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '.')
-      sentence = line;
-  }
-  return sentence;
-}
 
 std::optional<std::string> Content(const Snapshot& snapshot, const std::string& name) {
   const auto it = snapshot.find(name);
@@ -223,7 +211,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
           problem("run " + std::to_string(i + 1) + " succeeded without its completion message");
         continue;
       }
-      const std::string sentence = Sentence(result.err);
+      const std::string sentence = LastSentence(result.err);
       if (result.exitCode == 1 && sentence == kBusySentence) {
         ++tally->busy;
         continue;

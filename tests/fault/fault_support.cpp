@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <sstream>
 #include <system_error>
 #include <thread>
 
@@ -85,6 +86,25 @@ std::vector<std::string> DemoBalls(const fs::path& dataFolder) {
 std::string DemoBall(const fs::path& dataFolder) {
   const std::vector<std::string> balls = DemoBalls(dataFolder);
   return balls.empty() ? std::string() : balls.front();
+}
+
+std::string OtherListedBall(const fs::path& dataFolder, std::string_view ball) {
+  std::istringstream names(testing::RunCli(dataFolder, {"list"}).out);
+  for (std::string name; std::getline(names, name);) {
+    if (name != AsciiLower(ball))
+      return name;
+  }
+  return {};
+}
+
+std::string LastSentence(const std::string& err) {
+  std::istringstream lines(err);
+  std::string sentence;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '.')
+      sentence = line;
+  }
+  return sentence;
 }
 
 void KeepOnlyIds(const fs::path& folder, const std::vector<std::string>& ids) {

@@ -93,6 +93,13 @@ std::vector<std::string> DemoBalls(const std::filesystem::path& dataFolder);
 /// The ball that the demo folder's import uses: the first of DemoBalls.
 std::string DemoBall(const std::filesystem::path& dataFolder);
 
+/// The first ball that `kestrova-cli list` names in `dataFolder` other than `ball` (as the list
+/// writes names: lower-cased), or an empty text when it names no other.
+std::string OtherListedBall(const std::filesystem::path& dataFolder, std::string_view ball);
+
+/// The last line of a run's error output `err` that ends a sentence, or an empty text.
+std::string LastSentence(const std::string& err);
+
 /// Removes the four files, their backups and the script of every ID but `ids` from `folder`.
 void KeepOnlyIds(const std::filesystem::path& folder, const std::vector<std::string>& ids);
 

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "fault_support.h"
@@ -99,12 +98,7 @@ TEST_P(KilledAlone, TheToolEndsWithItAndTheNextImportInstallsItsOwnBallOrIsRefus
   // The real tool again, and at once an import of another ball.
   fs::remove(folder / "test-tool-steps.txt");
   fs::rename(folder / real, folder / "fshtoolVM.exe");
-  std::string other;
-  std::istringstream names(testing::RunCli(folder, {"list"}).out);
-  for (std::string name; std::getline(names, name) && other.empty();) {
-    if (name != AsciiLower(prepared.scenario.ball))
-      other = name;
-  }
+  const std::string other = OtherListedBall(folder, prepared.scenario.ball);
   ASSERT_FALSE(other.empty());
   const testing::ProcessResult next =
       testing::RunCli(folder, {"import", other, prepared.scenario.id});

@@ -343,12 +343,7 @@ TEST(ProgramKilledAlone, TheFshToolEndsWithItAndTheNextImportInstallsItsOwnBall)
   EXPECT_TRUE(WaitForProcessesIn(folder, 30s)) << "the FSH tool outlived the program";
 
   fs::rename(folder / "kestrova-real-tool", folder / "fshtoolVM.exe");
-  std::string other;
-  std::istringstream names(testing::RunCli(folder, {"list"}).out);
-  for (std::string name; std::getline(names, name) && other.empty();) {
-    if (name != AsciiLower(prepared.scenario.ball))
-      other = name;
-  }
+  const std::string other = OtherListedBall(folder, prepared.scenario.ball);
   ASSERT_FALSE(other.empty());
   const testing::ProcessResult next =
       testing::RunCli(folder, {"import", other, prepared.scenario.id});
