@@ -7,7 +7,6 @@
 //   QT_QPA_PLATFORM=xcb tests/support/on_private_display.sh build/ci/bench/qt/ball_ids_bench
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,64 +14,17 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include <array>
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <string>
-#include <system_error>
 
 #include "Unit1.h"
 #include "ball_ids_window.h"
-#include "demo_folder.h"
-#include "install.h"
+#include "bench_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using kestrova::bench::BenchFolder;
 
 constexpr int kDeadline = 30000;  // only ends a run that hangs
-
-class DemoFolder {
- public:
-  explicit DemoFolder(int state) {
-    std::string pattern = (fs::temp_directory_path() / "kestrova-ids-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      error_ = "cannot make a temporary folder";
-      return;
-    }
-    path_ = pattern;
-    kestrova::demo::DemoOptions options;
-    options.fshTool = KESTROVA_FSH_STANDIN;
-    options.archiveTool = KESTROVA_ARCHIVE_STANDIN;
-    if (!kestrova::demo::LayOutDemoFolder(path_, options, &error_))
-      return;
-    for (const kestrova::BallId id : kestrova::BallId::All()) {
-      if (state != 1)
-        break;
-      const kestrova::Outcome outcome =
-          kestrova::ImportBall(path_, kestrova::demo::BallPack()[id.number()].name, id);
-      if (!outcome.ok) {
-        error_ = outcome.message;
-        return;
-      }
-    }
-  }
-  ~DemoFolder() {
-    std::error_code ignored;
-    if (!path_.empty())
-      fs::remove_all(path_, ignored);
-  }
-  DemoFolder(const DemoFolder&) = delete;
-  DemoFolder& operator=(const DemoFolder&) = delete;
-
-  const fs::path& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  fs::path path_;
-  std::string error_;
-};
 
 // Notes when a window of all IDs is first painted.
 class FirstPaint : public QObject {
@@ -101,14 +53,12 @@ bool Spin(Done done) {
 }
 
 void BM_OpenTheWindowOfAllIds(benchmark::State& state) {
-  static std::map<int, std::unique_ptr<DemoFolder>> made;
-  std::unique_ptr<DemoFolder>& folder = made[static_cast<int>(state.range(0))];
+  const BenchFolder* folder = kestrova::bench::FolderFor(state, [](int made) {
+    return std::make_unique<BenchFolder>(
+        "ids", made == 1 ? kestrova::bench::EveryIdImported() : kestrova::bench::Imports{});
+  });
   if (!folder)
-    folder = std::make_unique<DemoFolder>(static_cast<int>(state.range(0)));
-  if (!folder->error().empty()) {
-    state.SkipWithError(("the demo data folder: " + folder->error()).c_str());
     return;
-  }
   FirstPaint firstPaint;
   qApp->installEventFilter(&firstPaint);
   double shown = 0;
