@@ -66,6 +66,22 @@ class Trace {
     };
   }
 
+  // The number (1 for the first rename of the trace) of the last rename that puts a staged file
+  // of the program's in place of the data folder's `target`, as an injection counts renames; 0
+  // when there is none.
+  int RenameNumberOf(const fs::path& target) const {
+    int renames = 0;
+    int number = 0;
+    for (const std::string& call : calls_) {
+      if (!call.starts_with("rename("))
+        continue;
+      ++renames;
+      if (Is("rename", target)(call) && call.find(".kestrova-") != std::string::npos)
+        number = renames;
+    }
+    return number;
+  }
+
   auto IsFlushOfFolder(const fs::path& relative) const {
     const std::string descriptor =
         "<" + (relative.empty() ? folder_ : folder_ / relative).string() + ">";
@@ -203,15 +219,7 @@ TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
   const Trace counted = Import("count", std::nullopt);
   // The rename of the ID's third file: two files of the set are in place by then.
   const fs::path third = prepared_.scenario.gameFiles[2];
-  int renames = 0;
-  int when = 0;
-  for (const std::string& call : counted.calls()) {
-    if (!call.starts_with("rename("))
-      continue;
-    ++renames;
-    if (counted.Is("rename", third)(call) && call.find(".kestrova-") != std::string::npos)
-      when = renames;
-  }
+  const int when = counted.RenameNumberOf(third);
   ASSERT_GT(when, 0) << "the import never renamed " << third;
 
   struct Case {
@@ -267,15 +275,7 @@ TEST_F(FlushOrder, ARollbackRemovesTheJournalLastAfterFlushingWhatItUndid) {
 TEST_F(FlushOrder, StagedFilesThatAreGoneDoNotMakeASetFinished) {
   const Trace counted = Import("count", std::nullopt);
   const fs::path third = prepared_.scenario.gameFiles[2];
-  int renames = 0;
-  int when = 0;
-  for (const std::string& call : counted.calls()) {
-    if (!call.starts_with("rename("))
-      continue;
-    ++renames;
-    if (counted.Is("rename", third)(call) && call.find(".kestrova-") != std::string::npos)
-      when = renames;
-  }
+  const int when = counted.RenameNumberOf(third);
   ASSERT_GT(when, 0) << "the import never renamed " << third;
   // Killed before its third rename, then the staged files of the last two removed, as a power
   // cut that kept those removals of a rollback but not its renames would leave them.
