@@ -204,14 +204,16 @@ void WorkTest::aFailedImportShowsTheEnginesSentenceAndChangesNothing() {
   QTest::mouseClick(form_->Button1, Qt::LeftButton);
   QTRY_COMPARE_WITH_TIMEOUT(closer.seen().size(), 1, kWorkWait);
   const auto& failure = closer.seen().front();
-  QVERIFY2(failure.text.contains("no such ball"), qPrintable(failure.text));
-  QVERIFY(failure.text != kImportDone);
   QCOMPARE(failure.icon, QMessageBox::NoIcon);
   QCOMPARE(failure.buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
   QTRY_VERIFY_WITH_TIMEOUT(!form_->isBusy(), kEventWait);
   QVERIFY(form_->Button1->isEnabled());
   QCOMPARE(status()->text(), QStringLiteral("ID 7: the game's own ball"));
   QCOMPARE(FolderSnapshot(data), before);
+  // The engine's sentence for the same import, whose words the engine's wording table holds.
+  const kestrova::Outcome engine = kestrova::ImportBall(data, "no such ball", "7");
+  QCOMPARE(engine.failure, kestrova::FailureKind::Refused);
+  QCOMPARE(failure.text, QString::fromStdString(engine.message));
 }
 
 void WorkTest::closingDuringTheWorkWaitsForItsEnd() {

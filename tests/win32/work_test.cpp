@@ -195,9 +195,6 @@ TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
   ASSERT_TRUE(Click(form.Button1));
   ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }, kWorkWait));
   const SeenBox failure = boxes.seen()[0];
-  EXPECT_NE(failure.text.find("no such ball.bmp'"), std::string::npos) << failure.text;
-  EXPECT_NE(failure.text.find("no game file was changed"), std::string::npos) << failure.text;
-  EXPECT_NE(failure.text, kImportCompletionMessage);
   EXPECT_EQ(failure.title, "Kestrova 2005");
   EXPECT_FALSE(failure.icon);
   EXPECT_EQ(failure.buttons, std::vector<std::string>{"OK"});
@@ -205,6 +202,10 @@ TEST_F(WorkTest, AFailedImportShowsItsSentenceAndChangesNothing) {
   EXPECT_TRUE(IsWindowEnabled(form.Button1));
   EXPECT_EQ(TextOf(form.status), "ID 7: the game's own ball");
   EXPECT_EQ(FolderSnapshot(data_.path()), before);
+  // The engine's sentence for the same import, whose words the engine's wording table holds.
+  const Outcome engine = ImportBall(data_.path(), "no such ball", "7");
+  EXPECT_EQ(engine.failure, FailureKind::Refused);
+  EXPECT_EQ(failure.text, engine.message);
 }
 
 TEST_F(WorkTest, ANameTypedKeyByKeyAndEnterOnImportInstallsThatBall) {
