@@ -15,6 +15,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "ball_ids_window.h"
+#include "bitmap.h"
 #include "demo_folder.h"
 #include "message_box.h"
 #include "program.h"
@@ -46,17 +47,10 @@ bool SaveScreen(RECT area, const fs::path& file) {
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0)
     return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP canvas = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const HBITMAP canvas = kestrova::win32::TopDownBitmap(width, height, &bits, screen);
   const HGDIOBJ old = SelectObject(memory, canvas);
   BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
   GdiFlush();

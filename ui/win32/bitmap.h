@@ -34,6 +34,11 @@ class Bitmap {
 /// The width and height in pixels of `bitmap`; 0 x 0 for none.
 SIZE BitmapSize(HBITMAP bitmap);
 
+/// A new top-down 32-bit bitmap of `width` x `height` (B G R x per pixel, rows without padding),
+/// compatible with `dc` (the screen when null), and `*bits`, its pixels; null when it cannot be
+/// made.
+HBITMAP TopDownBitmap(int width, int height, void** bits, HDC dc = nullptr);
+
 /// A picture file loaded for the preview, or the sentence that tells the user why there is none.
 struct LoadedBitmap {
   Bitmap bitmap;      // null when loading failed

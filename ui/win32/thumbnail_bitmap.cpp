@@ -11,15 +11,8 @@ constexpr int kSide = window::kThumbnailSide;
 
 // A top-down 32-bit bitmap of kSide x kSide and its pixels (B G R x).
 HBITMAP Canvas(std::uint8_t** bits) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = -kSide;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* pixels = nullptr;
-  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  const HBITMAP bitmap = TopDownBitmap(kSide, kSide, &pixels);
   *bits = static_cast<std::uint8_t*>(pixels);
   return bitmap;
 }
