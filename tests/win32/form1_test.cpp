@@ -606,18 +606,24 @@ TEST_F(Form1Test, APreviewFileThatFailsIsShownOncePerState) {
   Open(data.path());
   auto& form = form1();
   MessageBoxWatcher boxes;
+  // Keys typed while a box is up go to the box, as a user's would: each key that brings a box is
+  // typed alone, and the next ones once the box has gone and the window is active again.
+  const auto boxSeenAndGone = [&](size_t count) {
+    return PumpUntil(
+        [&] { return boxes.count() == count && GetForegroundWindow() == form.hwnd(); });
+  };
   Focus(form.listaboots);
-  Type("abc");
-  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 1; }));
+  Type("a");
+  ASSERT_TRUE(boxSeenAndGone(1));
   EXPECT_EQ(boxes.texts()[0].rfind("Cannot open file", 0), 0u) << boxes.texts()[0];
-  Type("de");
+  Type("bcde");
   Pump(100);
   EXPECT_EQ(boxes.count(), 1u) << "the same missing file, not said again";
 
   // The placeholder turns up, damaged: one box for that, then quiet again.
   WriteFile(screens / "noball.bmp", "BM this is no bitmap");
   Type("f");
-  ASSERT_TRUE(PumpUntil([&] { return boxes.count() == 2; }));
+  ASSERT_TRUE(boxSeenAndGone(2));
   EXPECT_EQ(boxes.texts()[1], "Bitmap image is not valid.");
   Type("gh");
   Pump(100);
