@@ -9,17 +9,6 @@ namespace kestrova {
 
 namespace fs = std::filesystem;
 
-const std::array<std::string_view, 15> kSelectorTexts = {
-    "0", "1", "2", "3", "4", "5 - Standard", "6", "7", "8", "9", "10", "11", "12", "13", "14"};
-
-std::optional<BallId> IdForSelectorText(std::string_view text) {
-  for (const BallId id : BallId::All()) {
-    if (kSelectorTexts[id.number()] == text)
-      return id;
-  }
-  return std::nullopt;
-}
-
 namespace {
 
 struct PerIdName {

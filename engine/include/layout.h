@@ -6,20 +6,12 @@
 
 #include <array>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "ball_id.h"
 
 namespace kestrova {
-
-/// The ID selector's items, in their order; ID 5 is labelled "5 - Standard".
-extern const std::array<std::string_view, 15> kSelectorTexts;
-
-/// The ID for one of the fifteen selector texts (exact, case-sensitive), or nothing for any other
-/// text: ' 7', '07', '5 - standard', '5' and '15' give nothing.
-std::optional<BallId> IdForSelectorText(std::string_view text);
 
 /// The game's four files of one ball ID, in the order in which they are always handled.
 enum class PerIdFile { Texture, Model58, BallHud, Model8428955078125 };

@@ -30,6 +30,7 @@
 #include "layout.h"
 #include "list_keys.h"
 #include "qt_test_support.h"
+#include "selector.h"
 #include "test_support.h"
 
 using kestrova::qt::FromUtf8;
@@ -227,7 +228,8 @@ class KeysTest : public QObject {
         key == Qt::Key_Up ? kestrova::window::Arrow::Up : kestrova::window::Arrow::Down;
     const std::optional<std::size_t> item =
         combo == form.ComboBox1
-            ? kestrova::window::SelectorItemForArrow(kestrova::kSelectorTexts, ToUtf8(shown), arrow)
+            ? kestrova::window::SelectorItemForArrow(kestrova::window::kSelectorTexts,
+                                                     ToUtf8(shown), arrow)
             : kestrova::window::BallItemForArrow(Items(combo), ToUtf8(shown), arrow);
     QVERIFY(item.has_value());
     Press(static_cast<Qt::Key>(key));

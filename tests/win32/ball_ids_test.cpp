@@ -19,6 +19,7 @@
 #include "install.h"
 #include "layout.h"
 #include "picture.h"
+#include "selector.h"
 #include "test_support.h"
 #include "texts.h"
 #include "wide_text.h"
@@ -111,7 +112,7 @@ TEST_F(BallIdsTest, OpensFromTheMainWindowWithFifteenRowsAndRestoresARowsId) {
   ASSERT_EQ(rows.size(), 15u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     EXPECT_EQ(TextOf(rows[i].selector),
-              std::string(kSelectorTexts[i]) +
+              std::string(window::kSelectorTexts[i]) +
                   (i == 5 ? "  (" + std::string(window::kCurrentIdNote) + ")" : ""));
     EXPECT_TRUE(IsWindowVisible(rows[i].restore) && IsWindowEnabled(rows[i].restore));
     EXPECT_EQ(TextOf(rows[i].restore), window::kRowRestoreCaption);

@@ -14,6 +14,7 @@
 #include "install.h"
 #include "layout.h"
 #include "main_window.h"
+#include "selector.h"
 #include "test_support.h"
 #include "text.h"
 #include "texts.h"

@@ -8,6 +8,7 @@
 
 #include "forms.h"
 #include "layout.h"
+#include "selector.h"
 
 namespace kestrova::window {
 namespace {

@@ -10,6 +10,7 @@
 
 #include "layout.h"
 #include "list_keys.h"
+#include "selector.h"
 
 namespace kestrova::window {
 namespace {

@@ -7,6 +7,7 @@
 #include "ball_ids.h"
 #include "layout.h"
 #include "picture.h"
+#include "selector.h"
 #include "thumbnail_bitmap.h"
 #include "wide_text.h"
 
@@ -114,7 +115,7 @@ BallIdsWindow::BallIdsWindow(HWND owner, const window::MainWindowRules& rules, R
     };
     controls.selector = label("Selector" + id, place.heading, SS_LEFT | SS_ENDELLIPSIS);
     controls.status = label("Status" + id, place.status, SS_LEFT | SS_EDITCONTROL);
-    SetWindowTextW(controls.selector, Wide(kSelectorTexts[row]).c_str());
+    SetWindowTextW(controls.selector, Wide(window::SelectorText(ballId)).c_str());
     SetPicture(controls.thumbnail, PlaceholderBitmap(font(), nullptr));
     rows_.push_back(controls);
 
@@ -203,7 +204,7 @@ void BallIdsWindow::FollowWork() {
       const HWND heading = rows_[size_t(row)].selector;
       SendMessageW(heading, WM_SETFONT,
                    reinterpret_cast<WPARAM>(row == current ? boldFont_ : font()), FALSE);
-      std::string text(kSelectorTexts[size_t(row)]);
+      std::string text(window::kSelectorTexts[size_t(row)]);
       if (row == current)
         text += "  (" + std::string(window::kCurrentIdNote) + ")";
       SetWindowTextW(heading, Wide(text).c_str());

@@ -5,6 +5,7 @@
 #include "fsh_picture.h"
 #include "layout.h"
 #include "main_window.h"
+#include "selector.h"
 #include "status.h"
 #include "text.h"
 
@@ -77,7 +78,7 @@ std::vector<BallIdRow> BallIdRows(const std::filesystem::path& dataFolder, BallI
   for (const BallId id : BallId::All()) {
     BallIdRow row;
     row.id = id;
-    row.selectorText = std::string(kSelectorTexts[id.number()]);
+    row.selectorText = std::string(SelectorText(id));
     row.status = StatusLineText(row.id, Status(dataFolder, row.id));
     row.current = row.id == currentId;
     row.restoreEnabled = !workRunning;

@@ -4,6 +4,7 @@
 
 #include "catalogue.h"
 #include "layout.h"
+#include "selector.h"
 #include "texts.h"
 
 namespace kestrova::window {

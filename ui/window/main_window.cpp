@@ -7,6 +7,7 @@
 #include "folder_checks.h"
 #include "forms.h"
 #include "runner.h"
+#include "selector.h"
 #include "status.h"
 #include "text.h"
 #include "texts.h"
