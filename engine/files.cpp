@@ -36,35 +36,24 @@ std::string NewTemporaryName() {
   return name;
 }
 
-Outcome ReadFailure(const fs::path& source, std::string_view reason) {
-  return Outcome::Failure(FailureKind::File,
-                          "Could not read " + Quoted(source) + ": " + std::string(reason) + ".")
-      .WithFile(source);
+FileResult ReadFailure(const fs::path& source, std::string_view reason) {
+  return FileResult::Failed(FileOperation::Read, source, reason);
 }
 
-Outcome WriteFailure(const fs::path& source, const fs::path& target, std::string_view reason) {
-  return Outcome::Failure(FailureKind::File, "Could not write a copy of " + Quoted(source) +
-                                                 " beside " + Quoted(target) + ": " +
-                                                 std::string(reason) + ".")
-      .WithFile(target);
+FileResult WriteFailure(const fs::path& source, const fs::path& target, std::string_view reason) {
+  return FileResult::Failed(FileOperation::WriteCopy, target, reason, source);
 }
 
-Outcome ContentFailure(const fs::path& target, std::string_view reason) {
-  return Outcome::Failure(FailureKind::File,
-                          "Could not write " + Quoted(target) + ": " + std::string(reason) + ".")
-      .WithFile(target);
+FileResult ContentFailure(const fs::path& target, std::string_view reason) {
+  return FileResult::Failed(FileOperation::Write, target, reason);
 }
 
-Outcome RenameFailure(const fs::path& target, std::string_view reason) {
-  return Outcome::Failure(FailureKind::File, "Could not put the new " + Quoted(target) +
-                                                 " in place: " + std::string(reason) + ".")
-      .WithFile(target);
+FileResult RenameFailure(const fs::path& target, std::string_view reason) {
+  return FileResult::Failed(FileOperation::Rename, target, reason);
 }
 
-Outcome DeleteFailure(const fs::path& file, std::string_view reason) {
-  return Outcome::Failure(FailureKind::File,
-                          "Could not delete " + Quoted(file) + ": " + std::string(reason) + ".")
-      .WithFile(file);
+FileResult DeleteFailure(const fs::path& file, std::string_view reason) {
+  return FileResult::Failed(FileOperation::Delete, file, reason);
 }
 
 }  // namespace files_detail
@@ -82,8 +71,9 @@ bool FolderExists(const fs::path& path) {
 namespace {
 
 // Renames the staged copy `staged` over `target`, or removes it when that fails.
-Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target, Flush flush = Flush::Now) {
-  Outcome outcome = CommitStaged(staged, target, flush);
+FileResult CommitOrDiscard(const fs::path& staged, const fs::path& target,
+                           Flush flush = Flush::Now) {
+  FileResult outcome = CommitStaged(staged, target, flush);
   if (!outcome.ok)
     RemoveFile(staged);
   return outcome;
@@ -91,15 +81,15 @@ Outcome CommitOrDiscard(const fs::path& staged, const fs::path& target, Flush fl
 
 }  // namespace
 
-Outcome ReplaceWithCopy(const fs::path& target, const fs::path& source, Flush flush) {
+FileResult ReplaceWithCopy(const fs::path& target, const fs::path& source, Flush flush) {
   fs::path staged;
-  const Outcome outcome = StageCopy(source, target, &staged, flush);
+  const FileResult outcome = StageCopy(source, target, &staged, flush);
   return outcome.ok ? CommitOrDiscard(staged, target, flush) : outcome;
 }
 
-Outcome WriteFileSafely(const fs::path& target, std::string_view content) {
+FileResult WriteFileSafely(const fs::path& target, std::string_view content) {
   fs::path staged;
-  const Outcome outcome = StageContent(content, target, &staged);
+  const FileResult outcome = StageContent(content, target, &staged);
   return outcome.ok ? CommitOrDiscard(staged, target) : outcome;
 }
 
@@ -125,14 +115,14 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes)
 namespace {
 
 // The failure for a file that InputFile could not open.
-Outcome OpenFailure(const fs::path& file, const InputFile& in) {
+FileResult OpenFailure(const fs::path& file, const InputFile& in) {
   return files_detail::ReadFailure(file, in.reason());
 }
 
 }  // namespace
 
-Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span<char> left,
-                     std::span<char> right) {
+FileResult CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span<char> left,
+                        std::span<char> right) {
   *same = false;
   InputFile first(a);
   if (!first.ok())
@@ -158,15 +148,15 @@ Outcome CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::span
       return files_detail::ReadFailure(b, error);
     if (got != other ||
         std::char_traits<char>::compare(left.data(), right.data(), static_cast<size_t>(got)) != 0)
-      return Outcome::Success();
+      return FileResult{};
     if (got < static_cast<std::ptrdiff_t>(chunk)) {
       *same = true;  // both ended at the same byte
-      return Outcome::Success();
+      return FileResult{};
     }
   }
 }
 
-Outcome KeepAside(const fs::path& file, fs::path* kept) {
+FileResult KeepAside(const fs::path& file, fs::path* kept) {
   const fs::path folder = file.parent_path();
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path link = folder / files_detail::NewTemporaryName();
@@ -174,7 +164,7 @@ Outcome KeepAside(const fs::path& file, fs::path* kept) {
     fs::create_hard_link(file, link, error);
     if (!error) {
       *kept = link;
-      return Outcome::Success();
+      return FileResult{};
     }
     if (error != std::errc::file_exists)
       break;  // no hard links here (FAT, some shares): a copy does the same
@@ -196,8 +186,8 @@ void SideBySide(size_t count, Work work) {
 
 }  // namespace
 
-std::vector<Outcome> FlushTogether(const std::vector<PendingFlush>& files) {
-  std::vector<Outcome> flushed(files.size());
+std::vector<FileResult> FlushTogether(const std::vector<PendingFlush>& files) {
+  std::vector<FileResult> flushed(files.size());
   SideBySide(files.size(), [&](size_t i) {
     const PendingFlush& file = files[i];
     flushed[i] = file.source.empty() ? FlushFile(file.staged, file.target)

@@ -9,11 +9,40 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "outcome.h"
-
 namespace kestrova {
+
+/// What the file layer was doing to a file when the system refused it.
+enum class FileOperation {
+  Read,       // reading `path`
+  WriteCopy,  // writing a copy of `source` beside `path`
+  Write,      // writing `path` anew, or flushing it
+  Rename,     // putting the new `path` in place
+  Delete,     // deleting `path`
+};
+
+/// A file operation that failed: what was done to which file (as the engine reached it), and why:
+/// the system's reason ("Permission denied"), or what lies at the path in place of a file ("it is
+/// a named pipe, not a file"). Sentences (sentences.h) are made from it, never here.
+struct FileError {
+  FileOperation operation = FileOperation::Read;
+  std::filesystem::path path;
+  std::filesystem::path source;  // the file being copied, for WriteCopy
+  std::string reason;
+};
+
+/// How a file operation ended: `ok`, or the `error` that stopped it.
+struct FileResult {
+  bool ok = true;
+  FileError error;
+
+  static FileResult Failed(FileOperation operation, std::filesystem::path path,
+                           std::string_view reason, std::filesystem::path source = {}) {
+    return {false, {operation, std::move(path), std::move(source), std::string(reason)}};
+  }
+};
 
 /// True when `path` is an existing regular file (links followed).
 bool FileExists(const std::filesystem::path& path);
@@ -21,9 +50,8 @@ bool FileExists(const std::filesystem::path& path);
 /// True when `path` is an existing folder (links followed).
 bool FolderExists(const std::filesystem::path& path);
 
-/// Deletes the file `path`. A missing file is a success; any other failure is a sentence that
-/// names the file.
-Outcome RemoveFile(const std::filesystem::path& path);
+/// Deletes the file `path`. A missing file is a success; any other failure names the file.
+FileResult RemoveFile(const std::filesystem::path& path);
 
 /// Whether a file or a rename is flushed to disk at once, or left for the caller to flush with
 /// others (FlushFile, FlushFolder): once per file and once per folder for a set of them.
@@ -31,56 +59,56 @@ enum class Flush { Now, Later };
 
 /// Copies `source` whole into a new temporary file beside `target` (same folder, so a rename can
 /// replace `target` in one step), flushed to disk unless `flush` is Later. On success `*staged`
-/// names that file; on failure nothing is left behind and the sentence names the file that could
-/// not be read or written.
-Outcome StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
-                  std::filesystem::path* staged, Flush flush = Flush::Now);
+/// names that file; on failure nothing is left behind and the error names the file that could not
+/// be read or written.
+FileResult StageCopy(const std::filesystem::path& source, const std::filesystem::path& target,
+                     std::filesystem::path* staged, Flush flush = Flush::Now);
 
 /// Writes `content` into a new temporary file beside `target`, flushed to disk (unless `flush` is
 /// Later), as StageCopy does with a file's content.
-Outcome StageContent(std::string_view content, const std::filesystem::path& target,
-                     std::filesystem::path* staged, Flush flush = Flush::Now);
+FileResult StageContent(std::string_view content, const std::filesystem::path& target,
+                        std::filesystem::path* staged, Flush flush = Flush::Now);
 
 /// Renames the staged file over `target` in one step and flushes the folder (unless `flush` is
 /// Later). On failure the staged file is left for the caller to remove.
-Outcome CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target,
-                     Flush flush = Flush::Now);
+FileResult CommitStaged(const std::filesystem::path& staged, const std::filesystem::path& target,
+                        Flush flush = Flush::Now);
 
 /// Keeps the current content of `file` under a temporary name beside it, so that after `file` has
 /// been replaced by CommitStaged, CommitStaged(*kept, file) puts the old content back. A hard link
 /// where the file system has them (the replacing rename leaves the old content to the link), a
 /// flushed copy elsewhere. Only for files that this program replaces by renaming.
-Outcome KeepAside(const std::filesystem::path& file, std::filesystem::path* kept);
+FileResult KeepAside(const std::filesystem::path& file, std::filesystem::path* kept);
 
 /// Replaces `target` with a copy of `source`: StageCopy, then CommitStaged; a failure removes the
 /// temporary file and leaves `target` as it was. With `flush` Later neither the copy nor the
 /// rename is flushed: for a work file that no crash can make worth keeping.
-Outcome ReplaceWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
-                        Flush flush = Flush::Now);
+FileResult ReplaceWithCopy(const std::filesystem::path& target, const std::filesystem::path& source,
+                           Flush flush = Flush::Now);
 
 /// Replaces `target` with a file that holds `content`, crash-safely as ReplaceWithCopy does. For
 /// small files of the program's own.
-Outcome WriteFileSafely(const std::filesystem::path& target, std::string_view content);
+FileResult WriteFileSafely(const std::filesystem::path& target, std::string_view content);
 
 /// The whole content of `file`, or nothing when it cannot be read or holds more than
 /// `mostBytes` bytes.
 std::optional<std::string> ReadSmallFile(const std::filesystem::path& file, size_t mostBytes);
 
 /// Sets `*same` to whether the files `a` and `b` hold the same bytes. A file that cannot be read
-/// is a failure whose sentence names it. `left` and `right`, when given, are the read buffers (of
+/// is a failure that names it. `left` and `right`, when given, are the read buffers (of
 /// one size), for a caller that compares many pairs; otherwise the call makes its own.
-Outcome CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same,
-                     std::span<char> left = {}, std::span<char> right = {});
+FileResult CompareFiles(const std::filesystem::path& a, const std::filesystem::path& b, bool* same,
+                        std::span<char> left = {}, std::span<char> right = {});
 
 /// Flushes the file `path` to disk, so that its content outlasts a power cut (a file that a tool
-/// wrote, before the copy that could replace it goes). On failure the sentence names the file.
-/// `shown`, when given, is the file that the sentence names instead (the target of a staged file).
-Outcome FlushFile(const std::filesystem::path& path, const std::filesystem::path& shown = {});
+/// wrote, before the copy that could replace it goes). On failure the error names the file.
+/// `shown`, when given, is the file that the error names instead (the target of a staged file).
+FileResult FlushFile(const std::filesystem::path& path, const std::filesystem::path& shown = {});
 
 /// Flushes a file that StageCopy (with Flush::Later) made from `source` beside `target`; on
-/// failure the sentence is StageCopy's, and the file stays for the caller to remove.
-Outcome FlushStaged(const std::filesystem::path& staged, const std::filesystem::path& source,
-                    const std::filesystem::path& target);
+/// failure the error is StageCopy's, and the file stays for the caller to remove.
+FileResult FlushStaged(const std::filesystem::path& staged, const std::filesystem::path& source,
+                       const std::filesystem::path& target);
 
 /// A file to flush: one that StageCopy (with Flush::Later) made from `source` beside `target`,
 /// or, without a source, one that StageContent made for `target`, or a file of its own (`staged`,
@@ -92,9 +120,9 @@ struct PendingFlush {
 };
 
 /// Flushes every file of `files` at once (side by side, so that the disk is waited for about
-/// once, not once for each): an outcome for each, in their order, with the sentence of
+/// once, not once for each): a result for each, in their order, with the error of
 /// FlushStaged or FlushFile.
-std::vector<Outcome> FlushTogether(const std::vector<PendingFlush>& files);
+std::vector<FileResult> FlushTogether(const std::vector<PendingFlush>& files);
 
 /// Flushes every folder of `folders` at once, as FlushFolder does each.
 void FlushFolders(const std::vector<std::filesystem::path>& folders);

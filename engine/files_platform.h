@@ -1,14 +1,14 @@
 #pragma once
 
 // What files.cpp shares with the platform's file layer (files_posix.cpp / files_win.cpp): the
-// temporary names and the failures of both platforms, each of kind File with the file that it
-// names. Not part of the engine's interface.
+// temporary names and the failures of both platforms, each naming its file. Not part of the
+// engine's interface.
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "outcome.h"
+#include "files.h"
 
 namespace kestrova::files_detail {
 
@@ -16,21 +16,21 @@ namespace kestrova::files_detail {
 std::string NewTemporaryName();
 
 /// "Could not read 'Qubrin/red star.bmp': Permission denied."
-Outcome ReadFailure(const std::filesystem::path& source, std::string_view reason);
+FileResult ReadFailure(const std::filesystem::path& source, std::string_view reason);
 
 /// "Could not write a copy of 'velmora.fsh' beside 'balltexobj.texobj55__texture56__7.fsh': No
 /// space left on device."
-Outcome WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
-                     std::string_view reason);
+FileResult WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
+                        std::string_view reason);
 
 /// "Could not write '.kestrova-journal': No space left on device."
-Outcome ContentFailure(const std::filesystem::path& target, std::string_view reason);
+FileResult ContentFailure(const std::filesystem::path& target, std::string_view reason);
 
 /// "Could not put the new 'ball____model58__7.o' in place: Is a directory."
-Outcome RenameFailure(const std::filesystem::path& target, std::string_view reason);
+FileResult RenameFailure(const std::filesystem::path& target, std::string_view reason);
 
 /// "Could not delete 'velmora/0000.bmp': Permission denied."
-Outcome DeleteFailure(const std::filesystem::path& file, std::string_view reason);
+FileResult DeleteFailure(const std::filesystem::path& file, std::string_view reason);
 
 #ifdef _WIN32
 /// How many pauses the calling thread's file operations have made so far to wait for another

@@ -49,9 +49,9 @@ fs::path FolderOf(const fs::path& path) {
 
 }  // namespace
 
-Outcome RemoveFile(const fs::path& path) {
+FileResult RemoveFile(const fs::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
-    return Outcome::Success();
+    return FileResult{};
   return files_detail::DeleteFailure(path, ErrorText(errno));
 }
 
@@ -85,7 +85,8 @@ int FinishTemporary(Fd& out, const fs::path& temporary, Flush flush = Flush::Now
 
 }  // namespace
 
-Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged, Flush flush) {
+FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* staged,
+                     Flush flush) {
   // Opened without blocking and checked to be a plain file: a named pipe would wait for a
   // writer, a device never end.
   InputFile in(source);
@@ -105,7 +106,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   if (replacing)
     ::fchmod(out.get(), mode);  // past the umask; a file system without modes may refuse
 
-  const auto fail = [&](Outcome failed) {
+  const auto fail = [&](FileResult failed) {
     out.Close();
     ::unlink(temporary.c_str());
     return failed;
@@ -124,11 +125,11 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
     return WriteFailure(source, target, ErrorText(failed));
   *staged = std::move(temporary);
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged,
-                     Flush flush) {
+FileResult StageContent(std::string_view content, const fs::path& target, fs::path* staged,
+                        Flush flush) {
   fs::path temporary;
   int error = 0;
   Fd out = CreateTemporaryBeside(target, 0644, &temporary, &error);
@@ -142,17 +143,17 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
     return files_detail::ContentFailure(target, ErrorText(failed));
   *staged = std::move(temporary);
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush flush) {
+FileResult CommitStaged(const fs::path& staged, const fs::path& target, Flush flush) {
   if (::rename(staged.c_str(), target.c_str()) != 0)
     return files_detail::RenameFailure(target, ErrorText(errno));
   // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
   // flush a folder; the file itself is already flushed, so that is no failure.
   if (flush == Flush::Now)
     FlushFolder(FolderOf(target));
-  return Outcome::Success();
+  return FileResult{};
 }
 
 void FlushFolder(const fs::path& folder) {
@@ -161,18 +162,18 @@ void FlushFolder(const fs::path& folder) {
     ::fsync(opened.get());
 }
 
-Outcome FlushFile(const fs::path& path, const fs::path& shown) {
+FileResult FlushFile(const fs::path& path, const fs::path& shown) {
   const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
     return files_detail::ContentFailure(shown.empty() ? path : shown, ErrorText(errno));
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
+FileResult FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
   const Fd file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
     return WriteFailure(source, target, ErrorText(errno));
-  return Outcome::Success();
+  return FileResult{};
 }
 
 std::optional<std::string> MakeFolders(const fs::path& folder) {

@@ -125,12 +125,12 @@ DWORD DeleteReadOnlyTemporary(const fs::path& path) {
 
 }  // namespace
 
-Outcome RemoveFile(const fs::path& path) {
+FileResult RemoveFile(const fs::path& path) {
   DWORD error = WithRetry(path, [&] { return LastErrorUnless(::DeleteFileW(path.c_str())); });
   if (error == ERROR_ACCESS_DENIED && IsTemporary(path))
     error = DeleteReadOnlyTemporary(path);
   if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-    return Outcome::Success();
+    return FileResult{};
   return files_detail::DeleteFailure(path, win::ErrorText(error));
 }
 
@@ -167,7 +167,8 @@ DWORD FinishTemporary(UniqueHandle& out, const fs::path& temporary, Flush flush 
 
 }  // namespace
 
-Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* staged, Flush flush) {
+FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* staged,
+                     Flush flush) {
   UniqueHandle in;
   const DWORD opened = WithRetry(source, [&] {
     in = FromCreateFile(::CreateFileW(source.c_str(), GENERIC_READ,
@@ -187,7 +188,7 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   if (!out)
     return WriteFailure(source, target, win::ErrorText(error));
 
-  const auto fail = [&](Outcome failed) {
+  const auto fail = [&](FileResult failed) {
     out.reset();
     ::DeleteFileW(temporary.c_str());
     return failed;
@@ -205,11 +206,11 @@ Outcome StageCopy(const fs::path& source, const fs::path& target, fs::path* stag
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
     return WriteFailure(source, target, win::ErrorText(failed));
   *staged = std::move(temporary);
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome StageContent(std::string_view content, const fs::path& target, fs::path* staged,
-                     Flush flush) {
+FileResult StageContent(std::string_view content, const fs::path& target, fs::path* staged,
+                        Flush flush) {
   fs::path temporary;
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
@@ -224,10 +225,10 @@ Outcome StageContent(std::string_view content, const fs::path& target, fs::path*
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
     return files_detail::ContentFailure(target, win::ErrorText(failed));
   *staged = std::move(temporary);
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
+FileResult CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
   // Always written through: FlushFolder has no folder to flush here.
   const DWORD error = WithRetry(target, [&] {
     return LastErrorUnless(::MoveFileExW(staged.c_str(), target.c_str(),
@@ -235,30 +236,30 @@ Outcome CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
   });
   if (error != ERROR_SUCCESS)
     return files_detail::RenameFailure(target, win::ErrorText(error));
-  return Outcome::Success();
+  return FileResult{};
 }
 
 void FlushFolder(const fs::path&) {
   // MoveFileExW with MOVEFILE_WRITE_THROUGH returns once the rename is on disk.
 }
 
-Outcome FlushFile(const fs::path& path, const fs::path& shown) {
+FileResult FlushFile(const fs::path& path, const fs::path& shown) {
   const UniqueHandle file = FromCreateFile(::CreateFileW(
       path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
     return files_detail::ContentFailure(shown.empty() ? path : shown,
                                         win::ErrorText(::GetLastError()));
-  return Outcome::Success();
+  return FileResult{};
 }
 
-Outcome FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
+FileResult FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
   const UniqueHandle file = FromCreateFile(::CreateFileW(
       staged.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
     return WriteFailure(source, target, win::ErrorText(::GetLastError()));
-  return Outcome::Success();
+  return FileResult{};
 }
 
 std::optional<std::string> MakeFolders(const fs::path& folder) {

@@ -19,6 +19,7 @@
 #include "picture_match.h"
 #include "protected_folder.h"
 #include "regular_file.h"
+#include "sentences.h"
 #include "status.h"
 #include "text.h"
 #include "transaction.h"
@@ -28,7 +29,6 @@ namespace kestrova {
 
 namespace fs = std::filesystem;
 using install_detail::Journal;
-using install_detail::RelativeTo;
 using install_detail::ToolDetails;
 using install_detail::ToolTrouble;
 using install_detail::Transaction;
@@ -168,9 +168,9 @@ std::string RepackTrouble(const DataFolder& game, const fs::path& archive, const
   if (ShowsBall(listing.entries[*first], picture, ball))
     return {};  // perhaps the same bytes: the ball is the template's picture
   bool same = false;
-  if (const Outcome compared = CompareFiles(archive, before, &same); !compared.ok)
+  if (const FileResult compared = CompareFiles(archive, before, &same); !compared.ok)
     return "could not be checked: " +
-           install_detail::WithoutFullStop(game.Relative(compared.message));
+           install_detail::WithoutFullStop(FileSentence(compared.error, game));
   if (same)
     return "was not rebuilt: it is byte for byte the template as it was before";
   return "was rebuilt with another picture than " + game.Shown(bitmap);
@@ -285,9 +285,9 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   // A tool that wrote the template while it was being copied leaves a copy that is not the
   // template as the repack finds it: the copy is made again, of what the unpack left.
   bool same = false;
-  if (const Outcome compared = CompareFiles(archive, *run.keptTemplate(), &same); !compared.ok) {
+  if (const FileResult compared = CompareFiles(archive, *run.keptTemplate(), &same); !compared.ok) {
     run.DropTemplateCopy();
-    return Unchanged(RelativeTo(game, compared));
+    return Unchanged(FileFailure(compared.error, game));
   }
   if (!same) {
     run.DropTemplateCopy();
@@ -296,8 +296,8 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   }
   const fs::path keptArchive = *run.keptTemplate();
   // A work file: a crash leaves nothing that needs it.
-  if (const Outcome copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)
-    return Unchanged(RelativeTo(game, copied));
+  if (const FileResult copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)
+    return Unchanged(FileFailure(copied.error, game));
 
   Announce(options, InstallStep::Repacking);
   const RunResult repack = Importuj2(game.path(), options.waits);

@@ -43,11 +43,6 @@ Outcome Unchanged(Outcome failed) {
   return failed;
 }
 
-Outcome RelativeTo(const DataFolder& game, Outcome failed) {
-  failed.message = game.Relative(std::move(failed.message));
-  return failed;
-}
-
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine) {
   switch (run.status) {
     case RunResult::Status::Exited:

@@ -26,10 +26,6 @@ Outcome Unchanged(FailureKind kind, std::string_view sentence, std::string detai
 /// changed." instead of its full stop.
 Outcome Unchanged(Outcome failed);
 
-/// `failed` (from the file layer) with the paths inside `game`'s folder that its sentence names
-/// shown relative to the folder.
-Outcome RelativeTo(const DataFolder& game, Outcome failed);
-
 /// How a tool run went wrong, as a clause ("fshtoolVM.exe ended with code 3"), or an empty text
 /// when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits a success.
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine);

@@ -8,6 +8,7 @@
 #include "files.h"
 #include "layout.h"
 #include "line_fields.h"
+#include "sentences.h"
 #include "status.h"
 #include "text.h"
 
@@ -180,9 +181,9 @@ std::string Record(const DataFolder& game, BallId id, std::optional<RecordEntry>
   InstallRecord record = ReadRecord(game);
   record.entries[id.number()] = std::move(entry);
   const fs::path file = game.At(InstallRecordFile());
-  const Outcome written = WriteFileSafely(file, RecordText(record));
+  const FileResult written = WriteFileSafely(file, RecordText(record));
   if (!written.ok)
-    return LowerFirst(WithoutFullStop(game.Relative(written.message)));
+    return LowerFirst(WithoutFullStop(FileSentence(written.error, game)));
   return {};
 }
 
@@ -326,7 +327,7 @@ std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& up
                                             " does not show '" + update.ballName +
                                             "' until it is imported again"
                                       : std::string();
-  return Note(game, LowerFirst(WithoutFullStop(game.Relative(std::string(failed)))), consequence);
+  return Note(game, LowerFirst(WithoutFullStop(failed)), consequence);
 }
 
 std::string EscapedName(std::string_view name) {

@@ -8,6 +8,7 @@
 #include "layout.h"
 #include "line_fields.h"
 #include "regular_file.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -280,23 +281,23 @@ bool JournalExists(const DataFolder& game) {
 
 Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending) {
   pending->target = JournalPath(game);
-  if (const Outcome staged =
+  if (const FileResult staged =
           StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
       !staged.ok)
-    return RelativeTo(game, staged);
+    return FileFailure(staged.error, game);
   return Outcome::Success();
 }
 
 Outcome CommitJournal(const DataFolder& game, const fs::path& staged) {
-  if (const Outcome renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
-    return RelativeTo(game, renamed);
+  if (const FileResult renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
+    return FileFailure(renamed.error, game);
   return Outcome::Success();
 }
 
 Outcome RemoveJournal(const DataFolder& game) {
-  const Outcome removed = RemoveFile(JournalPath(game));
+  const FileResult removed = RemoveFile(JournalPath(game));
   if (!removed.ok)
-    return RelativeTo(game, removed);
+    return FileFailure(removed.error, game);
   return Outcome::Success();
 }
 

@@ -7,6 +7,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "sentences.h"
 #include "status.h"
 #include "text.h"
 
@@ -127,8 +128,8 @@ Outcome Transaction::Recover() {
 Outcome Transaction::KeepTemplate(const fs::path& archive) {
   const fs::path kept = game_.path() / KeptTemplateFile();
   PendingFlush copy{{}, archive, kept};
-  if (Outcome copied = StageCopy(archive, kept, &copy.staged, Flush::Later); !copied.ok)
-    return RelativeTo(game_, std::move(copied));
+  if (const FileResult copied = StageCopy(archive, kept, &copy.staged, Flush::Later); !copied.ok)
+    return FileFailure(copied.error, game_);
   owned_.push_back(copy.staged);
   Journal journal = journal_;
   journal.keptTemplate = kept;
@@ -140,12 +141,12 @@ Outcome Transaction::KeepTemplate(const fs::path& archive) {
   // folder that holds them; the FSH tool runs only after. Should a power cut keep the journal
   // and lose the copy, the journal names a copy that is not there, and the template that the
   // tool never touched stays as it is.
-  for (const Outcome& flushed : FlushTogether({copy, journalFile})) {
+  for (const FileResult& flushed : FlushTogether({copy, journalFile})) {
     if (!flushed.ok)
-      return RelativeTo(game_, flushed);
+      return FileFailure(flushed.error, game_);
   }
-  if (Outcome committed = CommitStaged(copy.staged, kept, Flush::Later); !committed.ok)
-    return RelativeTo(game_, std::move(committed));
+  if (const FileResult committed = CommitStaged(copy.staged, kept, Flush::Later); !committed.ok)
+    return FileFailure(committed.error, game_);
   Disown(copy.staged);
   if (Outcome committed = CommitJournal(game_, journalFile.staged); !committed.ok) {
     RemoveFile(kept);
@@ -197,10 +198,10 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   for (const Placement& placement : set.files) {
     SetFile file;
     file.target = placement.target;
-    if (const Outcome copied =
+    if (const FileResult copied =
             StageCopy(placement.source, placement.target, &file.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(RelativeTo(game_, copied)));
+      return fail(set.unchanged(FileFailure(copied.error, game_)));
     owned_.push_back(file.staged);
     written.push_back({file.staged, placement.source, placement.target});
     journal.files.push_back(std::move(file));
@@ -224,9 +225,10 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
                                                   game_.Shown(folder) + ": " + *failed)
               .WithFile(folder)));
     NewBackup made{backup.target, {}};
-    if (const Outcome copied = StageCopy(backup.source, backup.target, &made.staged, Flush::Later);
+    if (const FileResult copied =
+            StageCopy(backup.source, backup.target, &made.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(RelativeTo(game_, copied)));
+      return fail(set.unchanged(FileFailure(copied.error, game_)));
     owned_.push_back(made.staged);
     written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
@@ -235,8 +237,8 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     if (!FileExists(file.target))
       continue;
     fs::path aside;
-    if (const Outcome keptAside = KeepAside(file.target, &aside); !keptAside.ok)
-      return fail(set.unchanged(RelativeTo(game_, keptAside)));
+    if (const FileResult keptAside = KeepAside(file.target, &aside); !keptAside.ok)
+      return fail(set.unchanged(FileFailure(keptAside.error, game_)));
     owned_.push_back(aside);
     file.kept = std::move(aside);
   }
@@ -256,12 +258,13 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       fresh[i] = journal.files[i].fresh;
     record.emplace();
     record->target = game_.At(InstallRecordFile());
-    if (const Outcome staged = StageContent(RecordTextWith(game_, *journal.id, *set.record, fresh),
-                                            record->target, &record->staged, Flush::Later);
+    if (const FileResult staged =
+            StageContent(RecordTextWith(game_, *journal.id, *set.record, fresh), record->target,
+                         &record->staged, Flush::Later);
         staged.ok) {
       owned_.push_back(record->staged);
     } else {
-      *note = RecordNote(game_, *journal.id, *set.record, staged.message);
+      *note = RecordNote(game_, *journal.id, *set.record, FileSentence(staged.error, game_));
       record.reset();
     }
   }
@@ -280,13 +283,13 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   flushes.push_back(journalFile);
   if (record)
     flushes.push_back(*record);
-  const std::vector<Outcome> flushed = FlushTogether(flushes);
+  const std::vector<FileResult> flushed = FlushTogether(flushes);
   for (size_t i = 0; i + (record ? 1 : 0) < flushed.size(); ++i) {
     if (!flushed[i].ok)
-      return fail(set.unchanged(RelativeTo(game_, flushed[i])));
+      return fail(set.unchanged(FileFailure(flushed[i].error, game_)));
   }
   if (record && !flushed.back().ok) {
-    *note = RecordNote(game_, *journal.id, *set.record, flushed.back().message);
+    *note = RecordNote(game_, *journal.id, *set.record, FileSentence(flushed.back().error, game_));
     RemoveFile(record->staged);
     record.reset();
   }
@@ -305,8 +308,8 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   if (record)
     owned_.push_back(record->staged);
 
-  const auto renameFailed = [&](const Outcome& renamed) {
-    const Outcome failed = RelativeTo(game_, renamed);
+  const auto renameFailed = [&](const FileResult& renamed) {
+    const Outcome failed = FileFailure(renamed.error, game_);
     if (record) {  // the record stays as it was
       RemoveFile(record->staged);
       Disown(record->staged);
@@ -317,18 +320,19 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     return set.unchanged(failed);
   };
   for (const NewBackup& backup : journal.backups) {
-    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup, Flush::Later);
+    if (const FileResult renamed = CommitStaged(backup.staged, backup.backup, Flush::Later);
         !renamed.ok)
       return renameFailed(renamed);
   }
   for (const SetFile& file : journal.files) {
-    if (const Outcome renamed = CommitStaged(file.staged, file.target, Flush::Later); !renamed.ok)
+    if (const FileResult renamed = CommitStaged(file.staged, file.target, Flush::Later);
+        !renamed.ok)
       return renameFailed(renamed);
   }
   if (record) {
-    if (const Outcome renamed = CommitStaged(record->staged, record->target, Flush::Later);
+    if (const FileResult renamed = CommitStaged(record->staged, record->target, Flush::Later);
         !renamed.ok)
-      *note = RecordNote(game_, *journal.id, *set.record, renamed.message);
+      *note = RecordNote(game_, *journal.id, *set.record, FileSentence(renamed.error, game_));
     else if (std::find(folders.begin(), folders.end(), record->target.parent_path()) ==
              folders.end())
       folders.push_back(record->target.parent_path());
@@ -349,7 +353,7 @@ Outcome Transaction::RollBack(const Journal& journal) {
   for (const SetFile& file : journal.files) {
     if (!HoldsNewContent(file))
       continue;  // never renamed in, or put back already
-    Outcome putBack = Outcome::Success();
+    FileResult putBack;
     if (!file.kept)
       putBack = RemoveFile(file.target);  // there was no file before
     else if (PlainFile(*file.kept))
@@ -361,7 +365,7 @@ Outcome Transaction::RollBack(const Journal& journal) {
           .WithFile(*file.kept);
     // else: put back already by a rollback whose end was lost, the old content being the new one
     if (!putBack.ok)
-      return RelativeTo(game_, std::move(putBack));
+      return FileFailure(putBack.error, game_);
   }
   // The backups hold the game's own files: those not yet in place are finished.
   for (const NewBackup& backup : journal.backups) {
@@ -369,9 +373,9 @@ Outcome Transaction::RollBack(const Journal& journal) {
       CommitStaged(backup.staged, backup.backup);
   }
   if (journal.keptTemplate && PlainFile(*journal.keptTemplate)) {
-    if (const Outcome back = CommitStaged(*journal.keptTemplate, game_.At(TemplateArchive()));
+    if (const FileResult back = CommitStaged(*journal.keptTemplate, game_.At(TemplateArchive()));
         !back.ok)
-      return RelativeTo(game_, back);
+      return FileFailure(back.error, game_);
   }
   return Close(journal, Flush::Now);
 }
@@ -383,8 +387,8 @@ Outcome Transaction::Finish(const Journal& journal,
     if (Exists(backup.backup) || !PlainFile(backup.staged))
       continue;
     // The staged copy is the only one of the game's own file now: it stays until it is in place.
-    if (const Outcome renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
-      return RelativeTo(game_, renamed);
+    if (const FileResult renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
+      return FileFailure(renamed.error, game_);
   }
   std::string note;
   if (journal.record && journal.id && !recordWritten &&

@@ -8,6 +8,7 @@
 
 #include "files.h"
 #include "layout.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -62,10 +63,11 @@ Outcome EmptyWorkFolder(const DataFolder& game) {
     return Unchanged(FailureKind::File, WorkFolderSentence(game, "cannot be listed"))
         .WithFile(folder);
   for (const std::string& name : *names) {
-    if (Outcome removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok) {
-      removed.message = WithoutFullStop(game.Relative(removed.message)) +
-                        ", but the FSH tool unpacks the template only into an empty folder";
-      return Unchanged(std::move(removed));
+    if (const FileResult removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok) {
+      Outcome failed = FileFailure(removed.error, game);
+      failed.message = WithoutFullStop(failed.message) +
+                       ", but the FSH tool unpacks the template only into an empty folder";
+      return Unchanged(std::move(failed));
     }
   }
   return Outcome::Success();

@@ -1,4 +1,5 @@
 #include "files.h"
+#include "sentences.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,8 @@ TEST(ReplaceWithCopy, CopiesTheWholeContentOverTheOldAndLeavesNoTemporary) {
   WriteFile(source, content);
   WriteFile(target, "the old content, longer than nothing");
 
-  const Outcome outcome = ReplaceWithCopy(target, source);
-  ASSERT_TRUE(outcome.ok) << outcome.message;
+  const FileResult outcome = ReplaceWithCopy(target, source);
+  ASSERT_TRUE(outcome.ok) << FileSentence(outcome.error);
   EXPECT_EQ(ReadFile(target), content);
   EXPECT_EQ(ReadFile(source), content);
   EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"source.bin", "target.bin"}));
@@ -121,12 +122,13 @@ TEST_P(ReplaceFileFault, KeepsTheOldContent) {
     GTEST_SKIP() << "the fault cannot be set up here";
   const std::set<std::string> before = NamesIn(folder);
 
-  const Outcome outcome = ReplaceWithCopy(target, source);
+  const FileResult outcome = ReplaceWithCopy(target, source);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(NamesIn(folder), before);
-  EXPECT_EQ(outcome.failure, FailureKind::File);
-  EXPECT_EQ(outcome.file, c.namesTarget ? target : source);
+  EXPECT_EQ(outcome.error.operation,
+            c.namesTarget ? FileOperation::WriteCopy : FileOperation::Read);
+  EXPECT_EQ(outcome.error.path, c.namesTarget ? target : source);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,10 +145,10 @@ TEST(ReplaceWithCopy, AFolderInTheTargetsPlaceIsLeftAndNamed) {
   TempFolder folder;
   WriteFile(folder / "source", "new");
   WriteFile(folder / "target" / "inside", "kept");
-  const Outcome outcome = ReplaceWithCopy(folder / "target", folder / "source");
+  const FileResult outcome = ReplaceWithCopy(folder / "target", folder / "source");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.failure, FailureKind::File);
-  EXPECT_EQ(outcome.file, folder / "target");
+  EXPECT_EQ(outcome.error.operation, FileOperation::Rename);
+  EXPECT_EQ(outcome.error.path, folder / "target");
   EXPECT_EQ(ReadFile(folder / "target" / "inside"), "kept");
   EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"source", "target"}));
 }
@@ -229,10 +231,10 @@ TEST(RemoveFile, AMissingFileIsASuccessAndAFolderIsNamed) {
   EXPECT_TRUE(RemoveFile(folder / "no folder" / "file").ok);
 
   fs::create_directory(folder / "folder");
-  const Outcome outcome = RemoveFile(folder / "folder");
+  const FileResult outcome = RemoveFile(folder / "folder");
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.failure, FailureKind::File);
-  EXPECT_EQ(outcome.file, folder / "folder");
+  EXPECT_EQ(outcome.error.operation, FileOperation::Delete);
+  EXPECT_EQ(outcome.error.path, folder / "folder");
   EXPECT_TRUE(FolderExists(folder / "folder"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "files.h"
 #include "files_platform.h"
+#include "sentences.h"
 #include "test_support.h"
 #include "text.h"
 #include "win32.h"
@@ -73,9 +74,9 @@ class WindowsFilesTest : public ::testing::Test {
 TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
   UniqueHandle held = HoldExclusively(target);
   std::thread release = ReleaseAfter(held, 300ms);
-  const Outcome outcome = ReplaceWithCopy(target, source);
+  const FileResult outcome = ReplaceWithCopy(target, source);
   release.join();
-  EXPECT_TRUE(outcome.ok) << outcome.message;
+  EXPECT_TRUE(outcome.ok) << FileSentence(outcome.error);
   EXPECT_EQ(ReadFile(target), "the new texture");
   EXPECT_TRUE(NothingLeftBehind());
 }
@@ -83,11 +84,11 @@ TEST_F(WindowsFilesTest, AFileHeldForAMomentIsReplacedOnceItIsLetGo) {
 TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
   const UniqueHandle held = HoldExclusively(target);
   const unsigned long waits = files_detail::WaitsForHolders();
-  Outcome outcome;
+  FileResult outcome;
   const milliseconds took = Timed([&] { outcome = ReplaceWithCopy(target, source); });
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.failure, FailureKind::File);
-  EXPECT_EQ(outcome.file, target);
+  EXPECT_EQ(outcome.error.operation, FileOperation::Rename);
+  EXPECT_EQ(outcome.error.path, target);
   // It waited for the holder, and gave up: the holder never lets go while it runs.
   EXPECT_GE(took, 500ms);
   EXPECT_GT(files_detail::WaitsForHolders(), waits);
@@ -98,36 +99,36 @@ TEST_F(WindowsFilesTest, AFileHeldForGoodIsNamedAndLeftWhole) {
 TEST_F(WindowsFilesTest, ASourceHeldForGoodIsNamed) {
   const UniqueHandle held = HoldExclusively(source);
   fs::path staged;
-  const Outcome outcome = StageCopy(source, target, &staged);
+  const FileResult outcome = StageCopy(source, target, &staged);
   EXPECT_FALSE(outcome.ok);
-  EXPECT_EQ(outcome.failure, FailureKind::File);
-  EXPECT_EQ(outcome.file, source);
+  EXPECT_EQ(outcome.error.operation, FileOperation::Read);
+  EXPECT_EQ(outcome.error.path, source);
   EXPECT_TRUE(NothingLeftBehind());
 }
 
 TEST_F(WindowsFilesTest, DeleteWaitsForAHolderAndAMissingFileIsNoError) {
   UniqueHandle held = HoldExclusively(target);
   std::thread release = ReleaseAfter(held, 300ms);
-  const Outcome deleted = RemoveFile(target);
+  const FileResult deleted = RemoveFile(target);
   release.join();
-  EXPECT_TRUE(deleted.ok) << deleted.message;
+  EXPECT_TRUE(deleted.ok) << FileSentence(deleted.error);
   EXPECT_FALSE(fs::exists(target));
 
   EXPECT_TRUE(RemoveFile(target).ok);
   EXPECT_TRUE(RemoveFile(data / "no folder" / "no file").ok);
 
   const UniqueHandle heldForGood = HoldExclusively(source);
-  const Outcome refused = RemoveFile(source);
+  const FileResult refused = RemoveFile(source);
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.failure, FailureKind::File);
-  EXPECT_EQ(refused.file, source);
+  EXPECT_EQ(refused.error.operation, FileOperation::Delete);
+  EXPECT_EQ(refused.error.path, source);
 }
 
 TEST_F(WindowsFilesTest, AFolderInTheTargetsPlaceFailsAtOnce) {
   fs::remove(target);
   fs::create_directory(target);
   const unsigned long waits = files_detail::WaitsForHolders();
-  const Outcome outcome = ReplaceWithCopy(target, source);
+  const FileResult outcome = ReplaceWithCopy(target, source);
   EXPECT_FALSE(outcome.ok);
   EXPECT_EQ(files_detail::WaitsForHolders(), waits) << "a folder will not go away by waiting";
   EXPECT_TRUE(fs::is_directory(target));
@@ -140,8 +141,8 @@ TEST_F(WindowsFilesTest, NamesBeyondTheAnsiCodePageAreKept) {
   const fs::path picture = data / PathFromUtf8("velmora ∂") / "0000.bmp";
   fs::create_directory(picture.parent_path());
 
-  const Outcome outcome = ReplaceWithCopy(picture, bitmap);
-  EXPECT_TRUE(outcome.ok) << outcome.message;
+  const FileResult outcome = ReplaceWithCopy(picture, bitmap);
+  EXPECT_TRUE(outcome.ok) << FileSentence(outcome.error);
   EXPECT_EQ(ReadFile(picture), "BM pixels");
 
   const auto names = ListFolder(data.path());
@@ -179,12 +180,12 @@ class WindowsReadOnlyFileTest : public WindowsFilesTest {
 
 TEST_F(WindowsReadOnlyFileTest, ItsCopyKeptAsideIsRemovedAndItStaysReadOnly) {
   fs::path kept;
-  const Outcome keptAside = KeepAside(target, &kept);
-  ASSERT_TRUE(keptAside.ok) << keptAside.message;
+  const FileResult keptAside = KeepAside(target, &kept);
+  ASSERT_TRUE(keptAside.ok) << FileSentence(keptAside.error);
   EXPECT_TRUE(IsReadOnly(kept)) << "a hard link shares the file's read-only attribute";
 
-  const Outcome deleted = RemoveFile(kept);
-  EXPECT_TRUE(deleted.ok) << deleted.message;
+  const FileResult deleted = RemoveFile(kept);
+  EXPECT_TRUE(deleted.ok) << FileSentence(deleted.error);
   EXPECT_TRUE(NothingLeftBehind());
   EXPECT_TRUE(IsReadOnly(target));
   EXPECT_EQ(ReadFile(target), "the game's own texture");
@@ -198,12 +199,12 @@ TEST_F(WindowsReadOnlyFileTest, AReplacementLeavesNoTemporaryWhetherOrNotTheRena
   ASSERT_TRUE(StageCopy(source, target, &staged).ok);
   ASSERT_TRUE(KeepAside(target, &kept).ok);
   // Windows refuses to rename over a read-only file; Wine does not.
-  const Outcome renamed = CommitStaged(staged, target);
+  const FileResult renamed = CommitStaged(staged, target);
   if (!renamed.ok) {
     EXPECT_TRUE(RemoveFile(staged).ok);
   }
-  const Outcome deleted = RemoveFile(kept);
-  EXPECT_TRUE(deleted.ok) << deleted.message;
+  const FileResult deleted = RemoveFile(kept);
+  EXPECT_TRUE(deleted.ok) << FileSentence(deleted.error);
 
   EXPECT_TRUE(NothingLeftBehind());
   if (renamed.ok) {
@@ -222,10 +223,10 @@ TEST_F(WindowsReadOnlyFileTest, AReadOnlyLeftoverIsRemovedButTheGamesFileIsNot) 
   RemoveStaleTemporaries(data.path());
   EXPECT_TRUE(NothingLeftBehind());
 
-  const Outcome refused = RemoveFile(target);
+  const FileResult refused = RemoveFile(target);
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(refused.failure, FailureKind::File);
-  EXPECT_EQ(refused.file, target);
+  EXPECT_EQ(refused.error.operation, FileOperation::Delete);
+  EXPECT_EQ(refused.error.path, target);
   EXPECT_TRUE(IsReadOnly(target));
   EXPECT_EQ(ReadFile(target), "the game's own texture");
 }

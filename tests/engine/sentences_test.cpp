@@ -21,6 +21,7 @@
 #include "locked_file.h"
 #include "refused_pictures.h"
 #include "script_tool.h"
+#include "sentences.h"
 #include "small_disk.h"
 #include "test_support.h"
 #include "text.h"
@@ -528,7 +529,7 @@ const std::string kNoSuchFolder = "No such file or directory";
 
 TEST(FileSentences, ACopyWhoseSourceIsMissing) {
   TempFolder folder;
-  EXPECT_EQ(ReplaceWithCopy(folder / "target", folder / "missing").message,
+  EXPECT_EQ(FileSentence(ReplaceWithCopy(folder / "target", folder / "missing").error),
             "Could not read " + Quoted(folder / "missing") + ": " + kNoSuchFile + ".");
 }
 
@@ -541,21 +542,40 @@ TEST(FileSentences, ACopyOnAFullOrAReadOnlyDisk) {
   const fs::path target = disk.path() / "target.o";
   WriteFile(source, std::string(256 * 1024, 'x'));
   WriteFile(target, "old");
-  EXPECT_EQ(ReplaceWithCopy(target, source).message, "Could not write a copy of " + Quoted(source) +
-                                                         " beside " + Quoted(target) +
-                                                         ": No space left on device.");
+  EXPECT_EQ(FileSentence(ReplaceWithCopy(target, source).error),
+            "Could not write a copy of " + Quoted(source) + " beside " + Quoted(target) +
+                ": No space left on device.");
   if (!disk.MakeReadOnly())
     GTEST_SKIP() << "the disk cannot be made read-only here";
-  EXPECT_EQ(ReplaceWithCopy(target, source).message, "Could not write a copy of " + Quoted(source) +
-                                                         " beside " + Quoted(target) +
-                                                         ": Read-only file system.");
+  EXPECT_EQ(FileSentence(ReplaceWithCopy(target, source).error),
+            "Could not write a copy of " + Quoted(source) + " beside " + Quoted(target) +
+                ": Read-only file system.");
 }
 
 TEST(FileSentences, ContentForAFolderThatIsMissing) {
   TempFolder folder;
   fs::path staged;
-  EXPECT_EQ(StageContent("x", folder / "missing" / "file", &staged).message,
+  EXPECT_EQ(FileSentence(StageContent("x", folder / "missing" / "file", &staged).error),
             "Could not write " + Quoted(folder / "missing" / "file") + ": " + kNoSuchFolder + ".");
+}
+
+// Paths in the data folder are shown relative to it, every other path as it was reached.
+TEST(FileSentences, PathsInTheDataFolderAreShownRelativeToIt) {
+  TempFolder data;
+  TempFolder outside;
+  const FileError copy{FileOperation::WriteCopy, data / "Qubrin" / "red star.bmp",
+                       outside / "red star.bmp", "No space left on device"};
+  EXPECT_EQ(FileSentence(copy, DataFolder(data.path())),
+            "Could not write a copy of " + Quoted(outside / "red star.bmp") + " beside " +
+                Quoted(fs::path("Qubrin") / "red star.bmp") + ": No space left on device.");
+  const FileError read{
+      FileOperation::Read, DataFolder(data.path()).At("velmora.fsh"), {}, "Permission denied"};
+  EXPECT_EQ(FileSentence(read, DataFolder(data.path())),
+            "Could not read 'velmora.fsh': Permission denied.");
+  const FileError here{
+      FileOperation::Delete, DataFolder({}).At("velmora.fsh"), {}, "Permission denied"};
+  EXPECT_EQ(FileSentence(here, DataFolder({})),
+            "Could not delete 'velmora.fsh': Permission denied.");
 }
 
 // The system's reason differs between the platforms.
@@ -563,15 +583,16 @@ TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
   TempFolder folder;
   WriteFile(folder / "source", "new");
   WriteFile(folder / "target" / "inside", "kept");
-  const Outcome renamed = ReplaceWithCopy(folder / "target", folder / "source");
-  EXPECT_TRUE(renamed.message.starts_with("Could not put the new " + Quoted(folder / "target") +
-                                          " in place: ") &&
-              renamed.message.ends_with("."))
-      << renamed.message;
-  const Outcome deleted = RemoveFile(folder / "target");
-  EXPECT_TRUE(deleted.message.starts_with("Could not delete " + Quoted(folder / "target") + ": ") &&
-              deleted.message.ends_with("."))
-      << deleted.message;
+  const std::string renamed =
+      FileSentence(ReplaceWithCopy(folder / "target", folder / "source").error);
+  EXPECT_TRUE(
+      renamed.starts_with("Could not put the new " + Quoted(folder / "target") + " in place: ") &&
+      renamed.ends_with("."))
+      << renamed;
+  const std::string deleted = FileSentence(RemoveFile(folder / "target").error);
+  EXPECT_TRUE(deleted.starts_with("Could not delete " + Quoted(folder / "target") + ": ") &&
+              deleted.ends_with("."))
+      << deleted;
 }
 
 }  // namespace
