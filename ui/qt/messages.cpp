@@ -153,6 +153,11 @@ void ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& text, const
   if (!details.isEmpty())
     box.setDetailedText(details);
   box.exec();
+  // The window that the box belonged to is active again, as it is on Windows. A window manager
+  // gives the focus back to it when the box goes only if it knew that the box had the focus: on
+  // a busy machine openbox may not have taken that in yet, and then no window is active at all.
+  if (QWidget* window = parent ? parent->window() : nullptr; window && window->isVisible())
+    window->activateWindow();
 }
 
 }  // namespace
