@@ -13,26 +13,15 @@
 #include "install_files.h"
 #include "layout.h"
 #include "regular_file.h"
+#include "sentences.h"
 #include "text.h"
 #include "transaction.h"
 
 namespace kestrova {
 
 namespace fs = std::filesystem;
-using install_detail::WithoutFullStop;
 
 namespace {
-
-// `failed` with its sentence ending "; nothing was written." instead of its full stop.
-Outcome Unwritten(Outcome failed) {
-  failed.message = WithoutFullStop(failed.message) + "; nothing was written.";
-  return failed;
-}
-
-// A failure of `kind` whose sentence ends "; nothing was written."
-Outcome Unwritten(FailureKind kind, std::string_view sentence) {
-  return Unwritten(Outcome::Failure(kind, std::string(sentence)));
-}
 
 // A name like `name` that the ball list can show: each dot becomes a blank, and blanks at the
 // ends or side by side are dropped.
@@ -105,25 +94,25 @@ Outcome Place(const DataFolder& game, const fs::path& folder, std::string_view f
   if (!existing)
     return Outcome::Success();
   if (!replace)
-    return Unwritten(FailureKind::Refused,
-                     "The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
-                         AsciiLower(ballName) +
-                         "' is there already; give the new ball another name, or have it replaced")
+    return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                  "The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
+                      AsciiLower(ballName) +
+                      "' is there already; give the new ball another name, or have it replaced")
         .WithFile(*existing);
   std::error_code error;
   if (!fs::is_regular_file(fs::status(*existing, error)))
-    return Unwritten(FailureKind::Refused,
-                     game.Shown(*existing) + " is " +
-                         (FolderExists(*existing) ? "a folder" : "not a plain file") +
-                         ", so it cannot be replaced")
+    return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                  game.Shown(*existing) + " is " +
+                      (FolderExists(*existing) ? "a folder" : "not a plain file") +
+                      ", so it cannot be replaced")
         .WithFile(*existing);
   return Outcome::Success();
 }
 
 Outcome MakeFolder(const DataFolder& game, const fs::path& folder) {
   if (const std::optional<std::string> failed = MakeFolders(folder))
-    return Unwritten(FailureKind::File,
-                     "Could not create the folder " + game.Shown(folder) + ": " + *failed)
+    return Failed(FailureKind::File, Consequence::NothingWritten,
+                  "Could not create the folder " + game.Shown(folder) + ": " + *failed)
         .WithFile(folder);
   return Outcome::Success();
 }
@@ -133,7 +122,7 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   // The whole addition holds the data folder's lock, so that two additions of one name (in any
   // case), or an addition beside an import or a restore, follow one another.
   install_detail::Transaction run(game, install_detail::Journal::Run::Add);
-  if (const Outcome held = run.Held(kAddBusyMessage, "; nothing was written."); !held.ok)
+  if (const Outcome held = run.Held(kAddBusyMessage, Consequence::NothingWritten); !held.ok)
     return held;
   if (const Outcome recovered = run.Recover(); !recovered.ok)
     return recovered;
@@ -142,19 +131,20 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   const BallFiles prepared = MakeBallFiles(game, bitmap, !options.screenshot);
   if (prepared.checkAsBitmap) {
     if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
-      return Unwritten(FailureKind::Refused, problem).WithFile(bitmap);
+      return Failed(FailureKind::Refused, Consequence::NothingWritten, problem).WithFile(bitmap);
   }
   if (!prepared.outcome.ok)
-    return Unwritten(prepared.outcome);
+    return prepared.outcome;
   const bool withScreenshot = options.screenshot || prepared.screenshot;
   if (options.screenshot) {
     if (const std::string problem = PictureProblem("screenshot", *options.screenshot);
         !problem.empty())
-      return Unwritten(FailureKind::Refused, problem).WithFile(*options.screenshot);
+      return Failed(FailureKind::Refused, Consequence::NothingWritten, problem)
+          .WithFile(*options.screenshot);
   }
   const std::string name = given ? std::string(*given) : Utf8FromPath(bitmap.stem());
   if (const std::string problem = NameProblem(game, name); !problem.empty())
-    return Unwritten(FailureKind::Refused, problem);
+    return Failed(FailureKind::Refused, Consequence::NothingWritten, problem);
   const fs::path ballFolder = game.At(BallFolder());
   Placement ball;
   if (Outcome placed =
@@ -174,7 +164,7 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   if (Outcome made = MakeFolder(game, ballFolder); !made.ok)
     return made;
   install_detail::Transaction::Set set;
-  set.unchanged = Unwritten;
+  set.consequence = Consequence::NothingWritten;
   if (withScreenshot) {
     if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok)
       return made;

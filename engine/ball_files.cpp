@@ -10,6 +10,7 @@
 #include "ball_picture.h"
 #include "files.h"
 #include "layout.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova {
@@ -43,8 +44,8 @@ MadeFile WriteMadeFile(std::string_view content, Outcome* failed) {
   std::error_code error;
   const fs::path folder = fs::temp_directory_path(error);
   if (error) {
-    *failed = Outcome::Failure(
-        FailureKind::File, "There is no temporary folder to make the ball in: " + error.message());
+    *failed = Failed(FailureKind::File, Consequence::NothingWritten,
+                     "There is no temporary folder to make the ball in: " + error.message());
     return {};
   }
   std::random_device random;
@@ -58,17 +59,15 @@ MadeFile WriteMadeFile(std::string_view content, Outcome* failed) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) {
-      *failed =
-          Outcome::Failure(FailureKind::File,
-                           "Could not write the ball made from the picture into " + Quoted(file))
-              .WithFile(file);
+      *failed = Failed(FailureKind::File, Consequence::NothingWritten,
+                       "Could not write the ball made from the picture into " + Quoted(file))
+                    .WithFile(file);
       return {};
     }
     return made;
   }
-  *failed = Outcome::Failure(
-                FailureKind::File,
-                "Could not make a file for the ball in the temporary folder " + Quoted(folder))
+  *failed = Failed(FailureKind::File, Consequence::NothingWritten,
+                   "Could not make a file for the ball in the temporary folder " + Quoted(folder))
                 .WithFile(folder);
   return {};
 }
@@ -94,8 +93,8 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
     made.checkAsBitmap =
         picture.problem.empty() ? picture.isBitmap : !picture.kind.ends_with("picture");
     if (!picture.problem.empty()) {
-      made.outcome = Outcome::Failure(FailureKind::Refused,
-                                      "The picture " + Quoted(file) + " " + picture.problem)
+      made.outcome = Failed(FailureKind::Refused, Consequence::NothingWritten,
+                            "The picture " + Quoted(file) + " " + picture.problem)
                          .WithFile(file);
       return made;
     }
@@ -128,10 +127,9 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
                                  ScaledRgb(picture, kScreenshotSide, kScreenshotSide)),
                         &made.outcome);
   } catch (const std::exception& e) {
-    made.outcome =
-        Outcome::Failure(FailureKind::Unexpected,
-                         std::string("The picture could not be made into a ball: ") + e.what())
-            .WithFile(file);
+    made.outcome = Failed(FailureKind::Unexpected, Consequence::NothingWritten,
+                          std::string("The picture could not be made into a ball: ") + e.what())
+                       .WithFile(file);
   }
   return made;
 }

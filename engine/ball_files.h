@@ -41,7 +41,8 @@ struct BallFiles {
   /// Whether the picture is to be checked as a Windows bitmap first (it is no PNG or JPEG, or it
   /// is not a file that can be read): the bitmap check's sentences name what is wrong with it.
   bool checkAsBitmap = false;
-  /// Whether the picture can be added: a success, or the failure whose sentence says why not.
+  /// Whether the picture can be added: a success, or the failure whose sentence says why not and
+  /// ends "; nothing was written."
   Outcome outcome;
   /// The ball made; none when the picture is copied in as it is (a 24-bit bitmap of the
   /// template's picture size, or any bitmap when that size cannot be read).

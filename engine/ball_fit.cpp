@@ -8,6 +8,7 @@
 #include "bitmap_check.h"
 #include "files.h"
 #include "fsh_picture.h"
+#include "sentences.h"
 
 namespace kestrova::install_detail {
 
@@ -79,8 +80,8 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
                               const fs::path& archive) {
   const std::optional<std::string> bytes = ReadSmallFile(archive, kLargestTemplate);
   if (!bytes)
-    return Unchanged(FailureKind::File,
-                     "The template archive " + game.Shown(archive) + " could not be read")
+    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                  "The template archive " + game.Shown(archive) + " could not be read")
         .WithFile(archive);
   // What the reader cannot list the FSH tool may still read: its own words will say.
   const std::optional<TemplatePicture> picture = LookAtTemplate(*bytes).picture;
@@ -91,13 +92,14 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
     return Outcome::Success();
   const BitmapCheck checked = CheckBitmap(bitmap);
   if (!checked.whole)
-    return Unchanged(FailureKind::Refused, "The ball bitmap " + game.Shown(bitmap) + " " +
-                                               checked.problem + ", so the FSH tool cannot take it")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The ball bitmap " + game.Shown(bitmap) + " " + checked.problem +
+                      ", so the FSH tool cannot take it")
         .WithFile(bitmap);
   const std::string head = Head(bitmap, 30);
   if (head.size() < 30)
-    return Unchanged(FailureKind::File,
-                     "The ball bitmap " + game.Shown(bitmap) + " could not be read")
+    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                  "The ball bitmap " + game.Shown(bitmap) + " could not be read")
         .WithFile(bitmap);
   // A 12-byte OS/2 header holds 16-bit sizes; the bit count then lies at byte 24.
   const bool os2 = Little32(head, 14) == 12;
@@ -107,17 +109,17 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
   const std::int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
   const int bits = Little16(head, os2 ? 24 : 28);
   if (width != picture->width || height != picture->height)
-    return Unchanged(FailureKind::Refused,
-                     game.Shown(bitmap) + " is " + Size(width, static_cast<int>(height)) +
-                         " pixels, but the template's picture is " +
-                         Size(picture->width, picture->height) +
-                         "; the FSH tool takes only a picture of the template's size")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  game.Shown(bitmap) + " is " + Size(width, static_cast<int>(height)) +
+                      " pixels, but the template's picture is " +
+                      Size(picture->width, picture->height) +
+                      "; the FSH tool takes only a picture of the template's size")
         .WithFile(bitmap);
   if (bits != *depth)
-    return Unchanged(FailureKind::Refused, game.Shown(bitmap) + " has " + std::to_string(bits) +
-                                               " bits a pixel, but the FSH tool takes only a " +
-                                               std::to_string(*depth) +
-                                               "-bit bitmap for the template's picture")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  game.Shown(bitmap) + " has " + std::to_string(bits) +
+                      " bits a pixel, but the FSH tool takes only a " + std::to_string(*depth) +
+                      "-bit bitmap for the template's picture")
         .WithFile(bitmap);
   return Outcome::Success();
 }

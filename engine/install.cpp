@@ -32,7 +32,6 @@ using install_detail::Journal;
 using install_detail::ToolDetails;
 using install_detail::ToolTrouble;
 using install_detail::Transaction;
-using install_detail::Unchanged;
 
 namespace {
 
@@ -51,8 +50,9 @@ const ImportLack* Lacked(const std::vector<ImportLack>& lacking, ImportLack::Wha
 }
 
 Outcome ToolNotFound(std::string_view what, const ImportLack& tool) {
-  return Unchanged(FailureKind::Refused, std::string(what) + " " + Utf8FromPath(tool.relative) +
-                                             " was not found in the game's data folder or on PATH")
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                std::string(what) + " " + Utf8FromPath(tool.relative) +
+                    " was not found in the game's data folder or on PATH")
       .WithTool(Utf8FromPath(tool.relative));
 }
 
@@ -62,8 +62,9 @@ Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& 
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
     return ToolNotFound("The archive tool", *tool);
   if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
-    return Unchanged(FailureKind::Refused, "The archive tool's script " + game.Shown(script->path) +
-                                               " for ball ID " + id.text() + " " + script->problem)
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The archive tool's script " + game.Shown(script->path) + " for ball ID " +
+                      id.text() + " " + script->problem)
         .WithFile(script->path)
         .WithTool(Importuj3Command(id).program);
   return Outcome::Success();
@@ -79,9 +80,9 @@ Outcome CheckRecordPlace(const DataFolder& game) {
   if (problem.empty() || problem == kDoesNotExist || problem == "is a folder, not a file" ||
       problem == "is a symbolic link that leads nowhere")
     return Outcome::Success();
-  return Unchanged(FailureKind::Refused, "The install record " + game.Shown(record) + " " +
-                                             problem +
-                                             ", where the program keeps a plain file; delete it")
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The install record " + game.Shown(record) + " " + problem +
+                    ", where the program keeps a plain file; delete it")
       .WithFile(record);
 }
 
@@ -91,32 +92,33 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
                     std::uint32_t* templateEntries) {
   const std::vector<ImportLack> lacking = game.LackingForImport(id);
   if (ballName.empty())
-    return Unchanged(FailureKind::Refused, "No ball name was given");
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged, "No ball name was given");
   // A separator would reach a file outside the ball folder.
   if (ballName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    return Unchanged(FailureKind::Refused,
-                     "The ball name " + ShownName(ballName) +
-                         " holds '/', '\\' or a NUL character, but a ball name can only name a "
-                         "bitmap in the ball folder " +
-                         game.Shown(game.At(BallFolder())));
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The ball name " + ShownName(ballName) +
+                      " holds '/', '\\' or a NUL character, but a ball name can only name a "
+                      "bitmap in the ball folder " +
+                      game.Shown(game.At(BallFolder())));
   // On Windows a drive ('C:x') would still lead elsewhere.
   if (const fs::path relative = BallBitmapPath(ballName); relative.parent_path() != BallFolder())
-    return Unchanged(FailureKind::Refused, "The ball name " + ShownName(ballName) +
-                                               " names a file outside the ball folder " +
-                                               game.Shown(game.At(BallFolder())));
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The ball name " + ShownName(ballName) +
+                      " names a file outside the ball folder " + game.Shown(game.At(BallFolder())));
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   if (const std::string problem = NotAFileProblem(bitmap); !problem.empty())
-    return Unchanged(FailureKind::Refused, "The ball bitmap " + game.Shown(bitmap) + " " + problem)
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The ball bitmap " + game.Shown(bitmap) + " " + problem)
         .WithFile(bitmap);
   if (const ImportLack* lack = Lacked(lacking, ImportLack::What::TemplateArchive))
-    return Unchanged(FailureKind::Refused,
-                     "The template archive " + game.Shown(lack->path) + " " + lack->problem)
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The template archive " + game.Shown(lack->path) + " " + lack->problem)
         .WithFile(lack->path);
   const fs::path archive = game.At(TemplateArchive());
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return Unchanged(FailureKind::Refused,
-                     "The template archive " + game.Shown(archive) + " " + looked.problem)
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The template archive " + game.Shown(archive) + " " + looked.problem)
         .WithFile(archive);
   *templateEntries = looked.entries;
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
@@ -124,8 +126,8 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
     return checked;
   if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
-    return Unchanged(FailureKind::Refused,
-                     "The ball model file " + game.Shown(model->path) + " " + model->problem)
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The ball model file " + game.Shown(model->path) + " " + model->problem)
         .WithFile(model->path);
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
@@ -169,8 +171,7 @@ std::string RepackTrouble(const DataFolder& game, const fs::path& archive, const
     return {};  // perhaps the same bytes: the ball is the template's picture
   bool same = false;
   if (const FileResult compared = CompareFiles(archive, before, &same); !compared.ok)
-    return "could not be checked: " +
-           install_detail::WithoutFullStop(FileSentence(compared.error, game));
+    return "could not be checked: " + FileClause(compared.error, game);
   if (same)
     return "was not rebuilt: it is byte for byte the template as it was before";
   return "was rebuilt with another picture than " + game.Shown(bitmap);
@@ -240,7 +241,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   // The template as it is now, put back should the import fail before the game's files change:
   // copied aside while the FSH tool unpacks it (which only reads it), so that the flushes of the
   // copy and of the journal wait for the disk beside the tool's run.
-  std::optional<Outcome> kept;
+  std::optional<FileResult> kept;
   std::exception_ptr thrown;
   const RunResult unpack = Importuj(game.path(), options.waits, [&] {
     try {
@@ -254,8 +255,8 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   work.KeepIfStillUsedBy(unpack);
   if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty()) {
     run.DropTemplateCopy();
-    return Unchanged(
-               FailureKind::Tool,
+    return Failed(
+               FailureKind::Tool, Consequence::NoGameFileChanged,
                "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
                ToolDetails(ImportujCommand(), unpack))
         .WithFile(archive)
@@ -269,11 +270,11 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
     std::error_code error;
     if (!exists || fs::file_size(written, error) == 0 || error) {
       run.DropTemplateCopy();
-      return Unchanged(FailureKind::Tool,
-                       unpack.program + (exists ? " left " : " did not write ") +
-                           game.Shown(written) + (exists ? " empty" : "") +
-                           " when it unpacked the template archive " + game.Shown(archive),
-                       ToolDetails(ImportujCommand(), unpack))
+      return Failed(FailureKind::Tool, Consequence::NoGameFileChanged,
+                    unpack.program + (exists ? " left " : " did not write ") + game.Shown(written) +
+                        (exists ? " empty" : "") + " when it unpacked the template archive " +
+                        game.Shown(archive),
+                    ToolDetails(ImportujCommand(), unpack))
           .WithFile(written)
           .WithTool(ImportujCommand().program);
     }
@@ -281,23 +282,23 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   if (!kept)  // the tool started, so this is never needed
     kept = run.KeepTemplate(archive);
   if (!kept->ok)
-    return Unchanged(*kept);
+    return FileFailure(kept->error, game, Consequence::NoGameFileChanged);
   // A tool that wrote the template while it was being copied leaves a copy that is not the
   // template as the repack finds it: the copy is made again, of what the unpack left.
   bool same = false;
   if (const FileResult compared = CompareFiles(archive, *run.keptTemplate(), &same); !compared.ok) {
     run.DropTemplateCopy();
-    return Unchanged(FileFailure(compared.error, game));
+    return FileFailure(compared.error, game, Consequence::NoGameFileChanged);
   }
   if (!same) {
     run.DropTemplateCopy();
-    if (const Outcome again = run.KeepTemplate(archive); !again.ok)
-      return Unchanged(again);
+    if (const FileResult again = run.KeepTemplate(archive); !again.ok)
+      return FileFailure(again.error, game, Consequence::NoGameFileChanged);
   }
   const fs::path keptArchive = *run.keptTemplate();
   // A work file: a crash leaves nothing that needs it.
   if (const FileResult copied = ReplaceWithCopy(picture, bitmap, Flush::Later); !copied.ok)
-    return Unchanged(FileFailure(copied.error, game));
+    return FileFailure(copied.error, game, Consequence::NoGameFileChanged);
 
   Announce(options, InstallStep::Repacking);
   const RunResult repack = Importuj2(game.path(), options.waits);
@@ -318,7 +319,8 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
                   game.Shown(keptArchive) + ": rename it to " + game.Shown(archive) + " by hand";
     else if (repack.status == RunResult::Status::StillRunning)
       sentence += " (it was put back as it was, but the tool may still write it when it ends)";
-    return Unchanged(FailureKind::Tool, sentence, ToolDetails(Importuj2Command(), repack))
+    return Failed(FailureKind::Tool, Consequence::NoGameFileChanged, sentence,
+                  ToolDetails(Importuj2Command(), repack))
         .WithFile(archive)
         .WithTool(Importuj2Command().program);
   }
@@ -360,9 +362,9 @@ Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
     if (const std::string problem = NotAFileProblem(backup); !problem.empty())
-      return Unchanged(FailureKind::Refused, "The backup " + game.Shown(backup) + " " + problem +
-                                                 ", so ball ID " + id.text() +
-                                                 " cannot be restored")
+      return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                    "The backup " + game.Shown(backup) + " " + problem + ", so ball ID " +
+                        id.text() + " cannot be restored")
           .WithFile(backup);
     set.files.push_back({targets[i], backup});
   }
@@ -390,7 +392,7 @@ Outcome Locked(const DataFolder& game, Journal::Run kind, BallId id, const Insta
                Work work) {
   Announce(options, InstallStep::Checking);
   Transaction run(game, kind, id);
-  if (const Outcome held = run.Held(kBusyMessage, "; no game file was changed."); !held.ok)
+  if (const Outcome held = run.Held(kBusyMessage, Consequence::NoGameFileChanged); !held.ok)
     return held;
   return work(run);
 }
@@ -421,7 +423,7 @@ Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
   try {
     const DataFolder game(dataFolder);
     Transaction run(game, Journal::Run::Import);
-    if (!run.Held({}, {}).ok)
+    if (!run.Held({}, Consequence::None).ok)
       return Outcome::Success();  // a run that holds the lock recovers first itself
     return run.Recover();
   } catch (const std::exception& e) {

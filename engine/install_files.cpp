@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "files.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova::install_detail {
@@ -32,15 +33,6 @@ std::string WithoutFullStop(std::string_view sentence) {
   if (sentence.ends_with('.'))
     sentence.remove_suffix(1);
   return std::string(sentence);
-}
-
-Outcome Unchanged(FailureKind kind, std::string_view sentence, std::string details) {
-  return Unchanged(Outcome::Failure(kind, std::string(sentence), std::move(details)));
-}
-
-Outcome Unchanged(Outcome failed) {
-  failed.message = WithoutFullStop(failed.message) + "; no game file was changed.";
-  return failed;
 }
 
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine) {
@@ -76,9 +68,9 @@ Outcome CheckBackupPlaces(const DataFolder& game, BallId id) {
   const fs::path folder = game.At(BackupFolder());
   std::error_code ignored;
   if (fs::exists(fs::symlink_status(folder, ignored)) && !FolderExists(folder))
-    return Unchanged(FailureKind::Refused,
-                     "The backup folder " + game.Shown(folder) +
-                         " is not a folder, so the game's own files cannot be kept there")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The backup folder " + game.Shown(folder) +
+                      " is not a folder, so the game's own files cannot be kept there")
         .WithFile(folder);
   for (const PerIdFile file : kPerIdFiles) {
     const fs::path backup = game.At(BackupPath(file, id));
@@ -87,8 +79,9 @@ Outcome CheckBackupPlaces(const DataFolder& game, BallId id) {
     if (!fs::exists(fs::symlink_status(backup, error)) || fs::is_regular_file(status))
       continue;
     const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Unchanged(FailureKind::Refused, "The backup " + game.Shown(backup) + " is " + what +
-                                               ", so the game's own file cannot be kept there")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The backup " + game.Shown(backup) + " is " + what +
+                      ", so the game's own file cannot be kept there")
         .WithFile(backup);
   }
   return Outcome::Success();
@@ -101,8 +94,9 @@ Outcome CheckTargets(const DataFolder& game, const std::array<fs::path, 4>& targ
     if (!fs::exists(status) || fs::is_regular_file(status))
       continue;
     const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Unchanged(FailureKind::Refused, "The game's file " + game.Shown(target) + " is " + what +
-                                               ", so it cannot be replaced")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The game's file " + game.Shown(target) + " is " + what +
+                      ", so it cannot be replaced")
         .WithFile(target);
   }
   return Outcome::Success();

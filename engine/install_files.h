@@ -18,14 +18,6 @@ namespace kestrova::install_detail {
 /// `sentence` without its closing full stop, so that it can go on.
 std::string WithoutFullStop(std::string_view sentence);
 
-/// A failure of `kind` whose sentence ends "; no game file was changed."; `sentence` may end with
-/// a full stop, which is dropped.
-Outcome Unchanged(FailureKind kind, std::string_view sentence, std::string details = {});
-
-/// `failed` (its kind, file, tool and details kept) with its sentence ending "; no game file was
-/// changed." instead of its full stop.
-Outcome Unchanged(Outcome failed);
-
 /// How a tool run went wrong, as a clause ("fshtoolVM.exe ended with code 3"), or an empty text
 /// when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits a success.
 std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine);

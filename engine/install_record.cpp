@@ -183,7 +183,7 @@ std::string Record(const DataFolder& game, BallId id, std::optional<RecordEntry>
   const fs::path file = game.At(InstallRecordFile());
   const FileResult written = WriteFileSafely(file, RecordText(record));
   if (!written.ok)
-    return LowerFirst(WithoutFullStop(FileSentence(written.error, game)));
+    return LowerFirst(FileClause(written.error, game));
   return {};
 }
 
@@ -327,7 +327,7 @@ std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& up
                                             " does not show '" + update.ballName +
                                             "' until it is imported again"
                                       : std::string();
-  return Note(game, LowerFirst(WithoutFullStop(failed)), consequence);
+  return Note(game, LowerFirst(std::string(failed)), consequence);
 }
 
 std::string EscapedName(std::string_view name) {

@@ -95,7 +95,7 @@ std::string ApplyRecordUpdate(const DataFolder& game, BallId id, const RecordUpd
 std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files);
 
-/// The note of a record that could not be written, from the sentence `failed` (FileSentence), as
+/// The note of a record that could not be written, from the clause `failed` (FileClause), as
 /// ApplyRecordUpdate gives it.
 std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& update,
                        std::string_view failed);

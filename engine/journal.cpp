@@ -279,35 +279,26 @@ bool JournalExists(const DataFolder& game) {
   return NotAFileProblem(JournalPath(game), /*followLinks=*/false) != kDoesNotExist;
 }
 
-Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending) {
+FileResult StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending) {
   pending->target = JournalPath(game);
-  if (const FileResult staged =
-          StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
-      !staged.ok)
-    return FileFailure(staged.error, game);
-  return Outcome::Success();
+  return StageContent(Serialise(game, journal), pending->target, &pending->staged, Flush::Later);
 }
 
-Outcome CommitJournal(const DataFolder& game, const fs::path& staged) {
-  if (const FileResult renamed = CommitStaged(staged, JournalPath(game)); !renamed.ok)
-    return FileFailure(renamed.error, game);
-  return Outcome::Success();
+FileResult CommitJournal(const DataFolder& game, const fs::path& staged) {
+  return CommitStaged(staged, JournalPath(game));
 }
 
-Outcome RemoveJournal(const DataFolder& game) {
-  const FileResult removed = RemoveFile(JournalPath(game));
-  if (!removed.ok)
-    return FileFailure(removed.error, game);
-  return Outcome::Success();
+FileResult RemoveJournal(const DataFolder& game) {
+  return RemoveFile(JournalPath(game));
 }
 
 Outcome ReadJournal(const DataFolder& game, Journal* journal) {
   const fs::path path = JournalPath(game);
   // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
   if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())
-    return Unchanged(FailureKind::Refused,
-                     "The journal " + game.Shown(path) + " " + problem +
-                         ", where the program keeps a plain file; no run left it, delete it")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The journal " + game.Shown(path) + " " + problem +
+                      ", where the program keeps a plain file; no run left it, delete it")
         .WithFile(path);
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
@@ -321,11 +312,11 @@ Outcome ReadJournal(const DataFolder& game, Journal* journal) {
     }
   }
   if (!read)
-    return Unchanged(FailureKind::Refused,
-                     "The journal " + game.Shown(path) +
-                         " of an import or restore that did not finish is damaged (" + wrong +
-                         "), so its ball's files cannot be put back as they were; delete it and "
-                         "restore the ball ID it names")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  "The journal " + game.Shown(path) +
+                      " of an import or restore that did not finish is damaged (" + wrong +
+                      "), so its ball's files cannot be put back as they were; delete it and "
+                      "restore the ball ID it names")
         .WithFile(path);
   *journal = std::move(*read);
   return Outcome::Success();

@@ -74,15 +74,15 @@ bool JournalExists(const DataFolder& game);
 
 /// Writes `journal` into a staged file beside the journal, not flushed: for a phase that flushes
 /// it together with the files it names (FlushTogether, as `*pending`), then renames it in with
-/// CommitJournal. The sentence of a failure names the journal.
-Outcome StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending);
+/// CommitJournal. A failure names the journal.
+FileResult StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending);
 
 /// Renames a staged and flushed journal into place and flushes the data folder.
-Outcome CommitJournal(const DataFolder& game, const std::filesystem::path& staged);
+FileResult CommitJournal(const DataFolder& game, const std::filesystem::path& staged);
 
 /// Removes the journal: the last step of a transaction. Its removal need not outlast a power cut:
 /// a journal found again is finished or undone again, to the same end.
-Outcome RemoveJournal(const DataFolder& game);
+FileResult RemoveJournal(const DataFolder& game);
 
 /// The update that the record line `line` names, in `*record`: an import's ball (kRecordInstalled
 /// and the ball's escaped name), a restore's (kRecordOriginal), or none (kRecordNone). False, with

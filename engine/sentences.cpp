@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "text.h"
 
@@ -22,9 +23,9 @@ std::string ShownPath(const fs::path& path, const std::optional<fs::path>& insid
   return "'" + text + "'";
 }
 
-std::string Sentence(const FileError& error, const std::optional<fs::path>& inside) {
+std::string Clause(const FileError& error, const std::optional<fs::path>& inside) {
   const std::string file = ShownPath(error.path, inside);
-  const std::string reason = ": " + error.reason + ".";
+  const std::string reason = ": " + error.reason;
   switch (error.operation) {
     case FileOperation::Read:
       return "Could not read " + file + reason;
@@ -43,16 +44,38 @@ std::string Sentence(const FileError& error, const std::optional<fs::path>& insi
 
 }  // namespace
 
+std::string SentenceOf(std::string_view clause, Consequence consequence) {
+  std::string sentence(clause);
+  switch (consequence) {
+    case Consequence::None:
+      return sentence + ".";
+    case Consequence::NoGameFileChanged:
+      return sentence + "; no game file was changed.";
+    case Consequence::NothingWritten:
+      return sentence + "; nothing was written.";
+  }
+  return sentence + ".";
+}
+
+Outcome Failed(FailureKind kind, Consequence consequence, std::string_view clause,
+               std::string details) {
+  return Outcome::Failure(kind, SentenceOf(clause, consequence), std::move(details));
+}
+
+std::string FileClause(const FileError& error, const DataFolder& game) {
+  return Clause(error, game.path());
+}
+
 std::string FileSentence(const FileError& error, const DataFolder& game) {
-  return Sentence(error, game.path());
+  return FileClause(error, game) + ".";
 }
 
 std::string FileSentence(const FileError& error) {
-  return Sentence(error, std::nullopt);
+  return Clause(error, std::nullopt) + ".";
 }
 
-Outcome FileFailure(const FileError& error, const DataFolder& game) {
-  return Outcome::Failure(FailureKind::File, FileSentence(error, game)).WithFile(error.path);
+Outcome FileFailure(const FileError& error, const DataFolder& game, Consequence consequence) {
+  return Failed(FailureKind::File, consequence, FileClause(error, game)).WithFile(error.path);
 }
 
 }  // namespace kestrova

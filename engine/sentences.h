@@ -1,9 +1,12 @@
 #pragma once
 
-// The sentences that the user reads about a file that could not be read, written, renamed or
-// deleted, made from the file layer's errors. Not part of the engine's interface.
+// The sentences of failures, made once from their parts: what failed, as a clause, and what the
+// failure left as it was, as the clause that ends the sentence; for a file that could not be read,
+// written, renamed or deleted, what failed comes from the file layer's error. Not part of the
+// engine's interface.
 
 #include <string>
+#include <string_view>
 
 #include "data_folder.h"
 #include "files.h"
@@ -11,8 +14,26 @@
 
 namespace kestrova {
 
-/// The sentence for `error`, with each path in `game`'s folder shown relative to it and every
-/// other path as the engine reached it:
+/// What a failure left as it was, as the end of its sentence.
+enum class Consequence {
+  None,               // "."
+  NoGameFileChanged,  // "; no game file was changed."
+  NothingWritten,     // "; nothing was written." (an addition to the ball folder)
+};
+
+/// `clause` (no full stop) as a sentence that ends with `consequence`.
+std::string SentenceOf(std::string_view clause, Consequence consequence);
+
+/// A failure of `kind` whose sentence is `clause` (no full stop) ending with `consequence`.
+Outcome Failed(FailureKind kind, Consequence consequence, std::string_view clause,
+               std::string details = {});
+
+/// What `error` failed to do, as a clause with no full stop, with each path in `game`'s folder
+/// shown relative to it and every other path as the engine reached it:
+///   "Could not read 'Qubrin/red star.bmp': Permission denied"
+std::string FileClause(const FileError& error, const DataFolder& game);
+
+/// The sentence for `error`, FileClause with its full stop:
 ///   Read       "Could not read 'Qubrin/red star.bmp': Permission denied."
 ///   WriteCopy  "Could not write a copy of 'velmora.fsh' beside
 ///              'balltexobj.texobj55__texture56__7.fsh': No space left on device."
@@ -24,7 +45,9 @@ std::string FileSentence(const FileError& error, const DataFolder& game);
 /// As above, with every path as the engine reached it.
 std::string FileSentence(const FileError& error);
 
-/// A failure of kind File with the sentence for `error`, concerning its file.
-Outcome FileFailure(const FileError& error, const DataFolder& game);
+/// A failure of kind File whose sentence is the clause of `error` ending with `consequence`,
+/// concerning its file.
+Outcome FileFailure(const FileError& error, const DataFolder& game,
+                    Consequence consequence = Consequence::None);
 
 }  // namespace kestrova

@@ -38,13 +38,13 @@ bool HoldsNewContent(const SetFile& file) {
 }
 
 // The failure of a run whose rename failed (`renamed`) and whose rollback failed too.
-Outcome HalfDone(const Outcome& renamed, std::string_view rollBack) {
+Outcome HalfDone(const DataFolder& game, const FileError& renamed, std::string_view rollBack) {
   return Outcome::Failure(FailureKind::PartlyChanged,
-                          WithoutFullStop(renamed.message) +
+                          FileClause(renamed, game) +
                               ", and the files already replaced could not be put back (" +
                               WithoutFullStop(rollBack) +
                               "); the next import or restore puts them back before anything else.")
-      .WithFile(renamed.file);
+      .WithFile(renamed.path);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ Transaction::~Transaction() {
     RemoveFile(file);
 }
 
-Outcome Transaction::Held(std::string_view busy, std::string_view unchanged) const {
+Outcome Transaction::Held(std::string_view busy, Consequence consequence) const {
   switch (lock_.state()) {
     case FolderLock::State::Held:
       return Outcome::Success();
@@ -73,10 +73,9 @@ Outcome Transaction::Held(std::string_view busy, std::string_view unchanged) con
     case FolderLock::State::Failed:
       break;
   }
-  return Outcome::Failure(
-             FailureKind::File,
-             "Could not make sure that no other import or restore runs in the data folder: " +
-                 WithoutFullStop(game_.Relative(lock_.problem())) + std::string(unchanged))
+  return Failed(FailureKind::File, consequence,
+                "Could not make sure that no other import or restore runs in the data folder: " +
+                    game_.Relative(lock_.problem()))
       .WithFile(game_.path() / LockFile());
 }
 
@@ -94,18 +93,18 @@ Outcome Transaction::Recover() {
       std::vector<FileFingerprint> fingerprints;
       for (const SetFile& file : left.files)
         fingerprints.push_back(file.fresh);
-      if (Outcome done = Finish(left, fingerprints); !done.ok)
-        return Unchanged(std::move(done));
+      if (const FileResult done = Finish(left, fingerprints); !done.ok)
+        return FileFailure(done.error, game_, Consequence::NoGameFileChanged);
     } else if (Outcome undone = RollBack(left); !undone.ok) {
       if (left.files.empty()) {
         const fs::path archive = game_.At(TemplateArchive());
-        return Unchanged(FailureKind::File,
-                         "The template archive " + game_.Shown(archive) +
-                             " could not be put back as it was before an import that did not "
-                             "finish (" +
-                             WithoutFullStop(undone.message) + "); the good copy is kept in " +
-                             game_.Shown(*left.keptTemplate) + ", rename it to " +
-                             game_.Shown(archive) + " by hand")
+        return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                      "The template archive " + game_.Shown(archive) +
+                          " could not be put back as it was before an import that did not "
+                          "finish (" +
+                          WithoutFullStop(undone.message) + "); the good copy is kept in " +
+                          game_.Shown(*left.keptTemplate) + ", rename it to " +
+                          game_.Shown(archive) + " by hand")
             .WithFile(archive);
       }
       const std::string whose = left.run == Journal::Run::Add || !left.id
@@ -125,16 +124,16 @@ Outcome Transaction::Recover() {
   return Outcome::Success();
 }
 
-Outcome Transaction::KeepTemplate(const fs::path& archive) {
+FileResult Transaction::KeepTemplate(const fs::path& archive) {
   const fs::path kept = game_.path() / KeptTemplateFile();
   PendingFlush copy{{}, archive, kept};
   if (const FileResult copied = StageCopy(archive, kept, &copy.staged, Flush::Later); !copied.ok)
-    return FileFailure(copied.error, game_);
+    return copied;
   owned_.push_back(copy.staged);
   Journal journal = journal_;
   journal.keptTemplate = kept;
   PendingFlush journalFile;
-  if (Outcome staged = StageJournal(game_, journal, &journalFile); !staged.ok)
+  if (const FileResult staged = StageJournal(game_, journal, &journalFile); !staged.ok)
     return staged;
   owned_.push_back(journalFile.staged);
   // The copy and the journal are flushed together, and both renames with one flush of the
@@ -143,19 +142,19 @@ Outcome Transaction::KeepTemplate(const fs::path& archive) {
   // tool never touched stays as it is.
   for (const FileResult& flushed : FlushTogether({copy, journalFile})) {
     if (!flushed.ok)
-      return FileFailure(flushed.error, game_);
+      return flushed;
   }
   if (const FileResult committed = CommitStaged(copy.staged, kept, Flush::Later); !committed.ok)
-    return FileFailure(committed.error, game_);
+    return committed;
   Disown(copy.staged);
-  if (Outcome committed = CommitJournal(game_, journalFile.staged); !committed.ok) {
+  if (const FileResult committed = CommitJournal(game_, journalFile.staged); !committed.ok) {
     RemoveFile(kept);
     return committed;
   }
   Disown(journalFile.staged);
   journal_ = std::move(journal);
   journalWritten_ = true;
-  return Outcome::Success();
+  return {};
 }
 
 void Transaction::Disown(const fs::path& file) {
@@ -201,7 +200,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     if (const FileResult copied =
             StageCopy(placement.source, placement.target, &file.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(FileFailure(copied.error, game_)));
+      return fail(FileFailure(copied.error, game_, set.consequence));
     owned_.push_back(file.staged);
     written.push_back({file.staged, placement.source, placement.target});
     journal.files.push_back(std::move(file));
@@ -211,24 +210,23 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     std::string error;
     const std::optional<FileFingerprint> fingerprint = FingerprintOf(file.staged, &error);
     if (!fingerprint)
-      return fail(set.unchanged(
-          Outcome::Failure(FailureKind::File,
-                           "Could not read " + game_.Shown(file.staged) + ": " + error)
-              .WithFile(file.staged)));
+      return fail(Failed(FailureKind::File, set.consequence,
+                         "Could not read " + game_.Shown(file.staged) + ": " + error)
+                      .WithFile(file.staged));
     file.fresh = *fingerprint;
   }
   for (const Placement& backup : set.backups) {
     const fs::path folder = backup.target.parent_path();
     if (const std::optional<std::string> failed = MakeFolders(folder))
-      return fail(set.unchanged(
-          Outcome::Failure(FailureKind::File, "Could not create the backup folder " +
-                                                  game_.Shown(folder) + ": " + *failed)
-              .WithFile(folder)));
+      return fail(
+          Failed(FailureKind::File, set.consequence,
+                 "Could not create the backup folder " + game_.Shown(folder) + ": " + *failed)
+              .WithFile(folder));
     NewBackup made{backup.target, {}};
     if (const FileResult copied =
             StageCopy(backup.source, backup.target, &made.staged, Flush::Later);
         !copied.ok)
-      return fail(set.unchanged(FileFailure(copied.error, game_)));
+      return fail(FileFailure(copied.error, game_, set.consequence));
     owned_.push_back(made.staged);
     written.push_back({made.staged, backup.source, backup.target});
     journal.backups.push_back(std::move(made));
@@ -238,7 +236,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       continue;
     fs::path aside;
     if (const FileResult keptAside = KeepAside(file.target, &aside); !keptAside.ok)
-      return fail(set.unchanged(FileFailure(keptAside.error, game_)));
+      return fail(FileFailure(keptAside.error, game_, set.consequence));
     owned_.push_back(aside);
     file.kept = std::move(aside);
   }
@@ -264,13 +262,13 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
         staged.ok) {
       owned_.push_back(record->staged);
     } else {
-      *note = RecordNote(game_, *journal.id, *set.record, FileSentence(staged.error, game_));
+      *note = RecordNote(game_, *journal.id, *set.record, FileClause(staged.error, game_));
       record.reset();
     }
   }
   PendingFlush journalFile;
-  if (const Outcome staged = StageJournal(game_, journal, &journalFile); !staged.ok)
-    return fail(set.unchanged(staged));
+  if (const FileResult staged = StageJournal(game_, journal, &journalFile); !staged.ok)
+    return fail(FileFailure(staged.error, game_, set.consequence));
   owned_.push_back(journalFile.staged);
 
   // Every file once, all at once: the staged ones, the files that the set relies on, the
@@ -286,10 +284,10 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   const std::vector<FileResult> flushed = FlushTogether(flushes);
   for (size_t i = 0; i + (record ? 1 : 0) < flushed.size(); ++i) {
     if (!flushed[i].ok)
-      return fail(set.unchanged(FileFailure(flushed[i].error, game_)));
+      return fail(FileFailure(flushed[i].error, game_, set.consequence));
   }
   if (record && !flushed.back().ok) {
-    *note = RecordNote(game_, *journal.id, *set.record, FileSentence(flushed.back().error, game_));
+    *note = RecordNote(game_, *journal.id, *set.record, FileClause(flushed.back().error, game_));
     RemoveFile(record->staged);
     record.reset();
   }
@@ -299,8 +297,8 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       others.push_back(folder);
   }
   FlushFolders(others);
-  if (const Outcome journalled = CommitJournal(game_, journalFile.staged); !journalled.ok)
-    return fail(set.unchanged(journalled));
+  if (const FileResult journalled = CommitJournal(game_, journalFile.staged); !journalled.ok)
+    return fail(FileFailure(journalled.error, game_, set.consequence));
   // From here on the journal owns the temporary files: only it may remove them.
   journal_ = journal;
   journalWritten_ = true;
@@ -309,15 +307,14 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
     owned_.push_back(record->staged);
 
   const auto renameFailed = [&](const FileResult& renamed) {
-    const Outcome failed = FileFailure(renamed.error, game_);
     if (record) {  // the record stays as it was
       RemoveFile(record->staged);
       Disown(record->staged);
     }
     if (const Outcome rolledBack = RollBack(journal_); !rolledBack.ok)
-      return HalfDone(failed, rolledBack.message);
+      return HalfDone(game_, renamed.error, rolledBack.message);
     journalWritten_ = false;
-    return set.unchanged(failed);
+    return FileFailure(renamed.error, game_, set.consequence);
   };
   for (const NewBackup& backup : journal.backups) {
     if (const FileResult renamed = CommitStaged(backup.staged, backup.backup, Flush::Later);
@@ -332,7 +329,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   if (record) {
     if (const FileResult renamed = CommitStaged(record->staged, record->target, Flush::Later);
         !renamed.ok)
-      *note = RecordNote(game_, *journal.id, *set.record, FileSentence(renamed.error, game_));
+      *note = RecordNote(game_, *journal.id, *set.record, FileClause(renamed.error, game_));
     else if (std::find(folders.begin(), folders.end(), record->target.parent_path()) ==
              folders.end())
       folders.push_back(record->target.parent_path());
@@ -380,17 +377,16 @@ Outcome Transaction::RollBack(const Journal& journal) {
   return Close(journal, Flush::Now);
 }
 
-Outcome Transaction::Finish(const Journal& journal,
-                            const std::optional<std::vector<FileFingerprint>>& fingerprints,
-                            bool recordWritten) {
+FileResult Transaction::Finish(const Journal& journal,
+                               const std::optional<std::vector<FileFingerprint>>& fingerprints,
+                               bool recordWritten) {
   for (const NewBackup& backup : journal.backups) {
     if (Exists(backup.backup) || !PlainFile(backup.staged))
       continue;
     // The staged copy is the only one of the game's own file now: it stays until it is in place.
     if (const FileResult renamed = CommitStaged(backup.staged, backup.backup); !renamed.ok)
-      return FileFailure(renamed.error, game_);
+      return renamed;
   }
-  std::string note;
   if (journal.record && journal.id && !recordWritten &&
       journal.files.size() == kPerIdFiles.size()) {
     std::optional<std::array<FileFingerprint, 4>> files;
@@ -398,12 +394,12 @@ Outcome Transaction::Finish(const Journal& journal,
       files.emplace();
       std::copy(fingerprints->begin(), fingerprints->end(), files->begin());
     }
-    note = ApplyRecordUpdate(game_, *journal.id, *journal.record, files);
+    ApplyRecordUpdate(game_, *journal.id, *journal.record, files);  // no one to tell of a note
   }
   // The set is whole and on disk: should the removals below not outlast a power cut, the
   // journal found again is finished again.
   Close(journal, Flush::Later);
-  return Outcome::Success(note);
+  return {};
 }
 
 Outcome Transaction::Close(const Journal& journal, Flush flush) {
@@ -430,7 +426,9 @@ Outcome Transaction::Close(const Journal& journal, Flush flush) {
     for (const fs::path& folder : folders)
       FlushFolder(folder);
   }
-  return RemoveJournal(game_);
+  if (const FileResult removed = RemoveJournal(game_); !removed.ok)
+    return FileFailure(removed.error, game_);
+  return Outcome::Success();
 }
 
 void Transaction::Sweep() {

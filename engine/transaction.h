@@ -56,6 +56,7 @@
 #include "install_record.h"
 #include "journal.h"
 #include "outcome.h"
+#include "sentences.h"
 
 namespace kestrova::install_detail {
 
@@ -70,16 +71,16 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
   /// Success when the lock is held; else a failure with `busy` when another run holds it, or a
-  /// sentence saying that the lock could not be taken, ending with `unchanged`.
-  Outcome Held(std::string_view busy, std::string_view unchanged) const;
+  /// sentence saying that the lock could not be taken, ending with `consequence`.
+  Outcome Held(std::string_view busy, Consequence consequence) const;
 
   /// Finishes or undoes what a run that did not end left (see the states above), then removes
   /// the temporary files that no one owns. The first phase of every run.
   Outcome Recover();
 
   /// Copies the template `archive` aside and writes the journal (REPACKING), so that whatever
-  /// the FSH tool does to it, it can be put back. The sentence of a failure names the file.
-  Outcome KeepTemplate(const std::filesystem::path& archive);
+  /// the FSH tool does to it, it can be put back. A failure names the file.
+  FileResult KeepTemplate(const std::filesystem::path& archive);
 
   /// The template's kept copy, while there is one.
   const std::optional<std::filesystem::path>& keptTemplate() const { return journal_.keptTemplate; }
@@ -108,9 +109,8 @@ class Transaction {
     /// Files that the set relies on and another program wrote (the rebuilt template), flushed
     /// with the staged files before the journal is written.
     std::vector<std::filesystem::path> alsoFlush;
-    /// A failure that changed nothing, from the failure that stopped the set: its sentence then
-    /// ends "; no game file was changed."
-    Outcome (*unchanged)(Outcome failed) = Unchanged;
+    /// How the sentence of a failure that changed nothing ends.
+    Consequence consequence = Consequence::NoGameFileChanged;
   };
 
   /// Puts `set` in place as one set (STAGED, then CLEAN): stages each new content beside its
@@ -125,9 +125,9 @@ class Transaction {
   Outcome RollBack(const Journal& journal);
   // Finishes the set of `journal` whose targets all hold their new contents; the install record
   // gets its record line unless `recordWritten` (by the run itself, with its set).
-  Outcome Finish(const Journal& journal,
-                 const std::optional<std::vector<FileFingerprint>>& fingerprints,
-                 bool recordWritten = false);
+  FileResult Finish(const Journal& journal,
+                    const std::optional<std::vector<FileFingerprint>>& fingerprints,
+                    bool recordWritten = false);
   // Forgets a temporary file that a rename has taken.
   void Disown(const std::filesystem::path& file);
   // Removes the staged and kept files of `journal`, flushes their folders (unless `flush` is

@@ -31,21 +31,22 @@ Outcome CheckWorkFolder(const DataFolder& game) {
   if (!fs::exists(status))
     return Outcome::Success();
   if (!fs::is_directory(status))
-    return Unchanged(FailureKind::Refused,
-                     WorkFolderSentence(game, "is not a folder") + "; remove or rename it")
+    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                  WorkFolderSentence(game, "is not a folder") + "; remove or rename it")
         .WithFile(folder);
   const std::optional<std::vector<std::string>> names = ListFolder(folder);
   if (!names)
-    return Unchanged(FailureKind::File, WorkFolderSentence(game, "cannot be listed"))
+    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                  WorkFolderSentence(game, "cannot be listed"))
         .WithFile(folder);
   for (const std::string& name : *names) {
     const fs::path entry = folder / PathFromUtf8(name);
     if (fs::is_directory(fs::symlink_status(entry, error)))
-      return Unchanged(FailureKind::Refused,
-                       "The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
-                           game.Shown(entry) +
-                           ", but the FSH tool unpacks the template only into an empty folder; "
-                           "move that folder out of it")
+      return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                    "The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
+                        game.Shown(entry) +
+                        ", but the FSH tool unpacks the template only into an empty folder; "
+                        "move that folder out of it")
           .WithFile(entry);
   }
   return Outcome::Success();
@@ -60,14 +61,15 @@ Outcome EmptyWorkFolder(const DataFolder& game) {
     return Outcome::Success();
   const std::optional<std::vector<std::string>> names = ListFolder(folder);
   if (!names)
-    return Unchanged(FailureKind::File, WorkFolderSentence(game, "cannot be listed"))
+    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                  WorkFolderSentence(game, "cannot be listed"))
         .WithFile(folder);
   for (const std::string& name : *names) {
     if (const FileResult removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok) {
-      Outcome failed = FileFailure(removed.error, game);
-      failed.message = WithoutFullStop(failed.message) +
-                       ", but the FSH tool unpacks the template only into an empty folder";
-      return Unchanged(std::move(failed));
+      return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                    FileClause(removed.error, game) +
+                        ", but the FSH tool unpacks the template only into an empty folder")
+          .WithFile(removed.error.path);
     }
   }
   return Outcome::Success();
