@@ -11,9 +11,7 @@ namespace kestrova {
 
 namespace fs = std::filesystem;
 
-DataFolder::DataFolder(const fs::path& folder)
-    : folder_(folder.empty() ? fs::path(".") : folder),
-      quotedPrefix_("'" + Utf8FromPath(folder_ / "")) {}
+DataFolder::DataFolder(const fs::path& folder) : folder_(folder.empty() ? fs::path(".") : folder) {}
 
 fs::path DataFolder::At(const fs::path& relative) const {
   return ResolvePath(folder_, relative);
@@ -22,13 +20,6 @@ fs::path DataFolder::At(const fs::path& relative) const {
 std::string DataFolder::Shown(const fs::path& path) const {
   const fs::path relative = path.lexically_relative(folder_);
   return Quoted(relative.empty() ? path : relative);
-}
-
-std::string DataFolder::Relative(std::string sentence) const {
-  for (size_t at = sentence.find(quotedPrefix_); at != std::string::npos;
-       at = sentence.find(quotedPrefix_, at + 1))
-    sentence.replace(at, quotedPrefix_.size(), "'");
-  return sentence;
 }
 
 std::optional<std::string> DataFolder::Problem() const {

@@ -29,11 +29,15 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   State state() const { return state_; }
-  /// For State::Failed: a clause naming the lock file and the system's reason.
+  /// The lock file, in the data folder.
+  const std::filesystem::path& file() const { return file_; }
+  /// For State::Failed: what is wrong with the lock file, as a clause that follows its name
+  /// ("could not be locked: " and the system's reason).
   const std::string& problem() const { return problem_; }
 
  private:
   State state_ = State::Failed;
+  std::filesystem::path file_;
   std::string problem_;
   std::intptr_t handle_ = -1;        // a file descriptor, or a HANDLE on Windows
   std::intptr_t folderHandle_ = -1;  // the data folder's, where it is locked too (POSIX)

@@ -10,7 +10,6 @@
 #include "layout.h"
 #include "posix_fd.h"
 #include "regular_file.h"
-#include "text.h"
 
 namespace kestrova {
 
@@ -59,7 +58,8 @@ int LockFolder(const std::filesystem::path& folder, posix::Fd* held) {
 // create a file anywhere) and must be a plain file. Once it is locked, the file at the path must
 // still be the one locked: a file removed or replaced between the open and the lock is no lock
 // at all, and is taken again.
-FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
+FolderLock::FolderLock(const std::filesystem::path& dataFolder)
+    : file_((dataFolder.empty() ? "." : dataFolder) / LockFile()) {
   const std::filesystem::path folder = dataFolder.empty() ? "." : dataFolder;
   const std::filesystem::path file = folder / LockFile();
   posix::Fd folderLock;
@@ -75,16 +75,14 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
       const std::string what = error == ELOOP || error == EISDIR || error == ENXIO
                                    ? NotAFileProblem(file, /*followLinks=*/false)
                                    : std::string();
-      problem_ = "the lock file " + Quoted(file) + " " +
-                 (what.empty() || what == kDoesNotExist
-                      ? "could not be opened: " + posix::ErrorText(error)
-                      : what + ", where the program keeps a plain file; delete it");
+      problem_ = what.empty() || what == kDoesNotExist
+                     ? "could not be opened: " + posix::ErrorText(error)
+                     : what + ", where the program keeps a plain file; delete it";
       return;
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      problem_ = "the lock file " + Quoted(file) + " " + NotAFileProblem(file, false) +
-                 ", where the program keeps a plain file; delete it";
+      problem_ = NotAFileProblem(file, false) + ", where the program keeps a plain file; delete it";
       return;
     }
     if (const int error = LockWhole(fd.get()); error != 0) {
@@ -92,8 +90,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
         state_ = State::Busy;
         return;
       }
-      problem_ =
-          "the lock file " + Quoted(file) + " could not be locked: " + posix::ErrorText(error);
+      problem_ = "could not be locked: " + posix::ErrorText(error);
       return;
     }
     struct stat atPath {};
@@ -106,8 +103,8 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     }
     // Removed or replaced since the open: the file locked is no longer the folder's lock.
   }
-  problem_ = "the lock file " + Quoted(file) + " was removed or replaced " +
-             std::to_string(kAttempts) + " times while it was being locked";
+  problem_ =
+      "was removed or replaced " + std::to_string(kAttempts) + " times while it was being locked";
 }
 
 FolderLock::~FolderLock() {

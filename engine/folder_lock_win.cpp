@@ -3,7 +3,6 @@
 #include "folder_lock.h"
 #include "layout.h"
 #include "regular_file.h"
-#include "text.h"
 #include "win_error.h"
 
 namespace kestrova {
@@ -39,6 +38,7 @@ bool IdentityOf(HANDLE file, FileIdentity* identity, DWORD* attributes) {
 // the path must still be the one locked, or it is taken again.
 FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
+  file_ = file;
   bool nothingToOpenNorCreate = false;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
@@ -66,10 +66,9 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     if (!handle) {
       const DWORD error = ::GetLastError();
       const std::string what = NotAFileProblem(file, /*followLinks=*/false);
-      problem_ = "the lock file " + Quoted(file) + " " +
-                 (what.empty() || what == kDoesNotExist
-                      ? "could not be opened: " + win::ErrorText(error)
-                      : what + ", where the program keeps a plain file; delete it");
+      problem_ = what.empty() || what == kDoesNotExist
+                     ? "could not be opened: " + win::ErrorText(error)
+                     : what + ", where the program keeps a plain file; delete it";
       return;
     }
     FileIdentity locked;
@@ -78,8 +77,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
         (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
         ::GetFileType(handle.get()) != FILE_TYPE_DISK) {
       const std::string what = NotAFileProblem(file, false);
-      problem_ = "the lock file " + Quoted(file) + " " +
-                 (what.empty() ? std::string("is not a plain file") : what) +
+      problem_ = (what.empty() ? std::string("is not a plain file") : what) +
                  ", where the program keeps a plain file; delete it";
       return;
     }
@@ -91,7 +89,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
         state_ = State::Busy;
         return;
       }
-      problem_ = "the lock file " + Quoted(file) + " could not be locked: " + win::ErrorText(error);
+      problem_ = "could not be locked: " + win::ErrorText(error);
       return;
     }
     const win::UniqueHandle atPath = win::FromCreateFile(::CreateFileW(
@@ -108,13 +106,13 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     // Removed or replaced since the open: the file locked is no longer the folder's lock.
   }
   if (nothingToOpenNorCreate) {
-    problem_ = "the lock file " + Quoted(file) +
-               " is a symbolic link that leads nowhere, where the program keeps a plain file; "
-               "delete it";
+    problem_ =
+        "is a symbolic link that leads nowhere, where the program keeps a plain file; "
+        "delete it";
     return;
   }
-  problem_ = "the lock file " + Quoted(file) + " was removed or replaced " +
-             std::to_string(kAttempts) + " times while it was being locked";
+  problem_ =
+      "was removed or replaced " + std::to_string(kAttempts) + " times while it was being locked";
 }
 
 FolderLock::~FolderLock() {

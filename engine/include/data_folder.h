@@ -42,9 +42,6 @@ class DataFolder {
   /// `path` as a message shows it: 'Qubrin/red star.bmp'.
   std::string Shown(const std::filesystem::path& path) const;
 
-  /// A file layer's sentence with the paths inside the folder shown relative to it.
-  std::string Relative(std::string sentence) const;
-
   /// Why the folder cannot be the data folder, as a sentence that the program's name goes before
   /// ("the data folder 'x' does not exist."; also "is not a folder." and "cannot be reached: " and
   /// the system's reason), or nothing when it is an existing folder (links followed).
@@ -72,7 +69,6 @@ class DataFolder {
                       const std::string& program) const;
 
   std::filesystem::path folder_;
-  std::string quotedPrefix_;  // "'" + the folder + separator, as a sentence quotes a path in it
 };
 
 }  // namespace kestrova

@@ -98,7 +98,8 @@ TEST(FolderLock, WhatIsNotAPlainFileAtTheLockFilesPathIsRefused) {
     }
     const FolderLock lock(data.path());
     EXPECT_EQ(lock.state(), FolderLock::State::Failed) << c.name;
-    EXPECT_EQ(lock.problem(), "the lock file " + Quoted(lockFile) + " " + c.clause) << c.name;
+    EXPECT_EQ(lock.file(), lockFile) << c.name;
+    EXPECT_EQ(lock.problem(), c.clause) << c.name;
     // Nothing was made where a link leads.
     EXPECT_FALSE(fs::exists(elsewhere / "created")) << c.name;
   }
