@@ -57,9 +57,9 @@ std::string SentenceOf(std::string_view clause, Consequence consequence) {
   return sentence + ".";
 }
 
-Outcome Failed(FailureKind kind, Consequence consequence, std::string_view clause,
+Outcome Failed(FailedKind kind, Consequence consequence, std::string_view clause,
                std::string details) {
-  return Outcome::Failure(kind, SentenceOf(clause, consequence), std::move(details));
+  return Outcome::Failure(kind.kind(), SentenceOf(clause, consequence), std::move(details));
 }
 
 std::string FileClause(const FileError& error, const DataFolder& game) {

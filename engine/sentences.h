@@ -24,8 +24,23 @@ enum class Consequence {
 /// `clause` (no full stop) as a sentence that ends with `consequence`.
 std::string SentenceOf(std::string_view clause, Consequence consequence);
 
+/// The kind of a failure that Failed makes: any but PartlyChanged, which does not compile. Its
+/// sentence ends with what the failure left as it was; a failure that changed the game's files
+/// says what it changed in words of its own (Outcome::Failure).
+class FailedKind {
+ public:
+  consteval FailedKind(FailureKind kind) : kind_(kind) {  // NOLINT: implicit on purpose
+    if (kind == FailureKind::PartlyChanged)
+      throw "not a kind for Failed";  // in a constant expression: the call does not compile
+  }
+  FailureKind kind() const { return kind_; }
+
+ private:
+  FailureKind kind_;
+};
+
 /// A failure of `kind` whose sentence is `clause` (no full stop) ending with `consequence`.
-Outcome Failed(FailureKind kind, Consequence consequence, std::string_view clause,
+Outcome Failed(FailedKind kind, Consequence consequence, std::string_view clause,
                std::string details = {});
 
 /// What `error` failed to do, as a clause with no full stop, with each path in `game`'s folder
