@@ -24,6 +24,7 @@
 #include "install.h"
 #include "layout.h"
 #include "one_line.h"
+#include "outcome.h"
 #include "png_file.h"
 #include "status.h"
 #include "text.h"
@@ -44,6 +45,9 @@ constexpr std::string_view kUsage =
     "       kestrova-cli --help | --version\n"
     "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
     "       or auto for the one that where finds;\n"
+    "       --detailed-exit-codes, anywhere, makes a failed work exit with 3 when another\n"
+    "       run holds the folder, 4 when a check refused it, 5 for a file, 6 for a tool,\n"
+    "       7 when game files were changed, 1 for an unexpected error;\n"
     "       add puts the picture FILE (PNG, JPEG, BMP) into the ball folder as NAME.bmp,\n"
     "       NAME being FILE's name less its extension unless it is given; show lists the entries "
     "of the ID's\n"
@@ -84,7 +88,30 @@ int Print(const Printed& printed) {
   return printed.exitCode;
 }
 
-int Report(const Outcome& outcome) {
+// The exit code of a work that failed with `kind`: kFailure, or with --detailed-exit-codes the
+// code of its kind.
+int FailureCode(FailureKind kind, bool detailed) {
+  if (!detailed)
+    return kFailure;
+  switch (kind) {
+    case FailureKind::Busy:
+      return kBusy;
+    case FailureKind::Refused:
+      return kRefused;
+    case FailureKind::File:
+      return kFileFailed;
+    case FailureKind::Tool:
+      return kToolFailed;
+    case FailureKind::PartlyChanged:
+      return kPartlyChanged;
+    case FailureKind::None:
+    case FailureKind::Unexpected:
+      break;
+  }
+  return kFailure;
+}
+
+int Report(const Outcome& outcome, bool detailedExitCodes) {
   outputIsWorkMessage = true;
   if (outcome.ok) {
     PrintLine(stdout, outcome.message);
@@ -96,7 +123,7 @@ int Report(const Outcome& outcome) {
   PrintLine(stderr, outcome.message);
   if (!outcome.details.empty())
     PrintLine(stderr, outcome.details);
-  return kFailure;
+  return FailureCode(outcome.failure, detailedExitCodes);
 }
 
 std::string BadId(std::string_view id) {
@@ -252,13 +279,20 @@ void ReportUnexpected(const char* what) {
 }  // namespace
 
 int Run(const std::vector<std::string>& all) {
-  // --data-dir may stand anywhere before "--", which ends the options of `add`.
+  // --data-dir and --detailed-exit-codes may stand anywhere before "--", which ends the options
+  // of `add`.
   std::optional<std::string> folder;
+  bool detailedExitCodes = false;
   std::vector<std::string> words;
   for (size_t i = 0; i < all.size();) {
     if (all[i] == "--") {
       words.insert(words.end(), all.begin() + static_cast<std::ptrdiff_t>(i), all.end());
       break;
+    }
+    if (all[i] == kDetailedExitCodes) {
+      detailedExitCodes = true;
+      ++i;
+      continue;
     }
     const DataDirWord word = ReadDataDir(all, &i, &folder);
     if (word == DataDirWord::Other)
@@ -308,7 +342,7 @@ int Run(const std::vector<std::string>& all) {
       return Usage(BadId(operands[1]));
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
-    return Report(ImportBall(dataFolder, operands[0], *id));
+    return Report(ImportBall(dataFolder, operands[0], *id), detailedExitCodes);
   }
   if (command == "restore") {
     if (operands.size() != 1)
@@ -318,7 +352,7 @@ int Run(const std::vector<std::string>& all) {
       return Usage(BadId(operands[0]));
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
-    return Report(RestoreBall(dataFolder, *id));
+    return Report(RestoreBall(dataFolder, *id), detailedExitCodes);
   }
   if (command == "list") {
     if (!operands.empty())
@@ -366,7 +400,8 @@ int Run(const std::vector<std::string>& all) {
     std::optional<std::string_view> name;
     if (words.operands.size() == 2)
       name = words.operands[1];
-    return Report(AddBall(dataFolder, PathFromUtf8(words.operands[0]), name, words.options));
+    return Report(AddBall(dataFolder, PathFromUtf8(words.operands[0]), name, words.options),
+                  detailedExitCodes);
   }
   return Usage("unknown command '" + command + "'");
 }

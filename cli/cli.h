@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova::cli {
@@ -14,8 +15,20 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kFailure = 1;
 inline constexpr int kUsageError = 2;
 
+/// The option that makes a failed work's exit code tell its FailureKind, in place of kFailure.
+inline constexpr std::string_view kDetailedExitCodes = "--detailed-exit-codes";
+
+/// The exit codes of a failed work under kDetailedExitCodes; kFailure stays that of an
+/// unexpected error, and of a failure that carries no kind (show, where).
+inline constexpr int kBusy = 3;           // another run holds the data folder
+inline constexpr int kRefused = 4;        // a check found the input or the folder unfit
+inline constexpr int kFileFailed = 5;     // a file could not be read, written, renamed or deleted
+inline constexpr int kToolFailed = 6;     // an outside tool failed
+inline constexpr int kPartlyChanged = 7;  // the work stopped after it had changed game files
+
 /// Runs the command that `args` (UTF-8, the program's name left out) give and returns the exit
-/// code: kSuccess, kFailure when the work failed (its sentence is on stderr) or kUsageError.
+/// code: kSuccess, kFailure when the work failed (its sentence is on stderr; with
+/// kDetailedExitCodes the code of its kind) or kUsageError.
 /// May throw; Guarded() catches it.
 int Run(const std::vector<std::string>& args);
 

@@ -76,6 +76,32 @@ ProcessResult Run(const fs::path& dataFolder, const std::vector<std::string>& ar
 
 }  // namespace
 
+std::optional<FailureKind> FailureOfExit(int code) {
+  switch (code) {
+    case 0:
+      return FailureKind::None;
+    case 1:
+      return FailureKind::Unexpected;
+    case 3:
+      return FailureKind::Busy;
+    case 4:
+      return FailureKind::Refused;
+    case 5:
+      return FailureKind::File;
+    case 6:
+      return FailureKind::Tool;
+    case 7:
+      return FailureKind::PartlyChanged;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::vector<std::string> WithDetailedExitCodes(std::vector<std::string> args) {
+  args.insert(args.begin() + (args.empty() ? 0 : 1), std::string(kDetailedExitCodes));
+  return args;
+}
+
 const std::optional<fs::path>& WindowsBuild() {
   static const std::optional<fs::path> folder = []() -> std::optional<fs::path> {
 #ifdef _WIN32

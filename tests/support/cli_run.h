@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "outcome.h"
 #include "test_support.h"
 
 namespace kestrova::testing {
@@ -27,6 +29,17 @@ const std::optional<std::filesystem::path>& WindowsBuild();
 /// server), with a temporary folder of this process's (KESTROVA_WINE_TEMP).
 std::vector<std::string> CliCommand(const std::filesystem::path& dataFolder,
                                     const std::vector<std::string>& args);
+
+/// The option after which a failed work's exit code tells its kind (FailureOfExit).
+inline constexpr std::string_view kDetailedExitCodes = "--detailed-exit-codes";
+
+/// The kind of failure that the exit code `code` of a run given kDetailedExitCodes tells, as the
+/// README lists them: 0 None, 1 Unexpected, 3 Busy, 4 Refused, 5 File, 6 Tool, 7 PartlyChanged;
+/// nothing for a usage error (2) or any other code.
+std::optional<FailureKind> FailureOfExit(int code);
+
+/// `args` with kDetailedExitCodes after the command (their first word).
+std::vector<std::string> WithDetailedExitCodes(std::vector<std::string> args);
 
 /// Runs kestrova-cli with `args` as they are.
 ProcessResult RunCliWith(const std::vector<std::string>& args);
