@@ -19,7 +19,6 @@
 #include "catalogue.h"
 #include "command_line.h"
 #include "data_folder.h"
-#include "find_game.h"
 #include "fsh_picture.h"
 #include "install.h"
 #include "layout.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "find_game.h"
+#include "data_folder.h"
 
 namespace kestrova::cli {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "find_game_look.h"
+#include "data_folder_look.h"
 #include "hex_digit.h"
 #include "posix_fd.h"
 #include "text.h"

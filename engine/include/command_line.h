@@ -22,7 +22,7 @@ std::string NotUnicodeArgument(std::size_t position, std::string_view what);
 /// The option that names the data folder: `--data-dir DIR` or `--data-dir=DIR`.
 inline constexpr std::string_view kDataDirOption = "--data-dir";
 
-/// The folder of --data-dir that asks for the look for the game's data folder (find_game.h); a
+/// The folder of --data-dir that asks for the look for the game's data folder (data_folder.h); a
 /// folder of that name is "./auto".
 inline constexpr std::string_view kAutoDataFolder = "auto";
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "data_folder.h"
 #include "demo_data_folder.h"
-#include "find_game.h"
 #include "game_look.h"
 #include "runner.h"
 #include "scoped_env.h"

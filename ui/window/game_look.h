@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "find_game.h"
+#include "data_folder.h"
 
 namespace kestrova::window {
 

@@ -1,10 +1,9 @@
-#include "find_game.h"
+#include "data_folder_look.h"
 
 #include <algorithm>
 #include <exception>
 
 #include "data_folder.h"
-#include "find_game_look.h"
 #include "text.h"
 
 namespace kestrova {

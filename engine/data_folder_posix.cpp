@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "data_folder_look.h"
 #include "files.h"
-#include "find_game_look.h"
 #include "layout.h"
 #include "text.h"
 #include "wine_registry.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "find_game.h"
+#include "data_folder.h"
 
 namespace kestrova {
 
@@ -56,7 +56,7 @@ class Look {
   std::vector<std::string> firstTimes_;
 };
 
-/// Looks in every place of the platform (find_game_posix.cpp, find_game_win.cpp).
+/// Looks in every place of the platform (data_folder_posix.cpp, data_folder_win.cpp).
 void LookEverywhere(const LookInputs& inputs, Look& look);
 
 }  // namespace kestrova

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "find_game_look.h"
+#include "data_folder_look.h"
 #include "text.h"
 #include "win32.h"
 

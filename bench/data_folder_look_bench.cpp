@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "find_game.h"
+#include "data_folder.h"
 
 namespace {
 
