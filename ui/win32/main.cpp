@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <exception>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "Unit1.h"
@@ -14,20 +14,12 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
-    kestrova::win32::SetUpProgram();
-    std::filesystem::path dataFolder;
-    if (const std::optional<int> end =
-            kestrova::win32::SettleDataFolder(GetCommandLineW(), &dataFolder))
+    kestrova::win32::StartedProgram program;
+    if (const std::optional<int> end = kestrova::win32::StartProgram(GetCommandLineW(), &program))
       return *end;
-    const std::optional<kestrova::window::Finish> unfinished =
-        kestrova::win32::FinishUnfinishedWork(dataFolder);
-    const kestrova::win32::ProgramWindows windows =
-        kestrova::win32::CreateProgramWindows(dataFolder);
-    if (!windows.form1->hwnd())
-      return 1;
-    windows.form1->Show();
-    if (unfinished)
-      kestrova::win32::ShowUnfinishedWorkFailure(windows.form1->hwnd(), *unfinished);
+    if (program.unfinished)
+      kestrova::win32::ShowUnfinishedWorkFailure(program.windows.form1->hwnd(),
+                                                 *program.unfinished);
     return kestrova::win32::RunMessageLoop();
   } catch (const std::exception& error) {
     kestrova::win32::ShowErrorBox(nullptr, std::string("The program stopped: ") + error.what());

@@ -226,6 +226,19 @@ void ShowUnfinishedWorkFailure(HWND window, const window::Finish& failed) {
   ShowMessage(window, failed.message, failed.details);
 }
 
+std::optional<int> StartProgram(const wchar_t* commandLine, StartedProgram* started) {
+  SetUpProgram();
+  std::filesystem::path dataFolder;
+  if (const std::optional<int> end = SettleDataFolder(commandLine, &dataFolder))
+    return end;
+  started->unfinished = FinishUnfinishedWork(dataFolder);
+  started->windows = CreateProgramWindows(dataFolder);
+  if (!started->windows.form1->hwnd())
+    return 1;
+  started->windows.form1->Show();
+  return std::nullopt;
+}
+
 void DispatchProgramMessage(MSG& message) {
   if (HandleBallIdsKey(message))
     return;

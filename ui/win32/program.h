@@ -52,6 +52,19 @@ std::optional<window::Finish> FinishUnfinishedWork(const std::filesystem::path& 
 /// Shows what FinishUnfinishedWork() returned in a message box over `window`.
 void ShowUnfinishedWorkFailure(HWND window, const window::Finish& failed);
 
+/// The program that StartProgram started: its windows, the main window shown.
+struct StartedProgram {
+  ProgramWindows windows;
+  /// What FinishUnfinishedWork() returned, to show over the main window.
+  std::optional<window::Finish> unfinished;
+};
+
+/// The program's start up to its main window shown: SetUpProgram, SettleDataFolder on
+/// `commandLine`, FinishUnfinishedWork and CreateProgramWindows on the data folder, then the main
+/// window shown. Gives the code to end the program with (SettleDataFolder's, or 1 when the main
+/// window could not be made), or nothing when `*started` holds the program.
+std::optional<int> StartProgram(const wchar_t* commandLine, StartedProgram* started);
+
 /// Hands `message` on as the message loop does: keys for one of the program's windows go through
 /// IsDialogMessage (Tab, Shift+Tab, Enter on the focused button), everything else is translated
 /// and dispatched.
