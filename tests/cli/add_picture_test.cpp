@@ -141,11 +141,8 @@ void ExpectQuarters(const fs::path& file, int side) {
   }
 }
 
-class CliAddPicture : public ::testing::Test {
+class CliAddPicture : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
-  TempFolder data_;
   TempFolder pictures_;
 };
 

@@ -35,10 +35,10 @@ std::string Bitmap(int bits, std::uint32_t compression) {
   return testing::BitmapFile(4, 4, bits, 40, compression);
 }
 
-class CliBallNames : public ::testing::Test {
+class CliBallNames : public testing::DemoDataFolderTest {
  protected:
   void SetUp() override {
-    testing::LayOutDemo(data_.path());
+    DemoDataFolderTest::SetUp();
     WriteFile(good(), Bitmap(24, 0));
   }
 
@@ -50,7 +50,6 @@ class CliBallNames : public ::testing::Test {
     return RunCli(data_.path(), command);
   }
 
-  TempFolder data_;
   TempFolder pictures_;
 };
 

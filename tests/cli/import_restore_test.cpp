@@ -34,12 +34,7 @@ std::map<std::string, std::string> FilesOfId(const fs::path& data, BallId id) {
   return files;
 }
 
-class CliInstall : public ::testing::Test {
- protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
-  TempFolder data_;
-};
+class CliInstall : public testing::DemoDataFolderTest {};
 
 TEST_F(CliInstall, ImportThenRestoreOfId7PrintOnlyTheirOwnMessage) {
   const std::map<std::string, std::string> game = FilesOfId(data_.path(), "7");

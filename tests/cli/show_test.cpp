@@ -61,13 +61,10 @@ Picture ReadBmp(const fs::path& file) {
   return picture;
 }
 
-class CliShow : public ::testing::Test {
+class CliShow : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
   fs::path Texture(BallId id) const { return data_ / TargetPath(PerIdFile::Texture, id); }
 
-  TempFolder data_;
   TempFolder out_;
 };
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "add_ball.h"
 #include "cli_run.h"
 #include "demo_data_folder.h"
 #include "folder_snapshot.h"
@@ -41,10 +40,8 @@ std::string Bitmap(int width, int height, int bits, std::uint32_t infoSize = 40)
 }
 
 // The tests' demo data folder: the balls 'Aurora', 'Blue Comet' and 'Carbon', the stand-ins.
-class CliStatusAdd : public ::testing::Test {
+class CliStatusAdd : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
   // The status output with `lines` (ID -> line) in place of the demo's original ones.
   static std::string StatusWith(const std::map<std::string, std::string>& lines) {
     std::string out;
@@ -55,7 +52,6 @@ class CliStatusAdd : public ::testing::Test {
     return out;
   }
 
-  TempFolder data_;
   TempFolder pictures_;  // the user's own folder, where the files to add come from
 };
 
@@ -217,12 +213,8 @@ TEST_F(CliStatusAdd, AddRefusesWithASentenceAndWritesNothing) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(args[1] + (args.size() > 2 ? " " + args[2] : ""));
     const ProcessResult result = RunCli(data_.path(), args);
-    AddBallOptions options;
-    if (c.screenshot)
-      options.screenshot = pictures_ / *c.screenshot;
     const Outcome engine =
-        AddBall(data_.path(), pictures_ / c.bitmap,
-                c.name ? std::optional<std::string_view>(*c.name) : std::nullopt, options);
+        testing::AddFromPictures(data_.path(), pictures_.path(), c.bitmap, c.name, c.screenshot);
     EXPECT_EQ(engine.failure, FailureKind::Refused);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");

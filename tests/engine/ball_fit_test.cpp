@@ -85,10 +85,8 @@ TEST(TemplatePicture, IsReadFromRealArchives) {
   EXPECT_FALSE(BallDepthFor(0x62).has_value());
 }
 
-class RealToolImport : public ::testing::Test {
+class RealToolImport : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
   Outcome Import(std::string_view ball, BallId id) {
     InstallOptions options;
     options.waits = kWaits;
@@ -111,7 +109,6 @@ class RealToolImport : public ::testing::Test {
     return image.bgra;
   }
 
-  TempFolder data_;
   std::vector<InstallStep> steps_;
 };
 

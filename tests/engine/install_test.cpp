@@ -69,11 +69,8 @@ std::vector<std::string> BackupNames(BallId id) {
   return names;
 }
 
-class InstallTest : public ::testing::Test {
+class InstallTest : public testing::DemoDataFolderTest {
  protected:
-  // A demo data folder with the balls 'Aurora', 'Blue Comet' and 'Carbon' and the stand-in tools.
-  void SetUp() override { LayOutDemo(data_.path()); }
-
   Outcome Import(std::string_view ball, BallId id, const Waits& waits = kWaits) {
     InstallOptions options;
     options.waits = waits;
@@ -87,7 +84,6 @@ class InstallTest : public ::testing::Test {
   }
   std::string Read(const fs::path& relative) const { return ReadFile(data_ / relative); }
 
-  TempFolder data_;
   std::vector<InstallStep> steps_;
 };
 

@@ -193,11 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaseSentence, ::testing::ValuesIn(AllCases()),
                          });
 
 // The sentences of failures that need a folder of their own, each from the demo data folder.
-class FolderSentences : public ::testing::Test {
+class FolderSentences : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
   Outcome Restore(BallId id) { return RestoreBall(data_.path(), id, {kWaits, {}}); }
-  TempFolder data_;
 };
 
 TEST_F(FolderSentences, AnotherRunHoldsTheDataFolder) {
@@ -407,12 +405,8 @@ TEST_F(FolderSentences, AnAdditionRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sentence);
-    AddBallOptions options;
-    if (c.screenshot)
-      options.screenshot = pictures / *c.screenshot;
     const Outcome outcome =
-        AddBall(data_.path(), pictures / c.bitmap,
-                c.name ? std::optional<std::string_view>(*c.name) : std::nullopt, options);
+        testing::AddFromPictures(data_.path(), pictures.path(), c.bitmap, c.name, c.screenshot);
     EXPECT_EQ(outcome.message, c.sentence + "; nothing was written.");
   }
 }

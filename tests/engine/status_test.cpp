@@ -28,7 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ReadFile;
-using testing::TempFolder;
 using testing::WriteFile;
 
 const Waits kWaits{0ms, 5000ms, 1000ms};
@@ -42,9 +41,9 @@ std::vector<fs::path> TargetsOf(BallId id) {
 
 // The tests' demo data folder (the balls 'Aurora', 'Blue Comet' and 'Carbon', the stand-in
 // tools), and what the cases of the table below do in it.
-class StatusTest : public ::testing::Test {
+class StatusTest : public testing::DemoDataFolderTest {
  public:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
+  using DemoDataFolderTest::data_;  // for the cases of the table below
 
   void Import(std::string_view ball, BallId id) {
     const Outcome outcome = ImportBall(data_.path(), ball, id, {kWaits, {}});
@@ -77,8 +76,6 @@ class StatusTest : public ::testing::Test {
     text.replace(at, from.size(), to);
     WriteFile(Record(), text);
   }
-
-  TempFolder data_;
 };
 
 struct StateCase {

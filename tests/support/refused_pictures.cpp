@@ -1,7 +1,9 @@
 #include "refused_pictures.h"
 
 #include <map>
+#include <string_view>
 
+#include "add_ball.h"
 #include "test_support.h"
 
 namespace kestrova::testing {
@@ -40,6 +42,16 @@ void WriteRefusedPictures(const std::filesystem::path& folder) {
   };
   for (const auto& [name, content] : files)
     WriteFile(folder / name, content);
+}
+
+Outcome AddFromPictures(const std::filesystem::path& data, const std::filesystem::path& pictures,
+                        const std::string& bitmap, const std::optional<std::string>& name,
+                        const std::optional<std::string>& screenshot) {
+  AddBallOptions options;
+  if (screenshot)
+    options.screenshot = pictures / *screenshot;
+  return AddBall(data, pictures / bitmap,
+                 name ? std::optional<std::string_view>(*name) : std::nullopt, options);
 }
 
 }  // namespace kestrova::testing

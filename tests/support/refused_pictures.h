@@ -5,7 +5,10 @@
 // same files.
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "outcome.h"
 
 namespace kestrova::testing {
 
@@ -18,5 +21,11 @@ std::string GoodPicture();
 /// 0), 'strange header.bmp' (an info header of 99 bytes), 'no width.bmp', 'pixels in header.bmp'
 /// (its pixels at byte 20), and 'my.ball.bmp' (good, a name that the ball list cannot show).
 void WriteRefusedPictures(const std::filesystem::path& folder);
+
+/// AddBall into `data` of the picture `bitmap` of the folder `pictures`, with `name` and the
+/// screenshot `screenshot` of `pictures` when they are given.
+Outcome AddFromPictures(const std::filesystem::path& data, const std::filesystem::path& pictures,
+                        const std::string& bitmap, const std::optional<std::string>& name,
+                        const std::optional<std::string>& screenshot);
 
 }  // namespace kestrova::testing

@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
-using testing::TempFolder;
 using testing::WriteFile;
 
 std::vector<std::uint8_t> Solid(std::uint32_t width, std::uint32_t height,
@@ -67,11 +66,7 @@ TEST(BallIdsThumbnail, AShrunkPixelIsTheMeanOfThoseItCovers) {
   EXPECT_NE(ScaleToFit(2, 2, {1, 2, 3}).problem, "");
 }
 
-class BallIds : public ::testing::Test {
- protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-  TempFolder data_;
-};
+class BallIds : public testing::DemoDataFolderTest {};
 
 TEST_F(BallIds, FifteenRowsWithTheImportedBallAndItsPicture) {
   ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "7").ok);

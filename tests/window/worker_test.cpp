@@ -24,7 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadFile;
-using testing::TempFolder;
 
 // Stands in for a window thread's queue: reports posted from the worker, taken on the test's
 // thread.
@@ -71,17 +70,14 @@ std::vector<InstallStep> Steps(const std::vector<WorkReport>& reports) {
   return steps;
 }
 
-class WorkerTest : public ::testing::Test {
+class WorkerTest : public testing::DemoDataFolderTest {
  protected:
-  void SetUp() override { testing::LayOutDemo(data_.path()); }
-
   Worker::Work Run(WorkOrder order) {
     return [folder = data_.path(), order](const InstallOptions& options) {
       return RunWork(folder, order, options);
     };
   }
 
-  TempFolder data_;
   Mailbox mailbox_;
 };
 
