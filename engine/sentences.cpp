@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "journal.h"
+#include "layout.h"
 #include "text.h"
 
 namespace kestrova {
@@ -76,6 +78,54 @@ std::string FileSentence(const FileError& error) {
 
 Outcome FileFailure(const FileError& error, const DataFolder& game, Consequence consequence) {
   return Failed(FailureKind::File, consequence, FileClause(error, game)).WithFile(error.path);
+}
+
+namespace {
+
+// What stopped `putBack`, as a clause with no full stop.
+std::string PutBackClause(const PutBackError& putBack, const DataFolder& game) {
+  if (putBack.failed)
+    return FileClause(*putBack.failed, game);
+  return "the old content of " + game.Shown(putBack.target) + " kept in " +
+         game.Shown(putBack.kept) + " is not a plain file";
+}
+
+}  // namespace
+
+Outcome HalfReplacedFailure(const FileError& renamed, const PutBackError& putBack,
+                            const DataFolder& game) {
+  return Outcome::Failure(FailureKind::PartlyChanged,
+                          FileClause(renamed, game) +
+                              ", and the files already replaced could not be put back (" +
+                              PutBackClause(putBack, game) +
+                              "); the next import or restore puts them back before anything else.")
+      .WithFile(renamed.path);
+}
+
+Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackError& putBack,
+                             const DataFolder& game) {
+  using install_detail::Journal;
+  if (left.files.empty()) {
+    const fs::path archive = game.At(TemplateArchive());
+    const std::string kept = left.keptTemplate ? game.Shown(*left.keptTemplate) : std::string();
+    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                  "The template archive " + game.Shown(archive) +
+                      " could not be put back as it was before an import that did not finish (" +
+                      PutBackClause(putBack, game) + "); the good copy is kept in " + kept +
+                      ", rename it to " + game.Shown(archive) + " by hand")
+        .WithFile(archive);
+  }
+  const std::string whose = left.run == Journal::Run::Add || !left.id
+                                ? std::string("The ball files")
+                                : "The files of ball ID " + left.id->text();
+  const std::string what =
+      left.run == Journal::Run::Add ? "an addition to the ball folder" : "an import or restore";
+  return Outcome::Failure(FailureKind::PartlyChanged,
+                          whose + ", which " + what +
+                              " that did not finish left half replaced, could not be put back as "
+                              "they were: " +
+                              PutBackClause(putBack, game) + ".")
+      .WithFile(putBack.file());
 }
 
 }  // namespace kestrova

@@ -5,6 +5,8 @@
 // written, renamed or deleted, what failed comes from the file layer's error. Not part of the
 // engine's interface.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,10 @@
 #include "outcome.h"
 
 namespace kestrova {
+
+namespace install_detail {
+struct Journal;
+}
 
 /// What a failure left as it was, as the end of its sentence.
 enum class Consequence {
@@ -64,5 +70,39 @@ std::string FileSentence(const FileError& error);
 /// concerning its file.
 Outcome FileFailure(const FileError& error, const DataFolder& game,
                     Consequence consequence = Consequence::None);
+
+/// Where putting the files of a set back as they were stopped: at a file operation that failed
+/// (`failed`), or, with none, at the target `target` whose old content is kept in `kept`, which is
+/// not a plain file.
+struct PutBackError {
+  std::optional<FileError> failed{};
+  std::filesystem::path target{};
+  std::filesystem::path kept{};
+
+  /// The file that it concerns.
+  const std::filesystem::path& file() const { return failed ? failed->path : kept; }
+};
+
+/// The failure of a run whose rename failed (`renamed`) and whose files already replaced could not
+/// be put back (`putBack`), of kind PartlyChanged, concerning the file that was not renamed:
+///   "Could not put the new 'ball____model58__7.o' in place: Is a directory, and the files already
+///   replaced could not be put back (Could not delete '.kestrova-journal': Permission denied); the
+///   next import or restore puts them back before anything else."
+Outcome HalfReplacedFailure(const FileError& renamed, const PutBackError& putBack,
+                            const DataFolder& game);
+
+/// The failure of a run that found the set of the run of `left` unfinished and could not put it
+/// back as it was (`putBack`). A journal of the template alone, of kind File, concerning the
+/// template:
+///   "The template archive 'velmora.fsh' could not be put back as it was before an import that
+///   did not finish (Could not put the new 'velmora.fsh' in place: Is a directory); the good copy
+///   is kept in '.kestrova-template.kept', rename it to 'velmora.fsh' by hand; no game file was
+///   changed."
+/// Else of kind PartlyChanged, concerning the file where it stopped:
+///   "The files of ball ID 7, which an import or restore that did not finish left half replaced,
+///   could not be put back as they were: the old content of 'ball____model58__7.o' kept in
+///   '.kestrova-0123456789abcdef.tmp' is not a plain file."
+Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackError& putBack,
+                             const DataFolder& game);
 
 }  // namespace kestrova

@@ -37,16 +37,6 @@ bool HoldsNewContent(const SetFile& file) {
   return FingerprintOf(file.target) == file.fresh;
 }
 
-// The failure of a run whose rename failed (`renamed`) and whose rollback failed too.
-Outcome HalfDone(const DataFolder& game, const FileError& renamed, std::string_view rollBack) {
-  return Outcome::Failure(FailureKind::PartlyChanged,
-                          FileClause(renamed, game) +
-                              ", and the files already replaced could not be put back (" +
-                              WithoutFullStop(rollBack) +
-                              "); the next import or restore puts them back before anything else.")
-      .WithFile(renamed.path);
-}
-
 }  // namespace
 
 Transaction::Transaction(const DataFolder& game, Journal::Run run, std::optional<BallId> id)
@@ -96,29 +86,8 @@ Outcome Transaction::Recover() {
         fingerprints.push_back(file.fresh);
       if (const FileResult done = Finish(left, fingerprints); !done.ok)
         return FileFailure(done.error, game_, Consequence::NoGameFileChanged);
-    } else if (Outcome undone = RollBack(left); !undone.ok) {
-      if (left.files.empty()) {
-        const fs::path archive = game_.At(TemplateArchive());
-        return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                      "The template archive " + game_.Shown(archive) +
-                          " could not be put back as it was before an import that did not "
-                          "finish (" +
-                          WithoutFullStop(undone.message) + "); the good copy is kept in " +
-                          game_.Shown(*left.keptTemplate) + ", rename it to " +
-                          game_.Shown(archive) + " by hand")
-            .WithFile(archive);
-      }
-      const std::string whose = left.run == Journal::Run::Add || !left.id
-                                    ? std::string("The ball files")
-                                    : "The files of ball ID " + left.id->text();
-      const std::string what =
-          left.run == Journal::Run::Add ? "an addition to the ball folder" : "an import or restore";
-      return Outcome::Failure(FailureKind::PartlyChanged,
-                              whose + ", which " + what +
-                                  " that did not finish left half replaced, could not be put "
-                                  "back as they were: " +
-                                  undone.message)
-          .WithFile(undone.file);
+    } else if (const std::optional<PutBackError> stopped = RollBack(left)) {
+      return UnfinishedRunFailure(left, *stopped, game_);
     }
   }
   Sweep();
@@ -173,7 +142,7 @@ void Transaction::DropTemplateCopy() {
 bool Transaction::PutBackTemplate() {
   if (!journalWritten_ || !journal_.keptTemplate)
     return false;
-  if (!RollBack(journal_).ok)
+  if (RollBack(journal_))
     return false;
   journal_.keptTemplate.reset();
   journalWritten_ = false;
@@ -312,8 +281,8 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       RemoveFile(record->staged);
       Disown(record->staged);
     }
-    if (const Outcome rolledBack = RollBack(journal_); !rolledBack.ok)
-      return HalfDone(game_, renamed.error, rolledBack.message);
+    if (const std::optional<PutBackError> stopped = RollBack(journal_))
+      return HalfReplacedFailure(renamed.error, *stopped, game_);
     journalWritten_ = false;
     return FileFailure(renamed.error, game_, set.consequence);
   };
@@ -345,7 +314,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   return installed;
 }
 
-Outcome Transaction::RollBack(const Journal& journal) {
+std::optional<PutBackError> Transaction::RollBack(const Journal& journal) {
   // Every target that holds its new content gets its old content back first (each rename
   // flushed); only then do the staged files go, and the journal last.
   for (const SetFile& file : journal.files) {
@@ -357,13 +326,10 @@ Outcome Transaction::RollBack(const Journal& journal) {
     else if (PlainFile(*file.kept))
       putBack = CommitStaged(*file.kept, file.target);
     else if (Exists(*file.kept))
-      return Outcome::Failure(FailureKind::File, "the old content of " + game_.Shown(file.target) +
-                                                     " kept in " + game_.Shown(*file.kept) +
-                                                     " is not a plain file.")
-          .WithFile(*file.kept);
+      return PutBackError{.target = file.target, .kept = *file.kept};
     // else: put back already by a rollback whose end was lost, the old content being the new one
     if (!putBack.ok)
-      return FileFailure(putBack.error, game_);
+      return PutBackError{.failed = putBack.error};
   }
   // The backups hold the game's own files: those not yet in place are finished.
   for (const NewBackup& backup : journal.backups) {
@@ -373,9 +339,11 @@ Outcome Transaction::RollBack(const Journal& journal) {
   if (journal.keptTemplate && PlainFile(*journal.keptTemplate)) {
     if (const FileResult back = CommitStaged(*journal.keptTemplate, game_.At(TemplateArchive()));
         !back.ok)
-      return FileFailure(back.error, game_);
+      return PutBackError{.failed = back.error};
   }
-  return Close(journal, Flush::Now);
+  if (const FileResult closed = Close(journal, Flush::Now); !closed.ok)
+    return PutBackError{.failed = closed.error};
+  return std::nullopt;
 }
 
 FileResult Transaction::Finish(const Journal& journal,
@@ -403,7 +371,7 @@ FileResult Transaction::Finish(const Journal& journal,
   return {};
 }
 
-Outcome Transaction::Close(const Journal& journal, Flush flush) {
+FileResult Transaction::Close(const Journal& journal, Flush flush) {
   std::vector<fs::path> leftovers;
   for (const SetFile& file : journal.files) {
     leftovers.push_back(file.staged);
@@ -427,9 +395,7 @@ Outcome Transaction::Close(const Journal& journal, Flush flush) {
     for (const fs::path& folder : folders)
       FlushFolder(folder);
   }
-  if (const FileResult removed = RemoveJournal(game_); !removed.ok)
-    return FileFailure(removed.error, game_);
-  return Outcome::Success();
+  return RemoveJournal(game_);
 }
 
 void Transaction::Sweep() {

@@ -122,7 +122,8 @@ class Transaction {
 
  private:
   // Undoes the set of `journal` (or only its template), as recovery does; the journal goes last.
-  Outcome RollBack(const Journal& journal);
+  // Nothing when all is put back, else where it stopped.
+  std::optional<PutBackError> RollBack(const Journal& journal);
   // Finishes the set of `journal` whose targets all hold their new contents; the install record
   // gets its record line unless `recordWritten` (by the run itself, with its set).
   FileResult Finish(const Journal& journal,
@@ -131,8 +132,8 @@ class Transaction {
   // Forgets a temporary file that a rename has taken.
   void Disown(const std::filesystem::path& file);
   // Removes the staged and kept files of `journal`, flushes their folders (unless `flush` is
-  // Later), and removes the journal.
-  Outcome Close(const Journal& journal, Flush flush);
+  // Later), and removes the journal. A failure names the journal.
+  FileResult Close(const Journal& journal, Flush flush);
   // Removes each temporary file in the folders that runs write into, and a template copy that
   // no journal names.
   void Sweep();

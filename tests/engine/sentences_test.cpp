@@ -17,6 +17,7 @@
 #include "files.h"
 #include "folder_lock.h"
 #include "install.h"
+#include "journal.h"
 #include "layout.h"
 #include "locked_file.h"
 #include "refused_pictures.h"
@@ -509,6 +510,78 @@ TEST_F(FolderSentences, ACompressedBitmap) {
               "The bitmap " + Quoted(file) + " is compressed (" + c.kind +
                   "), but a ball's bitmap must be uncompressed or bit fields; nothing was "
                   "written.");
+  }
+}
+
+// A set that could not be put back as it was: by the run whose rename failed, or by the next run,
+// which found it unfinished. Each from its parts, as the failures that make them are races.
+TEST(PutBackSentences, EachFromItsParts) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const fs::path target = game.At(TargetPath(PerIdFile::Model58, "7"));
+  const fs::path kept = game.At(".kestrova-0123456789abcdef.tmp");
+  const FileError renamed{FileOperation::Rename, target, {}, "Is a directory"};
+  const PutBackError notPlain{.target = target, .kept = kept};
+  const PutBackError journalStays{
+      .failed =
+          FileError{FileOperation::Delete, game.At(".kestrova-journal"), {}, "Permission denied"}};
+  const PutBackError templateStays{
+      .failed = FileError{FileOperation::Rename, game.At("velmora.fsh"), {}, "Is a directory"}};
+
+  const Outcome half = HalfReplacedFailure(renamed, journalStays, game);
+  EXPECT_EQ(half.message,
+            "Could not put the new 'ball____model58__7.o' in place: Is a directory, and the files "
+            "already replaced could not be put back (Could not delete '.kestrova-journal': "
+            "Permission denied); the next import or restore puts them back before anything "
+            "else.");
+  EXPECT_EQ(half.failure, FailureKind::PartlyChanged);
+  EXPECT_EQ(half.file, target);
+  EXPECT_EQ(HalfReplacedFailure(renamed, notPlain, game).message,
+            "Could not put the new 'ball____model58__7.o' in place: Is a directory, and the files "
+            "already replaced could not be put back (the old content of 'ball____model58__7.o' "
+            "kept in '.kestrova-0123456789abcdef.tmp' is not a plain file); the next import or "
+            "restore puts them back before anything else.");
+
+  install_detail::Journal repacking;
+  repacking.keptTemplate = game.At(".kestrova-template.kept");
+  const Outcome unrepacked = UnfinishedRunFailure(repacking, templateStays, game);
+  EXPECT_EQ(unrepacked.message,
+            "The template archive 'velmora.fsh' could not be put back as it was before an import "
+            "that did not finish (Could not put the new 'velmora.fsh' in place: Is a directory); "
+            "the good copy is kept in '.kestrova-template.kept', rename it to 'velmora.fsh' by "
+            "hand; no game file was changed.");
+  EXPECT_EQ(unrepacked.failure, FailureKind::File);
+  EXPECT_EQ(unrepacked.file, game.At("velmora.fsh"));
+
+  using Run = install_detail::Journal::Run;
+  const struct {
+    Run run;
+    std::optional<BallId> id;
+    PutBackError putBack;
+    std::string sentence;
+  } staged[] = {
+      {Run::Import, BallId("7"), notPlain,
+       "The files of ball ID 7, which an import or restore that did not finish left half "
+       "replaced, could not be put back as they were: the old content of 'ball____model58__7.o' "
+       "kept in '.kestrova-0123456789abcdef.tmp' is not a plain file."},
+      {Run::Restore, BallId("12"), journalStays,
+       "The files of ball ID 12, which an import or restore that did not finish left half "
+       "replaced, could not be put back as they were: Could not delete '.kestrova-journal': "
+       "Permission denied."},
+      {Run::Add, std::nullopt, journalStays,
+       "The ball files, which an addition to the ball folder that did not finish left half "
+       "replaced, could not be put back as they were: Could not delete '.kestrova-journal': "
+       "Permission denied."},
+  };
+  for (const auto& c : staged) {
+    install_detail::Journal left;
+    left.run = c.run;
+    left.id = c.id;
+    left.files.push_back({target, {}, kept, {}});
+    const Outcome failed = UnfinishedRunFailure(left, c.putBack, game);
+    EXPECT_EQ(failed.message, c.sentence);
+    EXPECT_EQ(failed.failure, FailureKind::PartlyChanged);
+    EXPECT_EQ(failed.file, c.putBack.file());
   }
 }
 
