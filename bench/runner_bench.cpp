@@ -46,7 +46,7 @@ void BM_RunAndWait(benchmark::State& state) {
     const kestrova::RunResult result =
         kestrova::RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}, mode});
     if (result.status != kestrova::RunResult::Status::Exited) {
-      state.SkipWithError(result.message.c_str());
+      state.SkipWithError(kestrova::RunSentence(result).c_str());
       break;
     }
   }

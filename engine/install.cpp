@@ -209,7 +209,7 @@ Outcome RunArchiveTool(const DataFolder& game, BallId id, const Waits& waits, st
                        std::string_view completion) {
   const Command command = Importuj3Command(id);
   const RunResult run = Importuj3(game.path(), id, waits);
-  const std::string trouble = ToolTrouble(run, waits, /*stillRunningIsFine=*/true);
+  const std::string trouble = ToolTrouble(run, /*stillRunningIsFine=*/true);
   if (!trouble.empty())
     return Outcome::Failure(FailureKind::PartlyChanged,
                             "The files for ball ID " + id.text() + " were " + std::string(done) +
@@ -253,7 +253,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   if (thrown)
     std::rethrow_exception(thrown);
   work.KeepIfStillUsedBy(unpack);
-  if (const std::string trouble = ToolTrouble(unpack, options.waits, false); !trouble.empty()) {
+  if (const std::string trouble = ToolTrouble(unpack, false); !trouble.empty()) {
     run.DropTemplateCopy();
     return Failed(
                FailureKind::Tool, Consequence::NoGameFileChanged,
@@ -303,7 +303,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   Announce(options, InstallStep::Repacking);
   const RunResult repack = Importuj2(game.path(), options.waits);
   work.KeepIfStillUsedBy(repack);
-  std::string trouble = ToolTrouble(repack, options.waits, false);
+  std::string trouble = ToolTrouble(repack, false);
   if (trouble.empty()) {
     // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
     if (const std::string left = RepackTrouble(game, archive, keptArchive, entriesBefore, bitmap);

@@ -10,18 +10,6 @@ namespace kestrova::install_detail {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Duration(std::chrono::milliseconds bound) {
-  const auto count = bound.count();
-  if (count % 1000 != 0)
-    return std::to_string(count) + " milliseconds";
-  const auto seconds = count / 1000;
-  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
-}
-
-}  // namespace
-
 std::array<fs::path, 4> TargetsOf(const DataFolder& game, BallId id) {
   std::array<fs::path, 4> targets;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i)
@@ -29,32 +17,10 @@ std::array<fs::path, 4> TargetsOf(const DataFolder& game, BallId id) {
   return targets;
 }
 
-std::string WithoutFullStop(std::string_view sentence) {
-  if (sentence.ends_with('.'))
-    sentence.remove_suffix(1);
-  return std::string(sentence);
-}
-
-std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine) {
-  switch (run.status) {
-    case RunResult::Status::Exited:
-      if (run.exitCode == 0)
-        return {};
-      return run.program + " ended with code " + std::to_string(run.exitCode);
-    case RunResult::Status::StillRunning:
-      if (stillRunningIsFine)
-        return {};
-      return run.program + " did not finish within " + Duration(waits.process + waits.thread);
-    case RunResult::Status::Stopped:
-      return run.program + " did not finish within " + Duration(waits.process + waits.thread) +
-             " and was stopped";
-    case RunResult::Status::NotStarted:
-    case RunResult::Status::Crashed:
-      break;
-  }
-  if (run.message.empty())
-    return run.program + " could not be started";
-  return WithoutFullStop(run.message);
+std::string ToolTrouble(const RunResult& run, bool stillRunningIsFine) {
+  if (stillRunningIsFine && run.status == RunResult::Status::StillRunning)
+    return {};
+  return RunClause(run);
 }
 
 std::string ToolDetails(const Command& command, const RunResult& run) {

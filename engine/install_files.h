@@ -15,12 +15,10 @@
 
 namespace kestrova::install_detail {
 
-/// `sentence` without its closing full stop, so that it can go on.
-std::string WithoutFullStop(std::string_view sentence);
-
-/// How a tool run went wrong, as a clause ("fshtoolVM.exe ended with code 3"), or an empty text
-/// when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits a success.
-std::string ToolTrouble(const RunResult& run, const Waits& waits, bool stillRunningIsFine);
+/// How a tool run went wrong, as a clause (RunClause: "fshtoolVM.exe ended with code 3"), or an
+/// empty text when it ended with code 0. `stillRunningIsFine` makes a run that outlasted the waits
+/// a success.
+std::string ToolTrouble(const RunResult& run, bool stillRunningIsFine);
 
 /// The details of a tool run for whoever has to help: the command line and the tool's own last
 /// words (its output and error output).

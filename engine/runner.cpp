@@ -97,41 +97,34 @@ RunResult Importuj3(const fs::path& dataFolder, BallId id, const Waits& waits) {
 RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const Waits& waits,
                      const std::function<void()>& meanwhile) {
   try {
+    using runner_detail::NotStarted;
+    using Obstacle = RunResult::Obstacle;
     const std::string& program = command.program;
     if (program.empty())
-      return runner_detail::NotStarted({}, "No program was given to start.");
+      return NotStarted({}, Obstacle::NoProgram);
     const std::optional<fs::path> found = FindProgram(dataFolder, program);
     if (!found)
-      return runner_detail::NotStarted(program, runner_detail::NotFoundSentence(program));
+      return NotStarted(program, Obstacle::NotFound);
     // The program starts in the data folder, so its own path must not depend on ours.
     std::error_code error;
     const fs::path file = fs::absolute(*found, error);
     if (error)
-      return runner_detail::NotStarted(program,
-                                       runner_detail::NotStartedSentence(program, error.message()));
+      return NotStarted(program, Obstacle::System, error.message());
     return runner_detail::Start(dataFolder, file, command, waits, meanwhile);
   } catch (const std::exception& e) {
-    return runner_detail::NotStarted(
-        {}, std::string("A program could not be started: ") + e.what() + ".");
+    return runner_detail::NotStarted({}, RunResult::Obstacle::System, e.what());
   }
 }
 
 namespace runner_detail {
 
-RunResult NotStarted(std::string program, std::string message) {
+RunResult NotStarted(std::string program, RunResult::Obstacle obstacle, std::string reason) {
   RunResult result;
   result.status = RunResult::Status::NotStarted;
+  result.obstacle = obstacle;
   result.program = std::move(program);
-  result.message = std::move(message);
+  result.reason = std::move(reason);
   return result;
-}
-
-std::string NotFoundSentence(std::string_view program) {
-  return std::string(program) + " was not found in the game's data folder or on PATH.";
-}
-
-std::string NotStartedSentence(std::string_view program, std::string_view reason) {
-  return std::string(program) + " could not be started: " + std::string(reason) + ".";
 }
 
 std::string Tail(std::string_view text, size_t limit) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// What runner.cpp needs from the platform's runner (runner_posix.cpp / runner_win.cpp), and the
-// sentences both platforms use. Not part of the engine's interface.
+// What runner.cpp needs from the platform's runner (runner_posix.cpp / runner_win.cpp), and what
+// both platforms use. Not part of the engine's interface.
 
 #include <filesystem>
 #include <optional>
@@ -23,17 +23,12 @@ RunResult Start(const std::filesystem::path& dataFolder, const std::filesystem::
 /// OpensConsoleWindow), as Start() starts it.
 bool StartsInConsoleWindow(const std::filesystem::path& file, const Command& command);
 
-/// A run that did not start, with the sentence that says why.
-RunResult NotStarted(std::string program, std::string message);
+/// A run of `program` that did not start because of `obstacle`; `reason` is the system's own words
+/// for Obstacle::System.
+RunResult NotStarted(std::string program, RunResult::Obstacle obstacle, std::string reason = {});
 
 /// The first program named `name` in the folders of PATH that can be started, or nothing.
 std::optional<std::filesystem::path> FindOnPath(std::string_view name);
-
-/// "fshtoolVM.exe was not found in the game's data folder or on PATH."
-std::string NotFoundSentence(std::string_view program);
-
-/// "fshtoolVM.exe could not be started: Permission denied."
-std::string NotStartedSentence(std::string_view program, std::string_view reason);
 
 /// The last kOutputLines lines of `text`, of at most its last `limit` bytes, cut so that it
 /// starts on a whole UTF-8 character.

@@ -60,7 +60,7 @@ std::optional<fs::path> FindOnPath(std::string_view name) {
 
 namespace {
 
-using runner_detail::NotStartedSentence;
+using Obstacle = RunResult::Obstacle;
 
 using posix::ErrorText;
 using posix::Fd;
@@ -292,19 +292,11 @@ class ExitWatch {
   std::shared_ptr<Shared> shared_;
 };
 
-std::string SignalSentence(std::string_view program, int signal) {
-  const char* name = ::strsignal(signal);
-  std::string sentence = std::string(program) + " was ended by signal " + std::to_string(signal);
-  if (name != nullptr)
-    sentence += std::string(" (") + name + ")";
-  return sentence + ".";
-}
-
 // What is executed for `file`: the program itself, or Wine with the program as its first word.
 struct Launch {
   std::string executable;
   std::vector<std::string> argv;
-  std::string failure;  // why it cannot be launched; empty when it can
+  bool noWine = false;  // a Windows program, and no Wine to launch it with
 };
 
 // The wineconsole that runs a Windows program's `command` in a console window of its own: for a
@@ -323,9 +315,7 @@ Launch LaunchFor(const fs::path& file, const Command& command) {
     if (!wine)
       wine = runner_detail::FindOnPath("wine");
     if (!wine) {
-      launch.failure = program +
-                       " is a Windows program and Wine is needed to run it; install the 'wine' "
-                       "package.";
+      launch.noWine = true;
       return launch;
     }
     launch.executable = wine->string();
@@ -344,10 +334,13 @@ void SetEnding(RunResult& result, int status) {
     result.exitCode = WEXITSTATUS(status);
   } else if (status != -1 && WIFSIGNALED(status)) {
     result.status = RunResult::Status::Crashed;
-    result.message = SignalSentence(result.program, WTERMSIG(status));
+    result.ending = RunResult::Ending::Signal;
+    result.signal = WTERMSIG(status);
+    if (const char* name = ::strsignal(result.signal))
+      result.reason = name;
   } else {
     result.status = RunResult::Status::Crashed;
-    result.message = result.program + " ended, but how it ended could not be learnt.";
+    result.ending = RunResult::Ending::Unknown;
   }
 }
 
@@ -362,8 +355,8 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
                                const std::function<void()>& meanwhile) {
   const std::string& program = command.program;
   Launch launch = LaunchFor(file, command);
-  if (!launch.failure.empty())
-    return NotStarted(program, launch.failure);
+  if (launch.noWine)
+    return NotStarted(program, Obstacle::NoWine);
   std::vector<char*> args;
   for (std::string& arg : launch.argv)
     args.push_back(arg.data());
@@ -377,10 +370,10 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   if (!output)
     output = AboveStandardStreams(Fd(::open("/dev/null", O_WRONLY | O_CLOEXEC)));
   if (!input || !output)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+    return NotStarted(program, Obstacle::System, ErrorText(errno));
   int reportPipe[2];
   if (::pipe2(reportPipe, O_CLOEXEC) != 0)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+    return NotStarted(program, Obstacle::System, ErrorText(errno));
   Fd reportRead(reportPipe[0]);
   Fd reportWrite(reportPipe[1]);
 
@@ -397,7 +390,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
 
   const pid_t pid = ::fork();
   if (pid < 0)
-    return NotStarted(program, NotStartedSentence(program, ErrorText(errno)));
+    return NotStarted(program, Obstacle::System, ErrorText(errno));
   if (pid == 0)
     RunChild(plan);
   if (plan.ownGroup)
@@ -410,7 +403,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   } while (got < 0 && errno == EINTR);
   if (got == static_cast<ssize_t>(sizeof childError)) {
     BlockingWaitpid(pid);
-    return NotStarted(program, NotStartedSentence(program, ErrorText(childError)));
+    return NotStarted(program, Obstacle::System, ErrorText(childError));
   }
 
   if (meanwhile)
@@ -433,9 +426,11 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     ::kill(pid, SIGKILL);
     watch.Reap();
     result.status = RunResult::Status::Stopped;
+    result.waited = waits.process + waits.thread;
   } else {
     watch.Abandon();
     result.status = RunResult::Status::StillRunning;
+    result.waited = waits.process + waits.thread;
   }
   result.output = ReadTail(output.get(), runner_detail::kOutputLimit);
   return result;

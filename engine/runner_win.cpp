@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -24,6 +23,7 @@ namespace {
 
 using win::FromCreateFile;
 using win::UniqueHandle;
+using Obstacle = RunResult::Obstacle;
 
 // CreateFileW's INVALID_HANDLE_VALUE becomes an empty handle.
 DWORD Bound(milliseconds wait) {
@@ -122,25 +122,9 @@ void SetEnding(RunResult& result, DWORD code) {
     result.exitCode = static_cast<int>(code);
     return;
   }
-  struct Known {
-    DWORD code;
-    const char* name;
-  };
-  static constexpr Known kKnown[] = {
-      {0xC0000005u, "access violation"},         {0xC000001Du, "illegal instruction"},
-      {0xC0000094u, "integer division by zero"}, {0xC00000FDu, "stack overflow"},
-      {0xC000013Au, "ended with Ctrl+C"},        {0xC0000374u, "heap corruption"},
-      {0xC0000409u, "stack buffer overrun"},
-  };
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
-  std::string sentence = result.program + " was ended by the exception " + hex;
-  for (const Known& known : kKnown) {
-    if (known.code == code)
-      sentence += std::string(" (") + known.name + ")";
-  }
   result.status = RunResult::Status::Crashed;
-  result.message = sentence + ".";
+  result.ending = RunResult::Ending::Exception;
+  result.exception = code;
 }
 
 }  // namespace
@@ -158,7 +142,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   std::error_code error;
   const fs::path folder = fs::absolute(dataFolder.empty() ? fs::path(".") : dataFolder, error);
   if (error)
-    return NotStarted(program, runner_detail::NotStartedSentence(program, error.message()));
+    return NotStarted(program, Obstacle::System, error.message());
 
   const std::wstring application = file.wstring();
   const std::wstring currentFolder = folder.wstring();
@@ -214,8 +198,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     if (!job || !::SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
                                            sizeof limits)) {
       const DWORD failed = ::GetLastError();
-      return NotStarted(
-          program, runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
+      return NotStarted(program, Obstacle::System, win::ErrorText(failed, program));
     }
     flags |= CREATE_SUSPENDED;
   }
@@ -224,8 +207,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
   if (!::CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, inherit, flags,
                         nullptr, currentFolder.c_str(), &startup.StartupInfo, &started)) {
     const DWORD failed = ::GetLastError();
-    return NotStarted(program,
-                      runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
+    return NotStarted(program, Obstacle::System, win::ErrorText(failed, program));
   }
   UniqueHandle process(started.hProcess);
   UniqueHandle thread(started.hThread);
@@ -234,8 +216,7 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
       const DWORD failed = ::GetLastError();
       ::TerminateProcess(process.get(), 1);
       ::WaitForSingleObject(process.get(), INFINITE);
-      return NotStarted(
-          program, runner_detail::NotStartedSentence(program, win::ErrorText(failed, program)));
+      return NotStarted(program, Obstacle::System, win::ErrorText(failed, program));
     }
     ::ResumeThread(thread.get());
   }
@@ -263,9 +244,10 @@ RunResult runner_detail::Start(const fs::path& dataFolder, const fs::path& file,
     } else {
       result.status = RunResult::Status::StillRunning;
     }
+    result.waited = waits.process + waits.thread;
   } else if (!::GetExitCodeProcess(process.get(), &code)) {
     result.status = RunResult::Status::Crashed;
-    result.message = program + " ended, but how it ended could not be learnt.";
+    result.ending = RunResult::Ending::Unknown;
   } else {
     SetEnding(result, code);
   }

@@ -1,5 +1,8 @@
 #include "sentences.h"
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -78,6 +81,94 @@ std::string FileSentence(const FileError& error) {
 
 Outcome FileFailure(const FileError& error, const DataFolder& game, Consequence consequence) {
   return Failed(FailureKind::File, consequence, FileClause(error, game)).WithFile(error.path);
+}
+
+namespace {
+
+std::string Duration(std::chrono::milliseconds bound) {
+  const auto count = bound.count();
+  if (count % 1000 != 0)
+    return std::to_string(count) + " milliseconds";
+  const auto seconds = count / 1000;
+  return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
+// The NTSTATUS code of an exception that ended a Windows program, with the name of the kind when
+// it is a common one: "0xC0000005 (access violation)".
+std::string ExceptionText(std::uint32_t code) {
+  struct Known {
+    std::uint32_t code;
+    const char* name;
+  };
+  static constexpr Known kKnown[] = {
+      {0xC0000005u, "access violation"},         {0xC000001Du, "illegal instruction"},
+      {0xC0000094u, "integer division by zero"}, {0xC00000FDu, "stack overflow"},
+      {0xC000013Au, "ended with Ctrl+C"},        {0xC0000374u, "heap corruption"},
+      {0xC0000409u, "stack buffer overrun"},
+  };
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
+  std::string text = hex;
+  for (const Known& known : kKnown) {
+    if (known.code == code)
+      text += std::string(" (") + known.name + ")";
+  }
+  return text;
+}
+
+std::string NotStartedClause(const RunResult& run) {
+  const std::string& program = run.program;
+  switch (run.obstacle) {
+    case RunResult::Obstacle::NoProgram:
+      return "No program was given to start";
+    case RunResult::Obstacle::NotFound:
+      return program + " was not found in the game's data folder or on PATH";
+    case RunResult::Obstacle::NoWine:
+      return program +
+             " is a Windows program and Wine is needed to run it; install the 'wine' package";
+    case RunResult::Obstacle::System:
+      break;
+  }
+  const std::string who = program.empty() ? std::string("A program") : program;
+  return who + " could not be started" + (run.reason.empty() ? "" : ": " + run.reason);
+}
+
+std::string CrashClause(const RunResult& run) {
+  switch (run.ending) {
+    case RunResult::Ending::Signal:
+      return run.program + " was ended by signal " + std::to_string(run.signal) +
+             (run.reason.empty() ? "" : " (" + run.reason + ")");
+    case RunResult::Ending::Exception:
+      return run.program + " was ended by the exception " + ExceptionText(run.exception);
+    case RunResult::Ending::Unknown:
+      break;
+  }
+  return run.program + " ended, but how it ended could not be learnt";
+}
+
+}  // namespace
+
+std::string RunClause(const RunResult& run) {
+  switch (run.status) {
+    case RunResult::Status::NotStarted:
+      return NotStartedClause(run);
+    case RunResult::Status::Exited:
+      if (run.exitCode == 0)
+        return {};
+      return run.program + " ended with code " + std::to_string(run.exitCode);
+    case RunResult::Status::Crashed:
+      return CrashClause(run);
+    case RunResult::Status::StillRunning:
+      return run.program + " did not finish within " + Duration(run.waited);
+    case RunResult::Status::Stopped:
+      return run.program + " did not finish within " + Duration(run.waited) + " and was stopped";
+  }
+  return run.program + " ended, but how it ended could not be learnt";
+}
+
+std::string RunSentence(const RunResult& run) {
+  const std::string clause = RunClause(run);
+  return clause.empty() ? clause : clause + ".";
 }
 
 namespace {

@@ -2,8 +2,8 @@
 
 // The sentences of failures, made once from their parts: what failed, as a clause, and what the
 // failure left as it was, as the clause that ends the sentence; for a file that could not be read,
-// written, renamed or deleted, what failed comes from the file layer's error. Not part of the
-// engine's interface.
+// written, renamed or deleted, what failed comes from the file layer's error, and for an outside
+// tool, from the runner's RunResult. Not part of the engine's interface.
 
 #include <filesystem>
 #include <optional>
@@ -13,6 +13,7 @@
 #include "data_folder.h"
 #include "files.h"
 #include "outcome.h"
+#include "runner.h"
 
 namespace kestrova {
 
@@ -70,6 +71,17 @@ std::string FileSentence(const FileError& error);
 /// concerning its file.
 Outcome FileFailure(const FileError& error, const DataFolder& game,
                     Consequence consequence = Consequence::None);
+
+/// How `run` went wrong, as a clause with no full stop, or an empty text when it ended with code 0:
+///   NotStarted    "fshtoolVM.exe was not found in the game's data folder or on PATH"
+///                 "fifaFS.exe could not be started: Permission denied"
+///   Exited        "fshtoolVM.exe ended with code 3"
+///   Crashed       "fshtoolVM.exe was ended by signal 11 (Segmentation fault)"
+///                 "fshtoolVM.exe was ended by the exception 0xC0000005 (access violation)"
+///   StillRunning  "fifaFS.exe did not finish within 20 seconds"
+///   Stopped       "fshtoolVM.exe did not finish within 20 seconds and was stopped"
+/// RunSentence (runner.h) is this clause with its full stop.
+std::string RunClause(const RunResult& run);
 
 /// Where putting the files of a set back as they were stopped: at a file operation that failed
 /// (`failed`), or, with none, at the target `target` whose old content is kept in `kept`, which is

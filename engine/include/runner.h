@@ -4,6 +4,7 @@
 // commands of an import or a restore.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -41,24 +42,50 @@ struct Command {
 /// quoted so that a Windows program reads it back unchanged ("fshtoolVM.exe velmora.fsh").
 std::string CommandLineOf(const Command& command);
 
-/// How a run ended.
+/// How a run ended, in parts; RunSentence says it to the user.
 struct RunResult {
   enum class Status {
-    NotStarted,    // `message` says why
+    NotStarted,    // `obstacle` says why
     Exited,        // ended on its own; `exitCode` is its code (0 is success)
-    Crashed,       // ended by a signal or an unhandled exception; `message` says which
+    Crashed,       // ended by a signal or an unhandled exception; `ending` says which
     StillRunning,  // outlasted every wait; it runs on and is reaped when it ends
     Stopped,       // outlasted every wait and was ended (Command::stopWhenWaitsRunOut)
   };
+  /// Why a run did not start.
+  enum class Obstacle {
+    System,     // the system would not start it; `reason` is the system's own words
+    NoProgram,  // the command names no program
+    NotFound,   // the program is neither in the data folder nor on PATH
+    NoWine,     // it is a Windows program, and there is no Wine to run it
+  };
+  /// How a run that crashed was ended.
+  enum class Ending {
+    Unknown,    // it ended, but how could not be learnt
+    Signal,     // by a signal (POSIX)
+    Exception,  // by an exception that it did not handle (Windows)
+  };
   Status status = Status::NotStarted;
-  int exitCode = -1;
-  std::string program;  // the program's name as the command line gives it, for messages
-  std::string message;  // a sentence for NotStarted and Crashed, empty otherwise
+  Obstacle obstacle = Obstacle::System;  // for NotStarted
+  Ending ending = Ending::Unknown;       // for Crashed
+  int exitCode = -1;                     // for Exited
+  int signal = 0;                        // for Ending::Signal: its number
+  std::uint32_t exception = 0;           // for Ending::Exception: its NTSTATUS code
+  /// The system's own words: why it would not start the program (Obstacle::System), or its name
+  /// for the signal (Ending::Signal); empty when it gave none.
+  std::string reason;
+  std::string program;  // the program's name as the command line gives it; empty when none was
+  /// For StillRunning and Stopped: how long its end was waited for (Waits::process, then
+  /// Waits::thread).
+  std::chrono::milliseconds waited{0};
   /// The last lines (at most kOutputLines of them, kOutputBytes in all) of what the program wrote
   /// to its output and error output, which never reach ours. Empty for a program that writes in
   /// a console window of its own.
   std::string output;
 };
+
+/// How `run` went wrong, as one sentence for the user, or an empty text when it ended with code 0:
+/// "fshtoolVM.exe ended with code 3.", "fifaFS.exe could not be started: Permission denied."
+std::string RunSentence(const RunResult& run);
 
 /// How much of a program's last words a RunResult keeps.
 inline constexpr size_t kOutputLines = 10;

@@ -6,6 +6,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -94,7 +97,7 @@ TEST_F(RunnerTest, FixedCommandsRunTheirToolInTheDataFolder) {
   for (const Case& c : cases) {
     fs::remove(data / "tool-args.txt");
     const RunResult result = c.run();
-    EXPECT_EQ(result.status, Status::Exited) << c.args << result.message;
+    EXPECT_EQ(result.status, Status::Exited) << c.args << RunSentence(result);
     EXPECT_EQ(result.exitCode, 0) << c.args;
     EXPECT_EQ(result.program, c.program);
     EXPECT_EQ(ReadFile(data / "tool-args.txt"), c.args);
@@ -124,7 +127,7 @@ TEST_F(RunnerTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
   for (const Case& c : cases) {
     const Timed run = Run(c.steps, c.waits);
     EXPECT_EQ(run.result.status, c.status)
-        << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
+        << c.steps << ": " << StatusName(run.result.status) << " " << RunSentence(run.result);
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
     if (c.status == Status::Exited) {
       EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
@@ -169,7 +172,8 @@ TEST_F(RunnerTest, AToolThatEndsTakesWhatItLeftRunningWithIt) {
   InstallTool();
   Command command{"fshtoolVM.exe", Words("writer writer.txt exit 0"), WindowMode::Hidden, true};
   const RunResult result = RunAndWait(data.path(), command, {0ms, 30000ms, 30000ms});
-  ASSERT_EQ(result.status, Status::Exited) << StatusName(result.status) << " " << result.message;
+  ASSERT_EQ(result.status, Status::Exited)
+      << StatusName(result.status) << " " << RunSentence(result);
   std::string writer = ReadFile(data / "writer.txt");
   writer = writer.substr(0, writer.find('\n'));
   ASSERT_FALSE(writer.empty());
@@ -216,19 +220,23 @@ TEST_F(RunnerTest, ReportsHowTheToolEnded) {
     std::string_view steps;
     Status status;
     int exitCode;
-    std::string_view message;
+    int signal;  // for Crashed
   };
   const Case cases[] = {
-      {"exit 0", Status::Exited, 0, ""},
-      {"exit 3", Status::Exited, 3, ""},
-      {"exit 255", Status::Exited, 255, ""},
-      {"crash", Status::Crashed, -1, "fshtoolVM.exe was ended by signal 6 (Aborted)."},
+      {"exit 0", Status::Exited, 0, 0},
+      {"exit 3", Status::Exited, 3, 0},
+      {"exit 255", Status::Exited, 255, 0},
+      {"crash", Status::Crashed, -1, SIGABRT},
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.steps, {0ms, 5000ms, 5000ms}).result;
     EXPECT_EQ(result.status, c.status) << c.steps << ": " << StatusName(result.status);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
-    EXPECT_EQ(result.message, c.message) << c.steps;
+    if (c.status == Status::Crashed) {
+      EXPECT_EQ(result.ending, RunResult::Ending::Signal) << c.steps;
+      EXPECT_EQ(result.signal, c.signal) << c.steps;
+      EXPECT_EQ(result.reason, ::strsignal(c.signal)) << c.steps;
+    }
     EXPECT_EQ(result.program, "fshtoolVM.exe");
   }
 }
@@ -239,19 +247,21 @@ TEST_F(RunnerTest, AProgramThatCannotBeStartedIsNamed) {
   WriteFile(data / "fifaFS.exe", "#!/bin/sh\nexit 0\n");  // not executable, not a Windows program
   struct Case {
     Command command;
-    std::string_view message;
+    RunResult::Obstacle obstacle;
+    std::string reason;  // the system's
   };
   const Case cases[] = {
-      {{"fshtoolVM.exe", {"velmora.fsh"}},
-       "fshtoolVM.exe was not found in the game's data folder or on PATH."},
-      {{"fifaFS.exe", {"pilka5.txt"}}, "fifaFS.exe could not be started: Permission denied."},
-      {{"", {}}, "No program was given to start."},
+      {{"fshtoolVM.exe", {"velmora.fsh"}}, RunResult::Obstacle::NotFound, ""},
+      {{"fifaFS.exe", {"pilka5.txt"}}, RunResult::Obstacle::System, ::strerror(EACCES)},
+      {{"", {}}, RunResult::Obstacle::NoProgram, ""},
   };
   for (const Case& c : cases) {
     const RunResult result = RunAndWait(data.path(), c.command);
     EXPECT_EQ(result.status, Status::NotStarted)
         << CommandLineOf(c.command) << ": " << StatusName(result.status);
-    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.obstacle, c.obstacle) << CommandLineOf(c.command);
+    EXPECT_EQ(result.reason, c.reason) << CommandLineOf(c.command);
+    EXPECT_EQ(result.program, c.command.program);
   }
 }
 
@@ -383,7 +393,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
     fs::remove(data / "launcher.txt");
     const RunResult result =
         RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}, c.mode}, {0ms, 5000ms, 5000ms});
-    EXPECT_EQ(result.status, Status::Exited) << c.launcher << " " << result.message;
+    EXPECT_EQ(result.status, Status::Exited) << c.launcher << " " << RunSentence(result);
     const std::string expected = std::string(c.launcher) + "\n" +
                                  fs::absolute(data / "fshtoolVM.exe").string() + "\nvelmora.fsh\n";
     EXPECT_EQ(ReadFile(data / "launcher.txt"), expected);
@@ -400,7 +410,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
     fs::remove(data / "launcher.txt");
     const RunResult result =
         RunAndWait(data.path(), {"fshtoolVM.exe", {}, WindowMode::Shown}, {0ms, 5000ms, 5000ms});
-    EXPECT_EQ(result.status, Status::Exited) << result.message;
+    EXPECT_EQ(result.status, Status::Exited) << RunSentence(result);
     EXPECT_TRUE(ReadFile(data / "launcher.txt").starts_with("wine\n"));
     EXPECT_FALSE(OpensConsoleWindow(data.path(), {"fshtoolVM.exe", {}, WindowMode::Shown}));
   }
@@ -408,9 +418,7 @@ TEST_F(RunnerTest, AWindowsProgramRunsThroughWine) {
   fs::remove(bin / "wine");
   const RunResult noWine = RunAndWait(data.path(), {"fshtoolVM.exe", {"velmora.fsh"}});
   EXPECT_EQ(noWine.status, Status::NotStarted);
-  EXPECT_EQ(noWine.message,
-            "fshtoolVM.exe is a Windows program and Wine is needed to run it; install the 'wine' "
-            "package.");
+  EXPECT_EQ(noWine.obstacle, RunResult::Obstacle::NoWine);
 }
 
 TEST_F(RunnerTest, TheToolRunsInTheDataFolderAndInheritsNoDescriptor) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -89,7 +90,7 @@ TEST_P(WindowsRunnerWaitTest, ReturnsWhenTheToolEndsOrWhenBothWaitsHaveRunOut) {
   for (const Case& c : cases) {
     const Timed run = Run(c.steps, c.waits, GetParam());
     EXPECT_EQ(run.result.status, c.status)
-        << c.steps << ": " << StatusName(run.result.status) << " " << run.result.message;
+        << c.steps << ": " << StatusName(run.result.status) << " " << RunSentence(run.result);
     EXPECT_GE(run.elapsed, c.atLeast) << c.steps;
     if (c.status == Status::Exited) {
       EXPECT_LT(run.elapsed, c.waits.process + c.waits.thread) << c.steps << " sat out the waits";
@@ -122,20 +123,22 @@ TEST_F(WindowsRunnerTest, ReportsHowTheToolEnded) {
     std::string_view steps;
     Status status;
     int exitCode;
-    std::string_view message;
+    std::uint32_t exception;  // for Crashed
   };
   const Case cases[] = {
-      {"exit 0", Status::Exited, 0, ""},
-      {"exit 3", Status::Exited, 3, ""},
-      {"exit 259", Status::Exited, 259, ""},  // STILL_ACTIVE as an exit code
-      {"crash", Status::Crashed, -1,
-       "fshtoolVM.exe was ended by the exception 0xC0000005 (access violation)."},
+      {"exit 0", Status::Exited, 0, 0},
+      {"exit 3", Status::Exited, 3, 0},
+      {"exit 259", Status::Exited, 259, 0},         // STILL_ACTIVE as an exit code
+      {"crash", Status::Crashed, -1, 0xC0000005u},  // an access violation
   };
   for (const Case& c : cases) {
     const RunResult result = Run(c.steps, {0ms, 10000ms, 10000ms}).result;
     EXPECT_EQ(result.status, c.status) << c.steps << ": " << StatusName(result.status);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
-    EXPECT_EQ(result.message, c.message) << c.steps;
+    if (c.status == Status::Crashed) {
+      EXPECT_EQ(result.ending, RunResult::Ending::Exception) << c.steps;
+      EXPECT_EQ(result.exception, c.exception) << c.steps;
+    }
     EXPECT_EQ(result.program, "fshtoolVM.exe");
   }
 }
@@ -146,13 +149,12 @@ TEST_F(WindowsRunnerTest, AProgramThatCannotBeStartedIsNamed) {
   WriteFile(data / "fifaFS.exe", "not a program");
   struct Case {
     Command command;
-    std::string_view start;
+    RunResult::Obstacle obstacle;
   };
   const Case cases[] = {
-      {{"fshtoolVM.exe", {"velmora.fsh"}},
-       "fshtoolVM.exe was not found in the game's data folder or on PATH."},
-      {{"fifaFS.exe", {"pilka5.txt"}}, "fifaFS.exe could not be started: "},
-      {{"", {}}, "No program was given to start."},
+      {{"fshtoolVM.exe", {"velmora.fsh"}}, RunResult::Obstacle::NotFound},
+      {{"fifaFS.exe", {"pilka5.txt"}}, RunResult::Obstacle::System},
+      {{"", {}}, RunResult::Obstacle::NoProgram},
   };
   for (const Case& c : cases) {
     for (const WindowMode mode : {WindowMode::Hidden, WindowMode::Shown}) {
@@ -161,9 +163,12 @@ TEST_F(WindowsRunnerTest, AProgramThatCannotBeStartedIsNamed) {
       const RunResult result = RunAndWait(data.path(), command);
       EXPECT_EQ(result.status, Status::NotStarted)
           << CommandLineOf(command) << ": " << StatusName(result.status);
-      EXPECT_TRUE(result.message.starts_with(c.start)) << result.message;
-      EXPECT_TRUE(result.message.ends_with(".")) << result.message;
-      EXPECT_EQ(result.message.find('%'), std::string::npos) << result.message;
+      EXPECT_EQ(result.obstacle, c.obstacle) << CommandLineOf(command);
+      EXPECT_EQ(result.program, c.command.program);
+      // The system's own words, with no "%1" left in them and no full stop of their own.
+      EXPECT_EQ(result.reason.empty(), c.obstacle != RunResult::Obstacle::System) << result.reason;
+      EXPECT_EQ(result.reason.find('%'), std::string::npos) << result.reason;
+      EXPECT_FALSE(result.reason.ends_with(".")) << result.reason;
     }
   }
 }
@@ -187,7 +192,7 @@ TEST_F(WindowsRunnerTest, TheToolGetsEachWordAsItWasWritten) {
     fs::remove(data / "tool-args.txt");
     const RunResult result = RunAndWait(
         data.path(), {"fshtoolVM.exe", {std::string(c.written), "last"}}, {0ms, 10000ms, 10000ms});
-    EXPECT_EQ(result.status, Status::Exited) << c.written << " " << result.message;
+    EXPECT_EQ(result.status, Status::Exited) << c.written << " " << RunSentence(result);
     EXPECT_EQ(WithoutCr(ReadFile(data / "tool-args.txt")), std::string(c.received) + "\nlast\n")
         << c.written;
   }
@@ -247,7 +252,7 @@ TEST_F(WindowsRunnerTest, TheDataFolderWinsOverPathWhateverTheCaseOfTheName) {
 
   EXPECT_TRUE(fs::equivalent(*FindProgram(data.path(), "fshtoolVM.exe"), data / "FSHTOOLvm.EXE"));
   const RunResult local = Run("exit 7", {0ms, 10000ms, 10000ms}).result;
-  EXPECT_EQ(local.status, Status::Exited) << local.message;
+  EXPECT_EQ(local.status, Status::Exited) << RunSentence(local);
   EXPECT_EQ(local.exitCode, 7);
 
   fs::remove(data / "FSHTOOLvm.EXE");

@@ -21,6 +21,7 @@
 #include "layout.h"
 #include "locked_file.h"
 #include "refused_pictures.h"
+#include "runner.h"
 #include "script_tool.h"
 #include "sentences.h"
 #include "small_disk.h"
@@ -511,6 +512,81 @@ TEST_F(FolderSentences, ACompressedBitmap) {
                   "), but a ball's bitmap must be uncompressed or bit fields; nothing was "
                   "written.");
   }
+}
+
+// How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
+// gives its callers, whose clause the engine's failures quote.
+TEST(RunSentences, EachFromItsParts) {
+  using namespace std::chrono_literals;
+  using Status = RunResult::Status;
+  using Obstacle = RunResult::Obstacle;
+  using Ending = RunResult::Ending;
+  const auto run = [](Status status, std::string program) {
+    RunResult result;
+    result.status = status;
+    result.program = std::move(program);
+    return result;
+  };
+  const auto notStarted = [&](Obstacle obstacle, std::string program, std::string reason = {}) {
+    RunResult result = run(Status::NotStarted, std::move(program));
+    result.obstacle = obstacle;
+    result.reason = std::move(reason);
+    return result;
+  };
+  const auto exited = [&](int code) {
+    RunResult result = run(Status::Exited, "fshtoolVM.exe");
+    result.exitCode = code;
+    return result;
+  };
+  const auto crashed = [&](Ending ending, int signal, std::uint32_t exception, std::string name) {
+    RunResult result = run(Status::Crashed, "fshtoolVM.exe");
+    result.ending = ending;
+    result.signal = signal;
+    result.exception = exception;
+    result.reason = std::move(name);
+    return result;
+  };
+  const auto outlasted = [&](Status status, std::string program, std::chrono::milliseconds waited) {
+    RunResult result = run(status, std::move(program));
+    result.waited = waited;
+    return result;
+  };
+  const struct {
+    RunResult run;
+    std::string sentence;
+  } cases[] = {
+      {exited(0), ""},
+      {exited(3), "fshtoolVM.exe ended with code 3."},
+      {notStarted(Obstacle::NoProgram, ""), "No program was given to start."},
+      {notStarted(Obstacle::NotFound, "fshtoolVM.exe"),
+       "fshtoolVM.exe was not found in the game's data folder or on PATH."},
+      {notStarted(Obstacle::NoWine, "fshtoolVM.exe"),
+       "fshtoolVM.exe is a Windows program and Wine is needed to run it; install the 'wine' "
+       "package."},
+      {notStarted(Obstacle::System, "fifaFS.exe", "Permission denied"),
+       "fifaFS.exe could not be started: Permission denied."},
+      {notStarted(Obstacle::System, "", "std::bad_alloc"),
+       "A program could not be started: std::bad_alloc."},
+      {notStarted(Obstacle::System, "fifaFS.exe"), "fifaFS.exe could not be started."},
+      {crashed(Ending::Signal, 6, 0, "Aborted"), "fshtoolVM.exe was ended by signal 6 (Aborted)."},
+      {crashed(Ending::Signal, 70, 0, ""), "fshtoolVM.exe was ended by signal 70."},
+      {crashed(Ending::Exception, 0, 0xC0000005u, ""),
+       "fshtoolVM.exe was ended by the exception 0xC0000005 (access violation)."},
+      {crashed(Ending::Exception, 0, 0xC0000409u, ""),
+       "fshtoolVM.exe was ended by the exception 0xC0000409 (stack buffer overrun)."},
+      {crashed(Ending::Exception, 0, 0xC0000135u, ""),
+       "fshtoolVM.exe was ended by the exception 0xC0000135."},
+      {crashed(Ending::Unknown, 0, 0, ""),
+       "fshtoolVM.exe ended, but how it ended could not be learnt."},
+      {outlasted(Status::StillRunning, "fifaFS.exe", 20000ms),
+       "fifaFS.exe did not finish within 20 seconds."},
+      {outlasted(Status::StillRunning, "fifaFS.exe", 1000ms),
+       "fifaFS.exe did not finish within 1 second."},
+      {outlasted(Status::Stopped, "fshtoolVM.exe", 1500ms),
+       "fshtoolVM.exe did not finish within 1500 milliseconds and was stopped."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunSentence(c.run), c.sentence);
 }
 
 // A set that could not be put back as it was: by the run whose rename failed, or by the next run,

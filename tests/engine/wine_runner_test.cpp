@@ -67,7 +67,7 @@ TEST_F(WineRunnerTest, AWindowsProgramEndsAsItWouldOnWindows) {
   for (const Case& c : cases) {
     const RunResult result =
         RunAndWait(data.path(), {"fshtoolVM.exe", Words(c.steps), c.mode}, {0ms, 20000ms, 20000ms});
-    EXPECT_EQ(result.status, Status::Exited) << c.steps << ": " << result.message;
+    EXPECT_EQ(result.status, Status::Exited) << c.steps << ": " << RunSentence(result);
     EXPECT_EQ(result.exitCode, c.exitCode) << c.steps;
     EXPECT_EQ(result.output, c.output) << c.steps;
   }
@@ -110,7 +110,7 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
       data.path(),
       {"locker.exe", Words("lock .kestrova.lock pid locked.txt sleep 10000"), WindowMode::Hidden},
       {0ms, 100ms, 100ms});
-  ASSERT_NE(locker.status, Status::NotStarted) << locker.message;
+  ASSERT_NE(locker.status, Status::NotStarted) << RunSentence(locker);
   const auto until = std::chrono::steady_clock::now() + 30s;
   // The file is made before its number is written into it: the snapshot waits for both.
   const auto locked = [&] {
@@ -151,7 +151,7 @@ TEST_F(WineRunnerTest, TheWindowsLockCreatesNothingWhereALinkLeads) {
   const testing::Snapshot before = testing::TakeSnapshot(data.path());
   const RunResult run = RunAndWait(
       data.path(), {"kestrova-cli.exe", Words("restore 7"), WindowMode::Hidden}, {0ms, 30s, 30s});
-  ASSERT_EQ(run.status, Status::Exited) << run.message;
+  ASSERT_EQ(run.status, Status::Exited) << RunSentence(run);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.output.find("the lock file '.kestrova.lock' is a symbolic link that leads "
                             "nowhere, where the program keeps a plain file; delete it"),
@@ -197,7 +197,7 @@ TEST_F(WineRunnerTest, TheWindowsBuildRefusesANamedPipeOrADevice) {
     const RunResult run = RunAndWait(
         folder.path(), {"kestrova-cli.exe", Words("import aurora 7"), WindowMode::Hidden},
         {0ms, 30s, 30s});
-    ASSERT_EQ(run.status, Status::Exited) << run.message;
+    ASSERT_EQ(run.status, Status::Exited) << RunSentence(run);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(c.sentence), std::string::npos) << run.output;
     testing::Snapshot after = testing::TakeSnapshot(folder.path());
