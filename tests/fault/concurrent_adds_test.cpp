@@ -136,13 +136,17 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     return testing::RunCli(folder, {"status", std::string(kScenarioId)}).out;
   }
 
+  // The run's words, with testing::kDetailedExitCodes after the command; the last is the name of
+  // an addition.
   std::vector<std::string> Args(const RunWords& words) const {
     const std::string id(kScenarioId);
     if (std::string_view(words.name) == "import")
-      return {"import", balls_[static_cast<size_t>(words.picture)], id};
+      return testing::WithDetailedExitCodes(
+          {"import", balls_[static_cast<size_t>(words.picture)], id});
     if (std::string_view(words.name) == "restore")
-      return {"restore", id};
-    return {"add", Utf8FromPath(pictures_ / (std::to_string(words.picture) + ".bmp")), words.name};
+      return testing::WithDetailedExitCodes({"restore", id});
+    return testing::WithDetailedExitCodes(
+        {"add", Utf8FromPath(pictures_ / (std::to_string(words.picture) + ".bmp")), words.name});
   }
 
   // Runs the round's two runs in a copy of the pristine folder and returns what went wrong.
@@ -197,16 +201,26 @@ class ConcurrentAdds : public ::testing::TestWithParam<AddCase> {
     std::vector<const Ran*> adds;
     for (const std::vector<Ran>& runs : ran) {
       for (const Ran& run : runs) {
-        const std::string sentence = LastSentence(run.result.err);
         if (run.add)
           adds.push_back(&run);
-        if (run.result.exitCode == 0)
+      }
+    }
+    // Whether an addition of a name that folds to `name` succeeded in this round.
+    auto addedAs = [&adds](const std::string& name) {
+      return std::any_of(adds.begin(), adds.end(), [&name](const Ran* run) {
+        return Folded(run->name) == Folded(name) && run->result.exitCode == 0;
+      });
+    };
+    for (const std::vector<Ran>& runs : ran) {
+      for (const Ran& run : runs) {
+        const std::optional<FailureKind> failure = testing::FailureOfExit(run.result.exitCode);
+        if (failure == FailureKind::None)
           continue;
-        const bool isBusy = sentence == (run.add ? kAddBusyMessage : kBusySentence);
-        // An addition that comes second finds the ball that the first added.
-        const bool isThere = run.add && sentence.find(" is there already;") != std::string::npos;
+        const bool isBusy = failure == FailureKind::Busy;
+        // An addition that comes second is refused, as it finds the ball that the first added.
+        const bool isThere = run.add && failure == FailureKind::Refused && addedAs(run.name);
         *busy += isBusy;
-        if (run.result.exitCode != 1 || (!isBusy && !isThere))
+        if (!isBusy && !isThere)
           problems.push_back((run.add ? "the addition of '" + run.name + "'" : c.first.name) +
                              " ended with " + std::to_string(run.result.exitCode) + ": '" +
                              run.result.err.substr(0, 300) + "'");

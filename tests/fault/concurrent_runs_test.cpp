@@ -133,10 +133,11 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
       Run run;
       run.id = words.id;
       if (words.ball >= 0) {
-        run.args = {"import", balls[static_cast<size_t>(words.ball)], words.id};
+        run.args = testing::WithDetailedExitCodes(
+            {"import", balls[static_cast<size_t>(words.ball)], words.id});
         run.successMessage = std::string(kImportCompletionMessage);
       } else {
-        run.args = {"restore", words.id};
+        run.args = testing::WithDetailedExitCodes({"restore", words.id});
         run.successMessage = std::string(kRestoreCompletionMessage);
       }
       const fs::path alone = root_ / ("alone-" + std::to_string(n++));
@@ -212,7 +213,7 @@ class ConcurrentRuns : public ::testing::TestWithParam<PairCase> {
         continue;
       }
       const std::string sentence = LastSentence(result.err);
-      if (result.exitCode == 1 && sentence == kBusySentence) {
+      if (testing::FailureOfExit(result.exitCode) == FailureKind::Busy) {
         ++tally->busy;
         continue;
       }

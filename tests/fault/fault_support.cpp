@@ -166,7 +166,7 @@ PreparedScenario PrepareImport(const fs::path& root, std::string_view otherId) {
   scenario.id = std::string(kScenarioId);
   scenario.successMessage = std::string(kImportCompletionMessage);
   return Prepare(root, std::move(scenario), otherId, [](const fs::path& folder, Scenario* s) {
-    s->args = {"import", s->ball, s->id};
+    s->args = testing::WithDetailedExitCodes({"import", s->ball, s->id});
     for (const auto& [backup, target] : s->backups)
       fs::remove(folder / backup);
   });
@@ -176,7 +176,7 @@ PreparedScenario PrepareRestore(const fs::path& root, std::string_view otherId) 
   Scenario scenario;
   scenario.name = "restore";
   scenario.id = std::string(kScenarioId);
-  scenario.args = {"restore", scenario.id};
+  scenario.args = testing::WithDetailedExitCodes({"restore", scenario.id});
   scenario.successMessage = std::string(kRestoreCompletionMessage);
   return Prepare(root, std::move(scenario), otherId, [](const fs::path& folder, Scenario* s) {
     RunCliOrFail(folder, FollowUpArgs(*s));

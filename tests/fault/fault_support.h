@@ -37,10 +37,6 @@ inline constexpr std::string_view kLockFile = ".kestrova.lock";
 inline constexpr std::string_view kJournalFile = ".kestrova-journal";
 inline constexpr std::string_view kKeptTemplate = ".kestrova-template.kept";
 
-/// What a run says when another import or restore holds the data folder.
-inline constexpr std::string_view kBusySentence =
-    "Another import or restore is running in this data folder; no game file was changed.";
-
 /// The regular files under `folder` (testing::TakeSnapshot), the install record's times left
 /// out: the invariants compare a run with runs made earlier.
 Snapshot TakeSnapshot(const std::filesystem::path& folder);
@@ -56,7 +52,8 @@ bool IsToolTemporary(std::string_view name);
 /// The one kestrova-cli run of a scenario, and the files that it may change.
 struct Scenario {
   std::string name;               // "import" or "restore", for test names and reports
-  std::vector<std::string> args;  // the CLI's words after "--data-dir DIR"
+  std::vector<std::string> args;  // the CLI's words after "--data-dir DIR", with
+                                  // testing::kDetailedExitCodes
   std::string ball;               // the demo ball that imports install
   std::string id;                 // the ball ID the run works on
   std::string successMessage;     // what a successful run prints

@@ -54,10 +54,7 @@ class FullDiskTest : public ::testing::TestWithParam<const char*> {
     CopyFolder(prepared_.pristine, folder);
 
     const testing::ProcessResult run = testing::RunCli(folder, prepared_.scenario.args);
-    RunEnd end;
-    end.exitCode = run.exitCode;
-    end.out = run.out;
-    end.err = run.err;
+    const RunEnd end = EndOf(run);
     result.exitCode = run.exitCode;
     result.err = run.err;
     result.verdict = CheckRun(prepared_, TakeSnapshot(folder), end);

@@ -101,14 +101,11 @@ PointResult RunPoint(const fs::path& strace, const PreparedScenario& prepared, c
   point.when = when;
   point.call = run.injected.value_or("");
   point.sentence = run.result.err.substr(0, run.result.err.find('\n'));
-  RunEnd end;
-  end.exitCode = run.result.exitCode;
+  RunEnd end = EndOf(run.result);
   end.killed = run.killedBy == "SIGKILL" && std::string_view(c.action) == "signal=KILL";
   end.mustFail = run.injected && MustFail(c.syscall, *run.injected, folder);
   end.outputLost = run.injected &&
                    (run.injected->starts_with("write(1<") || run.injected->starts_with("write(2<"));
-  end.out = run.result.out;
-  end.err = run.result.err;
   if (!run.killedBy.empty() && !end.killed)
     point.verdict.problems.push_back("kestrova-cli was killed by " + run.killedBy);
   const Snapshot after = TakeSnapshot(folder);

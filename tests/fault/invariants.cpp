@@ -32,12 +32,22 @@ std::string Sentence(const std::string& err) {
 
 }  // namespace
 
+RunEnd EndOf(const testing::ProcessResult& run) {
+  RunEnd end;
+  end.exitCode = run.exitCode;
+  end.failure = testing::FailureOfExit(run.exitCode);
+  end.out = run.out;
+  end.err = run.err;
+  return end;
+}
+
 Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const RunEnd& end) {
   const Scenario& scenario = prepared.scenario;
   Verdict verdict;
   auto problem = [&verdict](std::string text) { verdict.problems.push_back(std::move(text)); };
 
   bool allNew = true;
+  std::vector<std::string> changed;  // the game files that do not hold their old content
   int oldCount = 0;
   int newCount = 0;
   for (const std::string& file : scenario.gameFiles) {
@@ -50,6 +60,8 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
               (now ? std::to_string(now->size()) + " bytes" : std::string("missing")) + ")");
     }
     allNew = allNew && now == fresh;
+    if (now != old)
+      changed.push_back(file);
     if (file != scenario.gameFiles.back() && old != fresh) {  // the ID's four files
       oldCount += now == old;
       newCount += now == fresh;
@@ -77,7 +89,7 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
 
   if (end.killed)
     return verdict;
-  if (end.exitCode == 0) {
+  if (end.failure == FailureKind::None) {
     if (end.mustFail) {
       verdict.falseSuccess = true;
       problem("success was reported though the fault made a step fail");
@@ -87,7 +99,7 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
     }
     if (!end.outputLost && end.out.find(scenario.successMessage) == std::string::npos)
       problem("a success without the completion message: '" + FirstLine(end.out) + "'");
-  } else if (end.exitCode == 1) {
+  } else if (end.failure) {
     const std::string sentence = Sentence(end.err);
     if (!end.outputLost && sentence.empty())
       problem("a failure without a sentence: '" + end.err.substr(0, 300) + "'");
@@ -95,10 +107,14 @@ Verdict CheckRun(const PreparedScenario& prepared, const Snapshot& after, const 
       verdict.mixed = true;
       problem("a failure left " + std::to_string(newCount) + " of the ID's files new and " +
               std::to_string(oldCount) + " old ('" + sentence + "')");
-    } else if (newCount > 0 && sentence.ends_with("no game file was changed.")) {
-      // The sentence's own promise.
-      problem("a failure that says no game file was changed left the ID's files new ('" + sentence +
-              "')");
+    } else if (*end.failure != FailureKind::PartlyChanged && !changed.empty()) {
+      // Only a failure of kind PartlyChanged tells of changed game files.
+      std::string files;
+      for (const std::string& file : changed)
+        files += " " + file;
+      problem("a failure that was not of kind PartlyChanged (exit code " +
+              std::to_string(end.exitCode) + ") left game files changed:" + files + " ('" +
+              sentence + "')");
     }
   } else {
     problem("kestrova-cli ended with " + std::to_string(end.exitCode) + ": " + FirstLine(end.err));

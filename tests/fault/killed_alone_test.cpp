@@ -100,14 +100,13 @@ TEST_P(KilledAlone, TheToolEndsWithItAndTheNextImportInstallsItsOwnBallOrIsRefus
   fs::rename(folder / real, folder / "fshtoolVM.exe");
   const std::string other = OtherListedBall(folder, prepared.scenario.ball);
   ASSERT_FALSE(other.empty());
-  const testing::ProcessResult next =
-      testing::RunCli(folder, {"import", other, prepared.scenario.id});
+  const testing::ProcessResult next = testing::RunCli(
+      folder, testing::WithDetailedExitCodes({"import", other, prepared.scenario.id}));
   const std::string status7 = testing::RunCli(folder, {"status", prepared.scenario.id}).out;
   if (next.exitCode == 0) {
     EXPECT_EQ(status7, prepared.scenario.id + "\tinstalled\t" + other + "\n");
   } else {
-    EXPECT_EQ(next.exitCode, 1);
-    EXPECT_NE(next.err.find(kBusySentence), std::string::npos) << next.err;
+    EXPECT_EQ(testing::FailureOfExit(next.exitCode), FailureKind::Busy) << next.err;
   }
 }
 

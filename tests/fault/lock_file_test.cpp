@@ -106,7 +106,7 @@ TEST_P(LockFileMeddled, ASecondRunIsRefusedAndTheFirstInstallsItsBall) {
   std::atomic<bool> secondDone = false;
   testing::ProcessResult second;
   std::thread secondRun([&] {
-    second = testing::RunCli(folder, {"import", balls[1], "8"});
+    second = testing::RunCli(folder, testing::WithDetailedExitCodes({"import", balls[1], "8"}));
     secondDone = true;
   });
   // Should the second run get in, its tool starts too: then the gate opens for both.
@@ -116,8 +116,9 @@ TEST_P(LockFileMeddled, ASecondRunIsRefusedAndTheFirstInstallsItsBall) {
   firstRun.join();
   WaitForProcessesIn(folder, 30s);
 
-  EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
-  EXPECT_EQ(second.err, std::string(kBusySentence) + "\n");
+  EXPECT_EQ(testing::FailureOfExit(second.exitCode), FailureKind::Busy) << second.out << second.err;
+  // The engine's sentence for a busy folder, and nothing else.
+  EXPECT_EQ(second.err, std::string(kBusyMessage) + "\n");
   EXPECT_EQ(Started(gate), 1) << "the second run's tool ran";
   EXPECT_EQ(first.exitCode, 0) << first.err;
   EXPECT_NE(first.out.find(prepared.scenario.successMessage), std::string::npos) << first.out;

@@ -167,8 +167,10 @@ class ToolRun {
   const fs::path& folder() const { return folder_; }
   const PreparedScenario& prepared() const { return prepared_; }
 
-  // Checks what the import left, given how it ended.
-  void Check(bool ok, const std::string& message) const {
+  // Checks what the import left, given how it ended (`failure`, None for a success) and what it
+  // said.
+  void Check(std::optional<FailureKind> failure, const std::string& message) const {
+    const bool ok = failure == FailureKind::None;
     EXPECT_EQ(ok, case_.succeeds) << case_.name << ": " << message;
     if (!ok) {
       EXPECT_NE(message.find(case_.tool), std::string::npos)
@@ -176,6 +178,7 @@ class ToolRun {
     }
     RunEnd end;
     end.exitCode = ok ? 0 : 1;
+    end.failure = failure;
     end.mustFail = !case_.succeeds;
     (ok ? end.out : end.err) = message;
     Snapshot after = TakeSnapshot(folder_);
@@ -204,15 +207,11 @@ class ToolRun {
     const auto start = Clock::now();
     const testing::ProcessResult run = testing::RunCli(folder_, prepared_.scenario.args);
     const auto took = Clock::now() - start;
-    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1)
+    // A tool that never ends is stopped, a failure of the tool, or left to run on.
+    const std::optional<FailureKind> failure = testing::FailureOfExit(run.exitCode);
+    ASSERT_TRUE(failure == FailureKind::None || failure == FailureKind::Tool)
         << case_.name << ": " << run.exitCode << ": " << run.err;
-    Check(run.exitCode == 0, run.exitCode == 0 ? run.out : run.err);
-    if (run.exitCode != 0) {
-      EXPECT_NE(run.err.find(std::string(case_.tool) +
-                             " did not finish within 20 seconds and was stopped"),
-                std::string::npos)
-          << case_.name << ": " << run.err;
-    }
+    Check(failure, run.exitCode == 0 ? run.out : run.err);
     EXPECT_GE(took, 19s) << case_.name;
     ExpectToolsLeft(ProcessesIn(folder_).empty(), case_);
   }
@@ -278,7 +277,7 @@ TEST_P(EngineImport, EndsInTimeAndLeavesNoZombie) {
   }
   if (c.runs == Runs::Forever)
     ToolRun::ExpectToolsLeft(ProcessesIn(run.folder()).empty(), c);
-  run.Check(outcome.ok, outcome.message);
+  run.Check(outcome.failure, outcome.message);
 
   // End what lingers (by pid), or let the slow tool finish; then allow a moment for reaping.
   const bool ended = WaitForProcessesIn(run.folder(), c.lingers ? 0ms : 30s);

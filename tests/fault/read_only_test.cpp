@@ -57,15 +57,12 @@ TEST_P(ReadOnlyFileTest, FailsNamingTheFileAndChangesNone) {
     run = testing::RunCli(folder, prepared.scenario.args);
   }
 
-  EXPECT_EQ(run.exitCode, 1) << run.out;
+  EXPECT_EQ(testing::FailureOfExit(run.exitCode), FailureKind::File) << run.out << run.err;
   const std::string name = fs::path(locked).filename().string();
   EXPECT_NE(run.err.find(name), std::string::npos)
       << "the sentence does not name " << name << ": " << run.err;
-  RunEnd end;
-  end.exitCode = run.exitCode;
+  RunEnd end = EndOf(run);
   end.mustFail = true;
-  end.out = run.out;
-  end.err = run.err;
   const Snapshot after = TakeSnapshot(folder);
   Verdict verdict = CheckRun(prepared, after, end);
   for (size_t i = 0; i + 1 < prepared.scenario.gameFiles.size(); ++i) {
