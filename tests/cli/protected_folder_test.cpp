@@ -1,7 +1,7 @@
 // An import or restore in a data folder that the program may not write to, as the game's folder
-// under Program Files is for a program run without elevation: its sentence says that the folder
-// is protected and what the user can do. Run as root, the program is started without root's
-// rights over files, so that the folder's permissions hold for it.
+// under Program Files is for a program run without elevation: it fails on a file, and its
+// sentence names the folder and says what the user can do. Run as root, the program is started
+// without root's rights over files, so that the folder's permissions hold for it.
 
 #include <gtest/gtest.h>
 
@@ -47,18 +47,17 @@ TEST(CliProtectedFolder, AFailedWriteSaysTheFolderIsProtectedAndWhatToDo) {
                     fs::perm_options::add);
     SetWritable(data.path(), false);
     std::vector<std::string> command = asUser;
-    for (std::string& word : testing::CliCommand(data.path(), c.command))
+    for (std::string& word :
+         testing::CliCommand(data.path(), testing::WithDetailedExitCodes(c.command)))
       command.push_back(std::move(word));
     const ProcessResult result = testing::RunProcess(command);
     SetWritable(data.path(), true);
 
-    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-    EXPECT_NE(result.err.find(" The data folder " + Quoted(data.path()) +
-                              " is protected against writing: run the program as administrator, "
-                              "or copy the data folder to a place that you can write to and work "
-                              "there.\n"),
-              std::string::npos)
-        << result.err;
+    // A file that could not be written, and a sentence that names the data folder (with what
+    // the user can do: the wording table's ProtectedFolderSentence).
+    EXPECT_EQ(testing::FailureOfExit(result.exitCode), FailureKind::File)
+        << result.out << result.err;
+    EXPECT_NE(result.err.find(Quoted(data.path())), std::string::npos) << result.err;
   }
 }
 

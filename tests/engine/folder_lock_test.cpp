@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #endif
 
+#include "demo_data_folder.h"
 #include "folder_lock.h"
+#include "folder_snapshot.h"
+#include "install.h"
 #include "layout.h"
 #include "test_support.h"
 #include "text.h"
@@ -59,22 +62,22 @@ TEST(FolderLock, ALockFileRemovedOrReplacedDuringARunLetsNoSecondRunIn) {
   EXPECT_EQ(FolderLock(data.path()).state(), FolderLock::State::Held);
 }
 
+// The words of the problem are the wording table's (tests/engine/sentences_test.cpp).
 TEST(FolderLock, WhatIsNotAPlainFileAtTheLockFilesPathIsRefused) {
   struct Case {
     const char* name;
-    std::string clause;  // after the lock file's name
   };
-  const std::string tail = ", where the program keeps a plain file; delete it";
   const Case cases[] = {
-      {"dangling link", "is a symbolic link, not a file" + tail},
-      {"link to a file", "is a symbolic link, not a file" + tail},
-      {"folder", "is a folder, not a file" + tail},
+      {"dangling link"},
+      {"link to a file"},
+      {"folder"},
 #ifndef _WIN32
-      {"named pipe", "is a named pipe, not a file" + tail},
+      {"named pipe"},
 #endif
   };
   for (const Case& c : cases) {
     TempFolder data;
+    testing::LayOutDemo(data.path());
     TempFolder elsewhere;
     const fs::path lockFile = data / LockFile();
     const std::string name = c.name;
@@ -99,7 +102,13 @@ TEST(FolderLock, WhatIsNotAPlainFileAtTheLockFilesPathIsRefused) {
     const FolderLock lock(data.path());
     EXPECT_EQ(lock.state(), FolderLock::State::Failed) << c.name;
     EXPECT_EQ(lock.file(), lockFile) << c.name;
-    EXPECT_EQ(lock.problem(), c.clause) << c.name;
+    EXPECT_FALSE(lock.problem().empty()) << c.name;
+    // An import then fails on the lock file, and changes nothing.
+    const testing::Snapshot before = testing::TakeSnapshot(data.path());
+    const Outcome refused = ImportBall(data.path(), "aurora", "7");
+    EXPECT_EQ(refused.failure, FailureKind::File) << c.name << ": " << refused.message;
+    EXPECT_EQ(refused.file, lockFile) << c.name;
+    EXPECT_EQ(testing::TakeSnapshot(data.path()), before) << c.name;
     // Nothing was made where a link leads.
     EXPECT_FALSE(fs::exists(elsewhere / "created")) << c.name;
   }

@@ -25,6 +25,8 @@
 #include "script_tool.h"
 #include "sentences.h"
 #include "small_disk.h"
+#include "special_file.h"
+#include "status.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -287,6 +289,138 @@ TEST_F(FolderSentences, AGameFileThatCannotBeReplaced) {
   EXPECT_TRUE(outcome.message.starts_with("Could not put the new '" + target + "' in place: ") &&
               outcome.message.ends_with("; no game file was changed."))
       << outcome.message;
+}
+
+// What is not a plain file where the program reads or keeps one (a named pipe, a link to a
+// device, a folder, a link that leads nowhere), in the place of each file that an import or a
+// restore reads, of the lock file, and of a picture to add. POSIX only: Windows makes none of
+// these with a plain call.
+TEST(SpecialFileSentences, SayWhatTheFileIs) {
+  KESTROVA_SKIP_ON_WINDOWS("named pipes and symbolic links are made on POSIX only");
+  using testing::SpecialFile;
+  struct KindWords {
+    SpecialFile kind;
+    const char* clause;      // what the file is, links followed
+    const char* linkClause;  // what it is where links are not followed
+  };
+  const KindWords kinds[] = {
+      {SpecialFile::NamedPipe, "is a named pipe, not a file", "is a named pipe, not a file"},
+      {SpecialFile::DeviceLink, "is a device, not a file", "is a symbolic link, not a file"},
+      {SpecialFile::Folder, "is a folder, not a file", "is a folder, not a file"},
+      {SpecialFile::DanglingLink, "is a symbolic link that leads nowhere",
+       "is a symbolic link, not a file"},
+  };
+  const std::string unchanged(kUnchanged);
+  const std::string plain = ", where the program keeps a plain file; delete it";
+  struct FileWords {
+    const char* what;
+    fs::path file;
+    bool restore;
+    std::string before;  // the sentence up to the clause
+    std::string after;   // and after it
+    bool linksFollowed = true;
+    bool onlyPipesAndDevices = false;  // a record that cannot be written is only a note
+  };
+  const FileWords files[] = {
+      {"the ball", BallBitmapPath("Aurora"), false,
+       "The ball bitmap " + Quoted(BallBitmapPath("Aurora")) + " ", unchanged},
+      {"the template", TemplateArchive(), false,
+       "The template archive " + Quoted(TemplateArchive()) + " ", unchanged},
+      {"a model file", ModelSourcePath(PerIdFile::BallHud), false,
+       "The ball model file " + Quoted(ModelSourcePath(PerIdFile::BallHud)) + " ", unchanged},
+      {"the script", PathFromUtf8(ScriptName("7")), true,
+       "The archive tool's script " + Quoted(PathFromUtf8(ScriptName("7"))) + " for ball ID 7 ",
+       unchanged},
+      {"a backup", BackupPath(PerIdFile::Model58, "7"), true,
+       "The backup " + Quoted(BackupPath(PerIdFile::Model58, "7")) + " ",
+       ", so ball ID 7 cannot be restored" + unchanged},
+      {"the install record for an import", InstallRecordFile(), false,
+       "The install record " + Quoted(InstallRecordFile()) + " ", plain + unchanged, true, true},
+      {"the install record for a restore", InstallRecordFile(), true,
+       "The install record " + Quoted(InstallRecordFile()) + " ", plain + unchanged, true, true},
+      {"the journal", JournalFile(), false, "The journal " + Quoted(JournalFile()) + " ",
+       ", where the program keeps a plain file; no run left it, delete it" + unchanged, false},
+      {"the lock file", LockFile(), false,
+       "Could not make sure that no other import or restore runs in the data folder: the lock "
+       "file " +
+           Quoted(LockFile()) + " ",
+       plain + unchanged, false},
+  };
+  for (const FileWords& f : files) {
+    for (const KindWords& k : kinds) {
+      if (f.onlyPipesAndDevices && k.kind != SpecialFile::NamedPipe &&
+          k.kind != SpecialFile::DeviceLink)
+        continue;
+      SCOPED_TRACE(std::string(f.what) + " as a " + NameOf(k.kind));
+      TempFolder data;
+      testing::LayOutDemo(data.path());
+      MakeSpecialFile(data / f.file, k.kind);
+      const Outcome outcome =
+          f.restore ? RestoreBall(data.path(), "7") : ImportOf(data.path(), "aurora", "7");
+      EXPECT_EQ(outcome.message, f.before + (f.linksFollowed ? k.clause : k.linkClause) + f.after);
+    }
+  }
+  // A picture to add, as the bitmap or as the screenshot; a folder keeps the sentence that it
+  // always had.
+  for (const KindWords& k : kinds) {
+    SCOPED_TRACE(std::string("a picture to add as a ") + NameOf(k.kind));
+    TempFolder data;
+    TempFolder pictures;
+    testing::LayOutDemo(data.path());
+    const fs::path odd = pictures / "odd.bmp";
+    MakeSpecialFile(odd, k.kind);
+    const std::string clause = k.kind == SpecialFile::Folder ? "is a folder" : k.clause;
+    EXPECT_EQ(AddBall(data.path(), odd, std::nullopt).message,
+              "The bitmap " + Quoted(odd) + " " + clause + "; nothing was written.");
+    AddBallOptions options;
+    options.screenshot = odd;
+    EXPECT_EQ(AddBall(data.path(), data / BallBitmapPath("Aurora"), "new ball", options).message,
+              "The screenshot " + Quoted(odd) + " " + clause + "; nothing was written.");
+  }
+}
+
+// A journal that someone wrote by hand, whose kept-aside file is a symbolic link: it is refused.
+TEST(SpecialFileSentences, AJournalThatNamesALink) {
+  KESTROVA_SKIP_ON_WINDOWS("symbolic links are made on POSIX only");
+  TempFolder data;
+  testing::LayOutDemo(data.path());
+  const std::string kept = ".kestrova-00000000000000aa.tmp";
+  fs::create_symlink(data / "nothing", data / kept);
+  const std::string fingerprint = "14 " + std::string(64, '0') + " ";
+  std::string journal = "kestrova-journal 3\nrun import 7\nrecord original\n";
+  for (const PerIdFile file : kPerIdFiles) {
+    const std::string name = Utf8FromPath(TargetPath(file, "7"));
+    journal +=
+        file == PerIdFile::Texture
+            ? "file " + fingerprint + ".kestrova-00000000000000cc.tmp " + kept + " " + name + "\n"
+            : "file " + fingerprint + ".kestrova-00000000000000bb.tmp - " + name + "\n";
+  }
+  WriteFile(data / JournalFile(), journal + "end\n");
+  EXPECT_EQ(ImportOf(data.path(), "aurora", "7").message,
+            "The journal " + Quoted(JournalFile()) +
+                " of an import or restore that did not finish is damaged (it names '" + kept +
+                "', which is a symbolic link, not a file), so its ball's files "
+                "cannot be put back as they were; delete it and restore the ball ID "
+                "it names; no game file was changed.");
+}
+
+// A data folder that the program may not write to (made immutable, which holds for root too):
+// the sentence of an import or a restore ends with what the user can do.
+TEST(ProtectedFolderSentence, EndsWithWhatTheUserCanDo) {
+  TempFolder data;
+  testing::LayOutDemo(data.path());
+  testing::LockedFile lock(data.path(), testing::FileLock::Immutable);
+  if (!lock.locked())
+    GTEST_SKIP() << lock.whyNot();
+  const Outcome imported = ImportOf(data.path(), "aurora", "7");
+  const Outcome restored = RestoreBall(data.path(), "7", {kWaits, {}});
+  lock.Unlock();
+  const std::string advice = " The data folder " + Quoted(data.path()) +
+                             " is protected against writing: run the program as administrator, "
+                             "or copy the data folder to a place that you can write to and work "
+                             "there.";
+  EXPECT_TRUE(imported.message.ends_with(advice)) << imported.message;
+  EXPECT_TRUE(restored.message.ends_with(advice)) << restored.message;
 }
 
 // An addition to the ball folder refused: the picture, the name, or what is there already.

@@ -149,14 +149,14 @@ TEST_F(WineRunnerTest, TheWindowsLockCreatesNothingWhereALinkLeads) {
   TempFolder elsewhere;
   fs::create_symlink(elsewhere / "created", data / LockFile());
   const testing::Snapshot before = testing::TakeSnapshot(data.path());
-  const RunResult run = RunAndWait(
-      data.path(), {"kestrova-cli.exe", Words("restore 7"), WindowMode::Hidden}, {0ms, 30s, 30s});
+  const RunResult run =
+      RunAndWait(data.path(),
+                 {"kestrova-cli.exe", Words("--detailed-exit-codes restore 7"), WindowMode::Hidden},
+                 {0ms, 30s, 30s});
   ASSERT_EQ(run.status, Status::Exited) << RunSentence(run);
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("the lock file '.kestrova.lock' is a symbolic link that leads "
-                            "nowhere, where the program keeps a plain file; delete it"),
-            std::string::npos)
-      << run.output;
+  // A failure of the lock file, which the sentence names.
+  EXPECT_EQ(run.exitCode, 5) << run.output;
+  EXPECT_NE(run.output.find(Quoted(LockFile())), std::string::npos) << run.output;
   EXPECT_FALSE(fs::exists(elsewhere / "created"));
   EXPECT_TRUE(testing::TakeSnapshot(data.path()) == before) << "the data folder was changed";
 }
@@ -171,17 +171,13 @@ TEST_F(WineRunnerTest, TheWindowsBuildRefusesANamedPipeOrADevice) {
     const char* what;
     fs::path file;
     bool pipe;
-    std::string sentence;
+    std::string shown;  // the file as the sentence names it
   };
-  const std::string clause = " is not a plain file (a named pipe or a device)";
   const Case cases[] = {
-      {"the ball as a named pipe", BallBitmapPath("Aurora"), true,
-       "The ball bitmap 'Qubrin\\Aurora.bmp'" + clause + "; no game file was changed."},
-      {"the ball as a link to /dev/zero", BallBitmapPath("Aurora"), false,
-       "The ball bitmap 'Qubrin\\Aurora.bmp'" + clause + "; no game file was changed."},
+      {"the ball as a named pipe", BallBitmapPath("Aurora"), true, "'Qubrin\\Aurora.bmp'"},
+      {"the ball as a link to /dev/zero", BallBitmapPath("Aurora"), false, "'Qubrin\\Aurora.bmp'"},
       {"the install record as a named pipe", InstallRecordFile(), true,
-       "The install record 'Qubrin\\kestrova-installs.txt'" + clause +
-           ", where the program keeps a plain file; delete it; no game file was changed."},
+       "'Qubrin\\kestrova-installs.txt'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,11 +191,13 @@ TEST_F(WineRunnerTest, TheWindowsBuildRefusesANamedPipeOrADevice) {
       fs::create_symlink("/dev/zero", folder / c.file);
     const testing::Snapshot before = testing::TakeSnapshot(folder.path());
     const RunResult run = RunAndWait(
-        folder.path(), {"kestrova-cli.exe", Words("import aurora 7"), WindowMode::Hidden},
+        folder.path(),
+        {"kestrova-cli.exe", Words("--detailed-exit-codes import aurora 7"), WindowMode::Hidden},
         {0ms, 30s, 30s});
     ASSERT_EQ(run.status, Status::Exited) << RunSentence(run);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find(c.sentence), std::string::npos) << run.output;
+    // Refused, with the file named.
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
     testing::Snapshot after = testing::TakeSnapshot(folder.path());
     after.erase(Utf8FromPath(LockFile()));  // the empty lock file stays, as after any run
     EXPECT_TRUE(after == before) << "the data folder was changed";

@@ -135,6 +135,13 @@ TEST(MainWindowRulesTest, ImportAndRestorePressed) {
 }
 
 TEST(MainWindowRulesTest, TheMessageAfterTheWork) {
+  // A failure is shown as the engine's sentence and details are, whatever their words.
+  TempFolder empty;
+  const Outcome refused = ImportBall(empty.path(), "x", "7");
+  ASSERT_EQ(refused.failure, FailureKind::Refused);
+  const Outcome archiveToolFailed =
+      Outcome::Failure(FailureKind::PartlyChanged, "a sentence", "what only a helper needs");
+  const Outcome busy = Outcome::Failure(FailureKind::Busy, std::string(kBusyMessage));
   const struct {
     const char* name;
     bool restore;
@@ -147,18 +154,10 @@ TEST(MainWindowRulesTest, TheMessageAfterTheWork) {
       {"done with the engine's own sentence", false,
        Outcome::Success(std::string(kImportCompletionMessage)),
        std::string(kImportCompletionMessage), ""},
-      {"import failed", false,
-       Outcome::Failure(FailureKind::Refused,
-                        "The ball 'x' has no bitmap 'Qubrin/x.bmp'; no game file was changed."),
-       "The ball 'x' has no bitmap 'Qubrin/x.bmp'; no game file was changed.", ""},
-      {"restore failed with details", true,
-       Outcome::Failure(FailureKind::PartlyChanged,
-                        "The archive tool 'fifaFS.exe' ended with code 3.",
-                        "fifaFS.exe pilka7.txt"),
-       "The archive tool 'fifaFS.exe' ended with code 3.", "fifaFS.exe pilka7.txt"},
-      {"another run holds the folder", false,
-       Outcome::Failure(FailureKind::Busy, std::string(kBusyMessage)), std::string(kBusyMessage),
-       ""},
+      {"import failed", false, refused, refused.message, ""},
+      {"restore failed with details", true, archiveToolFailed, archiveToolFailed.message,
+       archiveToolFailed.details},
+      {"another run holds the folder", false, busy, busy.message, ""},
   };
   TempFolder data;
   for (const auto& c : cases) {

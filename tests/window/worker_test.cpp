@@ -124,7 +124,7 @@ TEST_F(WorkerTest, AFailureIsReportedLikeASuccessAndAnotherRunWaitsForTheCollect
   const Outcome& outcome = reports.back().outcome;
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.gameFilesChanged);
-  EXPECT_NE(outcome.message.find("no such ball"), std::string::npos) << outcome.message;
+  EXPECT_EQ(outcome.failure, FailureKind::Refused) << outcome.message;
   EXPECT_EQ(ReadFile(data_ / TargetPath(PerIdFile::Texture, "3")), before);
   EXPECT_TRUE(worker.Start(Run({WorkOrder::Kind::Restore, "", "3"})));
   ASSERT_FALSE(mailbox_.TakeAll().empty());
