@@ -96,9 +96,9 @@ RunResult Importuj3(const fs::path& dataFolder, BallId id, const Waits& waits) {
 
 RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const Waits& waits,
                      const std::function<void()>& meanwhile) {
+  using runner_detail::NotStarted;
+  using Obstacle = RunResult::Obstacle;
   try {
-    using runner_detail::NotStarted;
-    using Obstacle = RunResult::Obstacle;
     const std::string& program = command.program;
     if (program.empty())
       return NotStarted({}, Obstacle::NoProgram);
@@ -112,7 +112,7 @@ RunResult RunAndWait(const fs::path& dataFolder, const Command& command, const W
       return NotStarted(program, Obstacle::System, error.message());
     return runner_detail::Start(dataFolder, file, command, waits, meanwhile);
   } catch (const std::exception& e) {
-    return runner_detail::NotStarted({}, RunResult::Obstacle::System, e.what());
+    return NotStarted({}, Obstacle::System, e.what());
   }
 }
 
