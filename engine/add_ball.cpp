@@ -62,7 +62,7 @@ std::string NameProblem(const DataFolder& game, std::string_view name) {
 
 // Why the picture `file` cannot be copied in, as a sentence, or an empty text when it can.
 std::string PictureProblem(std::string_view what, const fs::path& file) {
-  if (NotAFileProblem(file) == kDoesNotExist)
+  if (WhatIsAt(file) == NotAFile::Nothing)
     return "The " + std::string(what) + " " + Quoted(file) + " does not exist";
   const BitmapCheck checked = CheckBitmap(file);
   if (!checked.whole)
@@ -110,10 +110,8 @@ Outcome Place(const DataFolder& game, const fs::path& folder, std::string_view f
 }
 
 Outcome MakeFolder(const DataFolder& game, const fs::path& folder) {
-  if (const std::optional<std::string> failed = MakeFolders(folder))
-    return Failed(FailureKind::File, Consequence::NothingWritten,
-                  "Could not create the folder " + game.Shown(folder) + ": " + *failed)
-        .WithFile(folder);
+  if (const FileResult made = MakeFolders(folder); !made.ok)
+    return FileFailure(made.error, game, Consequence::NothingWritten);
   return Outcome::Success();
 }
 

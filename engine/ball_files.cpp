@@ -40,12 +40,11 @@ std::optional<install_detail::TemplatePicture> TemplateSize(const DataFolder& ga
 }
 
 // `content` in a new file of the system's temporary folder; else none, with `*failed` set.
-MadeFile WriteMadeFile(std::string_view content, Outcome* failed) {
+MadeFile WriteMadeFile(const DataFolder& game, std::string_view content, Outcome* failed) {
   std::error_code error;
   const fs::path folder = fs::temp_directory_path(error);
   if (error) {
-    *failed = Failed(FailureKind::File, Consequence::NothingWritten,
-                     "There is no temporary folder to make the ball in: " + error.message());
+    *failed = MadeBallFailure({FileOperation::Create, {}, {}, error}, game);
     return {};
   }
   std::random_device random;
@@ -59,16 +58,12 @@ MadeFile WriteMadeFile(std::string_view content, Outcome* failed) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     out.close();
     if (!out) {
-      *failed = Failed(FailureKind::File, Consequence::NothingWritten,
-                       "Could not write the ball made from the picture into " + Quoted(file))
-                    .WithFile(file);
+      *failed = MadeBallFailure({FileOperation::Write, file, {}, {}}, game);
       return {};
     }
     return made;
   }
-  *failed = Failed(FailureKind::File, Consequence::NothingWritten,
-                   "Could not make a file for the ball in the temporary folder " + Quoted(folder))
-                .WithFile(folder);
+  *failed = MadeBallFailure({FileOperation::Create, folder, {}, {}}, game);
   return {};
 }
 
@@ -105,8 +100,8 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
         picture.isBitmap && (!wanted || (picture.bitsPerPixel == 24 && picture.width == width &&
                                          picture.height == height));
     if (!asItIs) {
-      made.ball =
-          WriteMadeFile(Bitmap24(width, height, ScaledRgb(picture, width, height)), &made.outcome);
+      made.ball = WriteMadeFile(game, Bitmap24(width, height, ScaledRgb(picture, width, height)),
+                                &made.outcome);
       if (!made.ball)
         return made;
       made.note = Quoted(file) + (picture.kind.starts_with("8") ? " is an " : " is a ") +
@@ -123,7 +118,8 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
     }
     if (makeScreenshot)
       made.screenshot =
-          WriteMadeFile(Bitmap24(kScreenshotSide, kScreenshotSide,
+          WriteMadeFile(game,
+                        Bitmap24(kScreenshotSide, kScreenshotSide,
                                  ScaledRgb(picture, kScreenshotSide, kScreenshotSide)),
                         &made.outcome);
   } catch (const std::exception& e) {

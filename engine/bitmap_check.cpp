@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "regular_file.h"
+#include "sentences.h"
 
 namespace kestrova {
 
@@ -158,17 +159,17 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
 BitmapCheck CheckBitmap(const std::filesystem::path& file) {
   InputFile in(file);  // a named pipe or a device is no bitmap, and would block or never end
   if (!in.ok()) {
-    if (in.problem() == "is a folder, not a file")
+    if (in.reason().notAFile == NotAFile::Folder)
       return {false, "is a folder"};
-    return {false, in.problem()};
+    return {false, UnreadableClause(in.reason())};
   }
   std::string head(kFileHeaderBytes + kLargestInfoHeader, '\0');
   size_t filled = 0;
-  std::string error;
+  std::error_code error;
   while (filled < head.size()) {
     const std::ptrdiff_t got = in.Read(head.data() + filled, head.size() - filled, &error);
     if (got < 0)
-      return {false, "could not be read: " + error};
+      return {false, UnreadableClause(error)};
     if (got == 0)
       break;
     filled += static_cast<size_t>(got);

@@ -5,6 +5,7 @@
 #include "layout.h"
 #include "regular_file.h"
 #include "runner.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova {
@@ -18,8 +19,10 @@ fs::path DataFolder::At(const fs::path& relative) const {
 }
 
 std::string DataFolder::Shown(const fs::path& path) const {
+  // A path outside the folder (or the folder itself) is shown as the engine reached it.
   const fs::path relative = path.lexically_relative(folder_);
-  return Quoted(relative.empty() ? path : relative);
+  const bool inside = !relative.empty() && relative != "." && *relative.begin() != "..";
+  return Quoted(inside ? relative : path);
 }
 
 std::optional<std::string> DataFolder::Problem() const {

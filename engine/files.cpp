@@ -36,23 +36,23 @@ std::string NewTemporaryName() {
   return name;
 }
 
-FileResult ReadFailure(const fs::path& source, std::string_view reason) {
+FileResult ReadFailure(const fs::path& source, const FileReason& reason) {
   return FileResult::Failed(FileOperation::Read, source, reason);
 }
 
-FileResult WriteFailure(const fs::path& source, const fs::path& target, std::string_view reason) {
+FileResult WriteFailure(const fs::path& source, const fs::path& target, const FileReason& reason) {
   return FileResult::Failed(FileOperation::WriteCopy, target, reason, source);
 }
 
-FileResult ContentFailure(const fs::path& target, std::string_view reason) {
+FileResult ContentFailure(const fs::path& target, const FileReason& reason) {
   return FileResult::Failed(FileOperation::Write, target, reason);
 }
 
-FileResult RenameFailure(const fs::path& target, std::string_view reason) {
+FileResult RenameFailure(const fs::path& target, const FileReason& reason) {
   return FileResult::Failed(FileOperation::Rename, target, reason);
 }
 
-FileResult DeleteFailure(const fs::path& file, std::string_view reason) {
+FileResult DeleteFailure(const fs::path& file, const FileReason& reason) {
   return FileResult::Failed(FileOperation::Delete, file, reason);
 }
 
@@ -99,7 +99,7 @@ std::optional<std::string> ReadSmallFile(const fs::path& file, size_t mostBytes)
     return std::nullopt;
   std::string content;
   char buffer[4096];
-  std::string error;
+  std::error_code error;
   for (;;) {
     const std::ptrdiff_t got = in.Read(buffer, sizeof buffer, &error);
     if (got < 0)
@@ -138,7 +138,7 @@ FileResult CompareFiles(const fs::path& a, const fs::path& b, bool* same, std::s
     right = {own.get() + kOwnChunk, kOwnChunk};
   }
   const size_t chunk = left.size();
-  std::string error;
+  std::error_code error;
   for (;;) {
     const std::ptrdiff_t got = ReadFull(first, left.data(), chunk, &error);
     if (got < 0)

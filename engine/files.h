@@ -9,28 +9,57 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 namespace kestrova {
 
-/// What the file layer was doing to a file when the system refused it.
+/// What the file layer was doing to a file when it failed.
 enum class FileOperation {
-  Read,       // reading `path`
-  WriteCopy,  // writing a copy of `source` beside `path`
-  Write,      // writing `path` anew, or flushing it
-  Rename,     // putting the new `path` in place
-  Delete,     // deleting `path`
+  Read,        // reading `path`
+  WriteCopy,   // writing a copy of `source` beside `path`
+  Write,       // writing `path` anew, or flushing it
+  Rename,      // putting the new `path` in place
+  Delete,      // deleting `path`
+  MakeFolder,  // making the folder `path` and those missing above it
+  List,        // listing the folder `path`
+  Create,      // making a new file in the folder `path` (no folder: finding the folder)
 };
 
-/// A file operation that failed: what was done to which file (as the engine reached it), and why:
-/// the system's reason ("Permission denied"), or what lies at the path in place of a file ("it is
-/// a named pipe, not a file"). Sentences (sentences.h) are made from it, never here.
+/// What lies at a path in place of a plain file.
+enum class NotAFile {
+  Nothing,        // nothing is there
+  Folder,         // a folder
+  NamedPipe,      // a named pipe
+  Device,         // a character or block device
+  Socket,         // a socket
+  SymbolicLink,   // a symbolic link, where links are not followed
+  LinkToNothing,  // a symbolic link whose target is missing
+  PipeOrDevice,   // a named pipe or a device, as Wine reports both
+  Other,          // anything else that is no plain file
+};
+
+/// Why a file operation failed: the system's error, or what lies at the path in place of a
+/// plain file (`notAFile`, with the system's error beside it when the system gave one: for
+/// Nothing, "No such file or directory").
+struct FileReason {
+  FileReason() = default;
+  FileReason(std::error_code error) : system(error) {}  // NOLINT: a system error is a reason
+  FileReason(NotAFile what) : notAFile(what) {}         // NOLINT: so is a wrong kind of file
+  FileReason(NotAFile what, std::error_code error) : system(error), notAFile(what) {}
+
+  std::error_code system;
+  std::optional<NotAFile> notAFile;
+};
+
+/// A file operation that failed: what was done to which file (as the engine reached it), and
+/// why. Sentences (sentences.h) are made from it, never here.
 struct FileError {
   FileOperation operation = FileOperation::Read;
   std::filesystem::path path;
   std::filesystem::path source;  // the file being copied, for WriteCopy
-  std::string reason;
+  FileReason reason;
 };
 
 /// How a file operation ended: `ok`, or the `error` that stopped it.
@@ -38,9 +67,9 @@ struct FileResult {
   bool ok = true;
   FileError error;
 
-  static FileResult Failed(FileOperation operation, std::filesystem::path path,
-                           std::string_view reason, std::filesystem::path source = {}) {
-    return {false, {operation, std::move(path), std::move(source), std::string(reason)}};
+  static FileResult Failed(FileOperation operation, std::filesystem::path path, FileReason reason,
+                           std::filesystem::path source = {}) {
+    return {false, {operation, std::move(path), std::move(source), std::move(reason)}};
   }
 };
 
@@ -133,8 +162,8 @@ void FlushFolder(const std::filesystem::path& folder);
 
 /// Makes `folder` and each missing folder above it, and flushes the folder that holds each new
 /// one, so that a rename into it never relies on a folder that a power cut could take back.
-/// Nothing on success, else the system's reason.
-std::optional<std::string> MakeFolders(const std::filesystem::path& folder);
+/// A failure is a MakeFolder of `folder`, with the reason of the folder that could not be made.
+FileResult MakeFolders(const std::filesystem::path& folder);
 
 /// True for the names that StageCopy gives its temporary files.
 bool IsTemporaryName(std::string_view name);
@@ -144,7 +173,9 @@ bool IsTemporaryName(std::string_view name);
 void RemoveStaleTemporaries(const std::filesystem::path& folder);
 
 /// The names of every entry of `folder` (files and folders, hidden ones too) other than "." and
-/// "..", in the order in which the file system gives them; nothing when it cannot be listed.
-std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& folder);
+/// "..", in the order in which the file system gives them; nothing when it cannot be listed, and
+/// then `*error`, when given, is a List of `folder`.
+std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& folder,
+                                                   FileError* error = nullptr);
 
 }  // namespace kestrova

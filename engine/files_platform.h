@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "files.h"
 
@@ -16,21 +15,21 @@ namespace kestrova::files_detail {
 std::string NewTemporaryName();
 
 /// "Could not read 'Qubrin/red star.bmp': Permission denied."
-FileResult ReadFailure(const std::filesystem::path& source, std::string_view reason);
+FileResult ReadFailure(const std::filesystem::path& source, const FileReason& reason);
 
 /// "Could not write a copy of 'velmora.fsh' beside 'balltexobj.texobj55__texture56__7.fsh': No
 /// space left on device."
 FileResult WriteFailure(const std::filesystem::path& source, const std::filesystem::path& target,
-                        std::string_view reason);
+                        const FileReason& reason);
 
 /// "Could not write '.kestrova-journal': No space left on device."
-FileResult ContentFailure(const std::filesystem::path& target, std::string_view reason);
+FileResult ContentFailure(const std::filesystem::path& target, const FileReason& reason);
 
 /// "Could not put the new 'ball____model58__7.o' in place: Is a directory."
-FileResult RenameFailure(const std::filesystem::path& target, std::string_view reason);
+FileResult RenameFailure(const std::filesystem::path& target, const FileReason& reason);
 
 /// "Could not delete 'velmora/0000.bmp': Permission denied."
-FileResult DeleteFailure(const std::filesystem::path& file, std::string_view reason);
+FileResult DeleteFailure(const std::filesystem::path& file, const FileReason& reason);
 
 #ifdef _WIN32
 /// How many pauses the calling thread's file operations have made so far to wait for another

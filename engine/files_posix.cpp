@@ -21,7 +21,7 @@ namespace {
 using files_detail::ReadFailure;
 using files_detail::WriteFailure;
 
-using posix::ErrorText;
+using posix::ErrorCode;
 using posix::Fd;
 
 constexpr size_t kBufferSize = 256 * 1024;
@@ -52,7 +52,7 @@ fs::path FolderOf(const fs::path& path) {
 FileResult RemoveFile(const fs::path& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
     return FileResult{};
-  return files_detail::DeleteFailure(path, ErrorText(errno));
+  return files_detail::DeleteFailure(path, ErrorCode(errno));
 }
 
 namespace {
@@ -102,7 +102,7 @@ FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* s
   int error = 0;
   Fd out = CreateTemporaryBeside(target, mode, &temporary, &error);
   if (!out)
-    return WriteFailure(source, target, ErrorText(error));
+    return WriteFailure(source, target, ErrorCode(error));
   if (replacing)
     ::fchmod(out.get(), mode);  // past the umask; a file system without modes may refuse
 
@@ -113,17 +113,17 @@ FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* s
   };
   const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
   for (;;) {
-    std::string error;
+    std::error_code error;
     const ssize_t got = in.Read(buffer.get(), kBufferSize, &error);
     if (got < 0)
       return fail(ReadFailure(source, error));
     if (got == 0)
       break;
     if (const int failed = WriteAll(out.get(), buffer.get(), static_cast<size_t>(got)); failed != 0)
-      return fail(WriteFailure(source, target, ErrorText(failed)));
+      return fail(WriteFailure(source, target, ErrorCode(failed)));
   }
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
-    return WriteFailure(source, target, ErrorText(failed));
+    return WriteFailure(source, target, ErrorCode(failed));
   *staged = std::move(temporary);
   return FileResult{};
 }
@@ -134,21 +134,21 @@ FileResult StageContent(std::string_view content, const fs::path& target, fs::pa
   int error = 0;
   Fd out = CreateTemporaryBeside(target, 0644, &temporary, &error);
   if (!out)
-    return files_detail::ContentFailure(target, ErrorText(error));
+    return files_detail::ContentFailure(target, ErrorCode(error));
   if (const int failed = WriteAll(out.get(), content.data(), content.size()); failed != 0) {
     out.Close();
     ::unlink(temporary.c_str());
-    return files_detail::ContentFailure(target, ErrorText(failed));
+    return files_detail::ContentFailure(target, ErrorCode(failed));
   }
   if (const int failed = FinishTemporary(out, temporary, flush); failed != 0)
-    return files_detail::ContentFailure(target, ErrorText(failed));
+    return files_detail::ContentFailure(target, ErrorCode(failed));
   *staged = std::move(temporary);
   return FileResult{};
 }
 
 FileResult CommitStaged(const fs::path& staged, const fs::path& target, Flush flush) {
   if (::rename(staged.c_str(), target.c_str()) != 0)
-    return files_detail::RenameFailure(target, ErrorText(errno));
+    return files_detail::RenameFailure(target, ErrorCode(errno));
   // The rename lasts through a crash only once the folder is on disk. Some file systems cannot
   // flush a folder; the file itself is already flushed, so that is no failure.
   if (flush == Flush::Now)
@@ -165,33 +165,41 @@ void FlushFolder(const fs::path& folder) {
 FileResult FlushFile(const fs::path& path, const fs::path& shown) {
   const Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
-    return files_detail::ContentFailure(shown.empty() ? path : shown, ErrorText(errno));
+    return files_detail::ContentFailure(shown.empty() ? path : shown, ErrorCode(errno));
   return FileResult{};
 }
 
 FileResult FlushStaged(const fs::path& staged, const fs::path& source, const fs::path& target) {
   const Fd file(::open(staged.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (!file || ::fsync(file.get()) != 0)
-    return WriteFailure(source, target, ErrorText(errno));
+    return WriteFailure(source, target, ErrorCode(errno));
   return FileResult{};
 }
 
-std::optional<std::string> MakeFolders(const fs::path& folder) {
+namespace {
+
+// 0, or the error of the first folder of `folder` and those above it that could not be made.
+int MakeFolderAndAbove(const fs::path& folder) {
   struct stat status {};
-  if (::stat(folder.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode))
-      return std::nullopt;
-    return ErrorText(EEXIST);
-  }
+  if (::stat(folder.c_str(), &status) == 0)
+    return S_ISDIR(status.st_mode) ? 0 : EEXIST;
   const fs::path parent = FolderOf(folder);
   if (folder.has_parent_path() && parent != folder) {
-    if (std::optional<std::string> failed = MakeFolders(parent))
+    if (const int failed = MakeFolderAndAbove(parent); failed != 0)
       return failed;
   }
   if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
-    return ErrorText(errno);
+    return errno;
   FlushFolder(parent);
-  return std::nullopt;
+  return 0;
+}
+
+}  // namespace
+
+FileResult MakeFolders(const fs::path& folder) {
+  if (const int failed = MakeFolderAndAbove(folder); failed != 0)
+    return FileResult::Failed(FileOperation::MakeFolder, folder, ErrorCode(failed));
+  return FileResult{};
 }
 
 }  // namespace kestrova

@@ -131,7 +131,7 @@ FileResult RemoveFile(const fs::path& path) {
     error = DeleteReadOnlyTemporary(path);
   if (error == ERROR_SUCCESS || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
     return FileResult{};
-  return files_detail::DeleteFailure(path, win::ErrorText(error));
+  return files_detail::DeleteFailure(path, win::ErrorCode(error));
 }
 
 namespace {
@@ -177,16 +177,16 @@ FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* s
     return in ? ERROR_SUCCESS : ::GetLastError();
   });
   if (!in)
-    return ReadFailure(source, win::ErrorText(opened));
+    return ReadFailure(source, win::ErrorCode(opened));
   // A named pipe or a device would block or never end: only a plain file is copied.
   if (::GetFileType(in.get()) != FILE_TYPE_DISK)
-    return ReadFailure(source, "it " + NotAFileProblem(source));
+    return ReadFailure(source, WhatIsAt(source).value_or(NotAFile::Other));
 
   fs::path temporary;
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
   if (!out)
-    return WriteFailure(source, target, win::ErrorText(error));
+    return WriteFailure(source, target, win::ErrorCode(error));
 
   const auto fail = [&](FileResult failed) {
     out.reset();
@@ -197,14 +197,14 @@ FileResult StageCopy(const fs::path& source, const fs::path& target, fs::path* s
   for (;;) {
     DWORD got = 0;
     if (!::ReadFile(in.get(), buffer.get(), kBufferSize, &got, nullptr))
-      return fail(ReadFailure(source, win::ErrorText(::GetLastError())));
+      return fail(ReadFailure(source, win::ErrorCode(::GetLastError())));
     if (got == 0)
       break;
     if (const DWORD failed = WriteAll(out.get(), buffer.get(), got); failed != ERROR_SUCCESS)
-      return fail(WriteFailure(source, target, win::ErrorText(failed)));
+      return fail(WriteFailure(source, target, win::ErrorCode(failed)));
   }
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
-    return WriteFailure(source, target, win::ErrorText(failed));
+    return WriteFailure(source, target, win::ErrorCode(failed));
   *staged = std::move(temporary);
   return FileResult{};
 }
@@ -215,15 +215,15 @@ FileResult StageContent(std::string_view content, const fs::path& target, fs::pa
   DWORD error = ERROR_SUCCESS;
   UniqueHandle out = CreateTemporaryBeside(target, &temporary, &error);
   if (!out)
-    return files_detail::ContentFailure(target, win::ErrorText(error));
+    return files_detail::ContentFailure(target, win::ErrorCode(error));
   if (const DWORD failed = WriteAll(out.get(), content.data(), content.size());
       failed != ERROR_SUCCESS) {
     out.reset();
     ::DeleteFileW(temporary.c_str());
-    return files_detail::ContentFailure(target, win::ErrorText(failed));
+    return files_detail::ContentFailure(target, win::ErrorCode(failed));
   }
   if (const DWORD failed = FinishTemporary(out, temporary, flush); failed != ERROR_SUCCESS)
-    return files_detail::ContentFailure(target, win::ErrorText(failed));
+    return files_detail::ContentFailure(target, win::ErrorCode(failed));
   *staged = std::move(temporary);
   return FileResult{};
 }
@@ -235,7 +235,7 @@ FileResult CommitStaged(const fs::path& staged, const fs::path& target, Flush) {
                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
   });
   if (error != ERROR_SUCCESS)
-    return files_detail::RenameFailure(target, win::ErrorText(error));
+    return files_detail::RenameFailure(target, win::ErrorCode(error));
   return FileResult{};
 }
 
@@ -249,7 +249,7 @@ FileResult FlushFile(const fs::path& path, const fs::path& shown) {
       OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
     return files_detail::ContentFailure(shown.empty() ? path : shown,
-                                        win::ErrorText(::GetLastError()));
+                                        win::ErrorCode(::GetLastError()));
   return FileResult{};
 }
 
@@ -258,18 +258,18 @@ FileResult FlushStaged(const fs::path& staged, const fs::path& source, const fs:
       staged.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!file || !::FlushFileBuffers(file.get()))
-    return WriteFailure(source, target, win::ErrorText(::GetLastError()));
+    return WriteFailure(source, target, win::ErrorCode(::GetLastError()));
   return FileResult{};
 }
 
-std::optional<std::string> MakeFolders(const fs::path& folder) {
+FileResult MakeFolders(const fs::path& folder) {
   std::error_code error;
   if (fs::is_directory(folder, error))
-    return std::nullopt;
+    return FileResult{};
   fs::create_directories(folder, error);
   if (error)
-    return error.message();
-  return std::nullopt;
+    return FileResult::Failed(FileOperation::MakeFolder, folder, error);
+  return FileResult{};
 }
 
 namespace files_detail {

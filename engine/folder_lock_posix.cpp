@@ -10,6 +10,7 @@
 #include "layout.h"
 #include "posix_fd.h"
 #include "regular_file.h"
+#include "sentences.h"
 
 namespace kestrova {
 
@@ -72,12 +73,13 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder)
         ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
     if (!fd) {
       const int error = errno;
-      const std::string what = error == ELOOP || error == EISDIR || error == ENXIO
-                                   ? NotAFileProblem(file, /*followLinks=*/false)
-                                   : std::string();
-      problem_ = what.empty() || what == kDoesNotExist
+      const std::optional<NotAFile> what = error == ELOOP || error == EISDIR || error == ENXIO
+                                               ? WhatIsAt(file, /*followLinks=*/false)
+                                               : std::nullopt;
+      problem_ = !what || what == NotAFile::Nothing
                      ? "could not be opened: " + posix::ErrorText(error)
-                     : what + ", where the program keeps a plain file; delete it";
+                     : std::string(NotAFileClause(*what)) +
+                           ", where the program keeps a plain file; delete it";
       return;
     }
     struct stat opened {};

@@ -3,6 +3,7 @@
 #include "folder_lock.h"
 #include "layout.h"
 #include "regular_file.h"
+#include "sentences.h"
 #include "win_error.h"
 
 namespace kestrova {
@@ -65,10 +66,11 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     nothingToOpenNorCreate = false;
     if (!handle) {
       const DWORD error = ::GetLastError();
-      const std::string what = NotAFileProblem(file, /*followLinks=*/false);
-      problem_ = what.empty() || what == kDoesNotExist
+      const std::optional<NotAFile> what = WhatIsAt(file, /*followLinks=*/false);
+      problem_ = !what || what == NotAFile::Nothing
                      ? "could not be opened: " + win::ErrorText(error)
-                     : what + ", where the program keeps a plain file; delete it";
+                     : std::string(NotAFileClause(*what)) +
+                           ", where the program keeps a plain file; delete it";
       return;
     }
     FileIdentity locked;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "regular_file.h"
+#include "sentences.h"
 #include "text.h"
 
 namespace kestrova {

@@ -76,12 +76,13 @@ Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& 
 // note.)
 Outcome CheckRecordPlace(const DataFolder& game) {
   const fs::path record = game.At(InstallRecordFile());
-  const std::string problem = NotAFileProblem(record);
-  if (problem.empty() || problem == kDoesNotExist || problem == "is a folder, not a file" ||
-      problem == "is a symbolic link that leads nowhere")
+  const std::optional<NotAFile> what = WhatIsAt(record);
+  if (!what || what == NotAFile::Nothing || what == NotAFile::Folder ||
+      what == NotAFile::LinkToNothing)
     return Outcome::Success();
   return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                "The install record " + game.Shown(record) + " " + problem +
+                "The install record " + game.Shown(record) + " " +
+                    std::string(NotAFileClause(*what)) +
                     ", where the program keeps a plain file; delete it")
       .WithFile(record);
 }

@@ -156,10 +156,10 @@ std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& g
   std::array<FileFingerprint, 4> fingerprints;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const fs::path file = game.At(TargetPath(kPerIdFiles[i], id));
-    std::string error;
+    FileReason error;
     const std::optional<FileFingerprint> fingerprint = FingerprintOf(file, &error);
     if (!fingerprint) {
-      *problem = game.Shown(file) + " could not be read: " + error;
+      *problem = CouldNotBeReadClause({FileOperation::Read, file, {}, error}, game);
       return std::nullopt;
     }
     fingerprints[i] = *fingerprint;

@@ -240,9 +240,9 @@ std::string NotPlainEntry(const DataFolder& game, const Journal& journal) {
   if (journal.keptTemplate)
     named.push_back(&*journal.keptTemplate);
   for (const fs::path* file : named) {
-    const std::string problem = NotAFileProblem(*file, /*followLinks=*/false);
-    if (!problem.empty() && problem != kDoesNotExist)
-      return "it names " + game.Shown(*file) + ", which " + problem;
+    const std::optional<NotAFile> what = WhatIsAt(*file, /*followLinks=*/false);
+    if (what && what != NotAFile::Nothing)
+      return "it names " + game.Shown(*file) + ", which " + std::string(NotAFileClause(*what));
   }
   return {};
 }
@@ -276,7 +276,7 @@ bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record,
 bool JournalExists(const DataFolder& game) {
   // Not the library's exists(): a Windows build under Wine takes a named pipe of the file system
   // it runs on for nothing there.
-  return NotAFileProblem(JournalPath(game), /*followLinks=*/false) != kDoesNotExist;
+  return WhatIsAt(JournalPath(game), /*followLinks=*/false) != NotAFile::Nothing;
 }
 
 FileResult StageJournal(const DataFolder& game, const Journal& journal, PendingFlush* pending) {

@@ -6,18 +6,26 @@
 #include <cstring>
 
 #include "files.h"
+#include "posix_fd.h"
 
 namespace kestrova {
 
-std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& folder) {
+std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& folder,
+                                                   FileError* error) {
+  const auto failed = [&](int code) -> std::optional<std::vector<std::string>> {
+    if (error != nullptr)
+      *error = {FileOperation::List, folder, {}, posix::ErrorCode(code)};
+    return std::nullopt;
+  };
   // Opened by hand so that the descriptor is close-on-exec whatever opendir() does.
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
-    return std::nullopt;
+    return failed(errno);
   DIR* dir = ::fdopendir(fd);
   if (dir == nullptr) {
+    const int code = errno;
     ::close(fd);
-    return std::nullopt;
+    return failed(code);
   }
   std::vector<std::string> names;
   for (;;) {
@@ -30,10 +38,10 @@ std::optional<std::vector<std::string>> ListFolder(const std::filesystem::path& 
       continue;
     names.emplace_back(name, std::strlen(name));
   }
-  const bool failed = errno != 0;
+  const int code = errno;
   ::closedir(dir);
-  if (failed)
-    return std::nullopt;
+  if (code != 0)
+    return failed(code);
   return names;
 }
 

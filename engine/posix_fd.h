@@ -1,7 +1,7 @@
 #pragma once
 
 // What the engine's POSIX files share: a file descriptor closed at the end of its scope, and the
-// system's sentence for an errno value. Not part of the engine's interface.
+// system's sentence and error code for an errno value. Not part of the engine's interface.
 
 #include <unistd.h>
 
@@ -48,6 +48,11 @@ class Fd {
 /// The system's text for an errno value: "No space left on device".
 inline std::string ErrorText(int error) {
   return std::generic_category().message(error);
+}
+
+/// An errno value as an error code, whose message is ErrorText's.
+inline std::error_code ErrorCode(int error) {
+  return {error, std::generic_category()};
 }
 
 }  // namespace kestrova::posix

@@ -2,7 +2,7 @@
 
 namespace kestrova {
 
-std::ptrdiff_t ReadFull(InputFile& in, char* buffer, std::size_t count, std::string* error) {
+std::ptrdiff_t ReadFull(InputFile& in, char* buffer, std::size_t count, std::error_code* error) {
   std::size_t total = 0;
   while (total < count) {
     const std::ptrdiff_t got = in.Read(buffer + total, count - total, error);

@@ -9,19 +9,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <string>
-#include <string_view>
+#include <optional>
+#include <system_error>
+
+#include "files.h"
 
 namespace kestrova {
 
-/// The clause of NotAFileProblem for a path where nothing is.
-inline constexpr std::string_view kDoesNotExist = "does not exist";
-
-/// What lies at `path` when it is not a plain file, as a clause that follows the file's name:
-/// "does not exist", "is a folder, not a file", "is a named pipe, not a file", "is a device, not
-/// a file", "is a socket, not a file", "is a symbolic link that leads nowhere", or without
-/// `followLinks` "is a symbolic link, not a file". Empty for a plain file. Reads nothing.
-std::string NotAFileProblem(const std::filesystem::path& path, bool followLinks = true);
+/// What lies at `path` when it is not a plain file (links followed unless `followLinks` is
+/// false, when a link is SymbolicLink); nothing for a plain file. Reads nothing. Its words
+/// are NotAFileClause's (sentences.h).
+std::optional<NotAFile> WhatIsAt(const std::filesystem::path& path, bool followLinks = true);
 
 /// A plain file open for reading (links followed); closed at the end of its scope.
 class InputFile {
@@ -32,36 +30,33 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  bool ok() const { return problem_.empty(); }
-  /// When not ok: a clause that follows the file's name, as NotAFileProblem gives, or "could not
-  /// be read: <the system's reason>".
-  const std::string& problem() const { return problem_; }
+  bool ok() const { return handle_ != kNoHandle; }
+  /// When not ok: why. What lies at the path in place of a plain file (NotAFile::Nothing, with
+  /// the system's error, when nothing does), or the system's refusal alone.
+  const FileReason& reason() const { return reason_; }
   /// When not ok: whether nothing is at the path.
-  bool missing() const { return problem_ == kDoesNotExist; }
-  /// When not ok: the reason for a sentence "Could not read 'x': <reason>.": the system's alone
-  /// ("No such file or directory", "Permission denied"), or what the file is ("it is a named
-  /// pipe, not a file").
-  const std::string& reason() const { return reason_; }
+  bool missing() const { return reason_.notAFile == NotAFile::Nothing; }
 
   /// The file's size when it was opened.
   std::uint64_t size() const { return size_; }
 
   /// Reads up to `count` bytes: how many (0 at the end), or -1 with `*error` set to the system's
-  /// reason.
-  std::ptrdiff_t Read(char* buffer, std::size_t count, std::string* error);
+  /// error.
+  std::ptrdiff_t Read(char* buffer, std::size_t count, std::error_code* error);
 
   /// The descriptor (a HANDLE on Windows), for a copy that reads it itself.
   std::intptr_t handle() const { return handle_; }
 
  private:
-  std::string problem_;
-  std::string reason_;
+  static constexpr std::intptr_t kNoHandle = -1;
+
+  FileReason reason_;
   std::uint64_t size_ = 0;
-  std::intptr_t handle_ = -1;
+  std::intptr_t handle_ = kNoHandle;
 };
 
 /// Reads up to `count` bytes of `in`, as many as there are: fewer only at the end. How many, or
-/// -1 with `*error` set to the system's reason.
-std::ptrdiff_t ReadFull(InputFile& in, char* buffer, std::size_t count, std::string* error);
+/// -1 with `*error` set to the system's error.
+std::ptrdiff_t ReadFull(InputFile& in, char* buffer, std::size_t count, std::error_code* error);
 
 }  // namespace kestrova

@@ -11,34 +11,34 @@ namespace kestrova {
 
 namespace {
 
-// What a file of `mode` is when it is not a plain file, or an empty text.
-std::string KindOf(mode_t mode) {
+// What a file of `mode` is when it is not a plain file.
+std::optional<NotAFile> KindOf(mode_t mode) {
   if (S_ISREG(mode))
-    return {};
+    return std::nullopt;
   if (S_ISDIR(mode))
-    return "is a folder, not a file";
+    return NotAFile::Folder;
   if (S_ISFIFO(mode))
-    return "is a named pipe, not a file";
+    return NotAFile::NamedPipe;
   if (S_ISCHR(mode) || S_ISBLK(mode))
-    return "is a device, not a file";
+    return NotAFile::Device;
   if (S_ISSOCK(mode))
-    return "is a socket, not a file";
+    return NotAFile::Socket;
   if (S_ISLNK(mode))
-    return "is a symbolic link, not a file";
-  return "is not a plain file";
+    return NotAFile::SymbolicLink;
+  return NotAFile::Other;
 }
 
 }  // namespace
 
-std::string NotAFileProblem(const std::filesystem::path& path, bool followLinks) {
+std::optional<NotAFile> WhatIsAt(const std::filesystem::path& path, bool followLinks) {
   struct stat link {};
   if (::lstat(path.c_str(), &link) != 0)
-    return std::string(kDoesNotExist);
+    return NotAFile::Nothing;
   if (!followLinks || !S_ISLNK(link.st_mode))
     return KindOf(link.st_mode);
   struct stat target {};
   if (::stat(path.c_str(), &target) != 0)
-    return "is a symbolic link that leads nowhere";
+    return NotAFile::LinkToNothing;
   return KindOf(target.st_mode);
 }
 
@@ -47,25 +47,20 @@ InputFile::InputFile(const std::filesystem::path& path) {
   posix::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
     const int error = errno;
-    const std::string what = NotAFileProblem(path);
-    if (error == ENOENT || (!what.empty() && what != kDoesNotExist)) {
-      problem_ = what.empty() ? std::string(kDoesNotExist) : what;
-      reason_ = problem_ == kDoesNotExist ? posix::ErrorText(error) : "it " + problem_;
-    } else {
-      reason_ = posix::ErrorText(error);
-      problem_ = "could not be read: " + reason_;
-    }
+    reason_.system = posix::ErrorCode(error);
+    if (const std::optional<NotAFile> what = WhatIsAt(path); what && what != NotAFile::Nothing)
+      reason_.notAFile = what;
+    else if (error == ENOENT)
+      reason_.notAFile = NotAFile::Nothing;
     return;
   }
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0) {
-    reason_ = posix::ErrorText(errno);
-    problem_ = "could not be read: " + reason_;
+    reason_.system = posix::ErrorCode(errno);
     return;
   }
-  if (std::string what = KindOf(opened.st_mode); !what.empty()) {
-    problem_ = std::move(what);
-    reason_ = "it " + problem_;
+  if (const std::optional<NotAFile> what = KindOf(opened.st_mode)) {
+    reason_.notAFile = what;
     return;
   }
   // A plain file never blocks; the flag goes so that reads behave as they always do.
@@ -81,14 +76,14 @@ InputFile::~InputFile() {
     ::close(static_cast<int>(handle_));
 }
 
-std::ptrdiff_t InputFile::Read(char* buffer, std::size_t count, std::string* error) {
+std::ptrdiff_t InputFile::Read(char* buffer, std::size_t count, std::error_code* error) {
   for (;;) {
     const ssize_t got = ::read(static_cast<int>(handle_), buffer, count);
     if (got >= 0)
       return got;
     if (errno == EINTR)
       continue;
-    *error = posix::ErrorText(errno);
+    *error = posix::ErrorCode(errno);
     return -1;
   }
 }

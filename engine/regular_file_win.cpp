@@ -12,47 +12,48 @@ bool Missing(DWORD error) {
          error == ERROR_INVALID_NAME;
 }
 
-// What the open `file` is when it is not a plain file on a disk, or an empty text.
-std::string KindOf(HANDLE file) {
+// What the open `file` is when it is not a plain file on a disk.
+std::optional<NotAFile> KindOf(HANDLE file) {
   switch (::GetFileType(file)) {
     case FILE_TYPE_DISK:
       break;
     case FILE_TYPE_PIPE:
-      return "is a named pipe, not a file";
+      return NotAFile::NamedPipe;
     case FILE_TYPE_CHAR:
-      return "is a device, not a file";
+      return NotAFile::Device;
     default:
-      return "is not a plain file";
+      return NotAFile::Other;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   if (::GetFileInformationByHandle(file, &info) &&
       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-    return "is a folder, not a file";
-  return {};
+    return NotAFile::Folder;
+  return std::nullopt;
 }
 
 }  // namespace
 
-std::string NotAFileProblem(const std::filesystem::path& path, bool followLinks) {
+std::optional<NotAFile> WhatIsAt(const std::filesystem::path& path, bool followLinks) {
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD error = ::GetLastError();
     // Wine answers ERROR_INVALID_PARAMETER for a named pipe or a device of the file system it
     // runs on: that is something there, not nothing.
     if (error == ERROR_INVALID_PARAMETER)
-      return "is not a plain file (a named pipe or a device)";
-    return std::string(kDoesNotExist);
+      return NotAFile::PipeOrDevice;
+    return NotAFile::Nothing;
   }
   const bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   if (link && !followLinks)
-    return "is a symbolic link, not a file";
+    return NotAFile::SymbolicLink;
   const win::UniqueHandle file = win::FromCreateFile(::CreateFileW(
       path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!file) {
     if (link && Missing(::GetLastError()))
-      return "is a symbolic link that leads nowhere";
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? "is a folder, not a file" : std::string();
+      return NotAFile::LinkToNothing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? std::optional(NotAFile::Folder)
+                                                        : std::nullopt;
   }
   return KindOf(file.get());
 }
@@ -63,20 +64,16 @@ InputFile::InputFile(const std::filesystem::path& path) {
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = ::GetLastError();
-    const std::string what = NotAFileProblem(path);
-    if (Missing(error) || (!what.empty() && what != kDoesNotExist)) {
-      problem_ = what.empty() ? std::string(kDoesNotExist) : what;
-      reason_ = problem_ == kDoesNotExist ? win::ErrorText(error) : "it " + problem_;
-    } else {
-      reason_ = win::ErrorText(error);
-      problem_ = "could not be read: " + reason_;
-    }
+    reason_.system = win::ErrorCode(error);
+    if (const std::optional<NotAFile> what = WhatIsAt(path); what && what != NotAFile::Nothing)
+      reason_.notAFile = what;
+    else if (Missing(error))
+      reason_.notAFile = NotAFile::Nothing;
     return;
   }
   win::UniqueHandle owned(file);
-  if (std::string what = KindOf(file); !what.empty()) {
-    problem_ = std::move(what);
-    reason_ = "it " + problem_;
+  if (const std::optional<NotAFile> what = KindOf(file)) {
+    reason_.notAFile = what;
     return;
   }
   LARGE_INTEGER size{};
@@ -86,15 +83,15 @@ InputFile::InputFile(const std::filesystem::path& path) {
 }
 
 InputFile::~InputFile() {
-  if (handle_ != -1)
+  if (handle_ != kNoHandle)
     ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-std::ptrdiff_t InputFile::Read(char* buffer, std::size_t count, std::string* error) {
+std::ptrdiff_t InputFile::Read(char* buffer, std::size_t count, std::error_code* error) {
   const DWORD chunk = count > 0x40000000 ? 0x40000000 : static_cast<DWORD>(count);
   DWORD got = 0;
   if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, chunk, &got, nullptr)) {
-    *error = win::ErrorText(::GetLastError());
+    *error = win::ErrorCode(::GetLastError());
     return -1;
   }
   return static_cast<std::ptrdiff_t>(got);

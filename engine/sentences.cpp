@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "journal.h"
 #include "layout.h"
+#include "regular_file.h"
 #include "text.h"
 
 namespace kestrova {
@@ -17,37 +19,84 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// `path` quoted, without the folder `inside` (with its separator) when it begins with it.
-std::string ShownPath(const fs::path& path, const std::optional<fs::path>& inside) {
-  const std::string text = Utf8FromPath(path);
-  if (inside) {
-    const std::string prefix = Utf8FromPath(*inside / "");
-    if (text.starts_with(prefix))
-      return "'" + text.substr(prefix.size()) + "'";
-  }
-  return "'" + text + "'";
-}
+// Why the FSH tool's work folder must be emptied, as the end of a clause about it.
+constexpr std::string_view kOnlyIntoAnEmptyFolder =
+    ", but the FSH tool unpacks the template only into an empty folder";
 
-std::string Clause(const FileError& error, const std::optional<fs::path>& inside) {
-  const std::string file = ShownPath(error.path, inside);
-  const std::string reason = ": " + error.reason;
+// How a clause shows a path: as the data folder shows it, or as the engine reached it.
+using ShowPath = std::function<std::string(const fs::path&)>;
+
+std::string Clause(const FileError& error, const ShowPath& shown) {
+  const std::string file = shown(error.path);
+  const std::string reason = ": " + ReasonText(error.reason);
   switch (error.operation) {
     case FileOperation::Read:
       return "Could not read " + file + reason;
     case FileOperation::WriteCopy:
-      return "Could not write a copy of " + ShownPath(error.source, inside) + " beside " + file +
-             reason;
+      return "Could not write a copy of " + shown(error.source) + " beside " + file + reason;
     case FileOperation::Write:
       return "Could not write " + file + reason;
     case FileOperation::Rename:
       return "Could not put the new " + file + " in place" + reason;
     case FileOperation::Delete:
       return "Could not delete " + file + reason;
+    case FileOperation::MakeFolder:
+      return "Could not create the folder " + file + reason;
+    case FileOperation::List:
+      return "Could not list " + file + reason;
+    case FileOperation::Create:
+      return "Could not make a file in " + file + reason;
   }
   return "Could not use " + file + reason;
 }
 
+ShowPath ShownIn(const DataFolder& game) {
+  return [&game](const fs::path& path) { return game.Shown(path); };
+}
+
 }  // namespace
+
+std::string_view NotAFileClause(NotAFile what) {
+  switch (what) {
+    case NotAFile::Nothing:
+      return "does not exist";
+    case NotAFile::Folder:
+      return "is a folder, not a file";
+    case NotAFile::NamedPipe:
+      return "is a named pipe, not a file";
+    case NotAFile::Device:
+      return "is a device, not a file";
+    case NotAFile::Socket:
+      return "is a socket, not a file";
+    case NotAFile::SymbolicLink:
+      return "is a symbolic link, not a file";
+    case NotAFile::LinkToNothing:
+      return "is a symbolic link that leads nowhere";
+    case NotAFile::PipeOrDevice:
+      return "is not a plain file (a named pipe or a device)";
+    case NotAFile::Other:
+      break;
+  }
+  return "is not a plain file";
+}
+
+std::string NotAFileProblem(const fs::path& path, bool followLinks) {
+  const std::optional<NotAFile> what = WhatIsAt(path, followLinks);
+  return what ? std::string(NotAFileClause(*what)) : std::string();
+}
+
+std::string ReasonText(const FileReason& reason) {
+  // Nothing at the path is said in the system's words, when it gave some.
+  if (reason.notAFile && (*reason.notAFile != NotAFile::Nothing || !reason.system))
+    return "it " + std::string(NotAFileClause(*reason.notAFile));
+  return reason.system.message();
+}
+
+std::string UnreadableClause(const FileReason& reason) {
+  if (reason.notAFile)
+    return std::string(NotAFileClause(*reason.notAFile));
+  return "could not be read: " + ReasonText(reason);
+}
 
 std::string SentenceOf(std::string_view clause, Consequence consequence) {
   std::string sentence(clause);
@@ -68,7 +117,7 @@ Outcome Failed(FailedKind kind, Consequence consequence, std::string_view clause
 }
 
 std::string FileClause(const FileError& error, const DataFolder& game) {
-  return Clause(error, game.path());
+  return Clause(error, ShownIn(game));
 }
 
 std::string FileSentence(const FileError& error, const DataFolder& game) {
@@ -76,7 +125,7 @@ std::string FileSentence(const FileError& error, const DataFolder& game) {
 }
 
 std::string FileSentence(const FileError& error) {
-  return Clause(error, std::nullopt) + ".";
+  return Clause(error, [](const fs::path& path) { return Quoted(path); }) + ".";
 }
 
 Outcome FileFailure(const FileError& error, const DataFolder& game, Consequence consequence) {
@@ -217,6 +266,41 @@ Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackE
                               "they were: " +
                               PutBackClause(putBack, game) + ".")
       .WithFile(putBack.file());
+}
+
+std::string CouldNotBeReadClause(const FileError& error, const DataFolder& game) {
+  return game.Shown(error.path) + " could not be read: " + ReasonText(error.reason);
+}
+
+Outcome BackupFolderFailure(const FileError& error, const DataFolder& game,
+                            Consequence consequence) {
+  return Failed(FailureKind::File, consequence,
+                "Could not create the backup folder " + game.Shown(error.path) + ": " +
+                    ReasonText(error.reason))
+      .WithFile(error.path);
+}
+
+std::string WorkFolderClause(const DataFolder& game, std::string_view what) {
+  return "The FSH tool's work folder " + game.Shown(game.At(WorkFolder())) + " " +
+         std::string(what) + std::string(kOnlyIntoAnEmptyFolder);
+}
+
+Outcome WorkFolderFailure(const FileError& error, const DataFolder& game) {
+  const std::string clause = error.operation == FileOperation::List
+                                 ? WorkFolderClause(game, "cannot be listed")
+                                 : FileClause(error, game) + std::string(kOnlyIntoAnEmptyFolder);
+  return Failed(FailureKind::File, Consequence::NoGameFileChanged, clause).WithFile(error.path);
+}
+
+Outcome MadeBallFailure(const FileError& error, const DataFolder& game) {
+  if (error.operation == FileOperation::Create && error.path.empty())
+    return Failed(FailureKind::File, Consequence::NothingWritten,
+                  "There is no temporary folder to make the ball in: " + ReasonText(error.reason));
+  const std::string clause =
+      error.operation == FileOperation::Create
+          ? "Could not make a file for the ball in the temporary folder " + game.Shown(error.path)
+          : "Could not write the ball made from the picture into " + game.Shown(error.path);
+  return Failed(FailureKind::File, Consequence::NothingWritten, clause).WithFile(error.path);
 }
 
 }  // namespace kestrova

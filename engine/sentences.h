@@ -2,8 +2,8 @@
 
 // The sentences of failures, made once from their parts: what failed, as a clause, and what the
 // failure left as it was, as the clause that ends the sentence; for a file that could not be read,
-// written, renamed or deleted, what failed comes from the file layer's error, and for an outside
-// tool, from the runner's RunResult. Not part of the engine's interface.
+// written, renamed, deleted, made or listed, what failed comes from the file layer's error, and
+// for an outside tool, from the runner's RunResult. Not part of the engine's interface.
 
 #include <filesystem>
 #include <optional>
@@ -50,18 +50,40 @@ class FailedKind {
 Outcome Failed(FailedKind kind, Consequence consequence, std::string_view clause,
                std::string details = {});
 
-/// What `error` failed to do, as a clause with no full stop, with each path in `game`'s folder
-/// shown relative to it and every other path as the engine reached it:
+/// What lies at a path in place of a plain file, as a clause that follows its name:
+///   Nothing "does not exist", Folder "is a folder, not a file", NamedPipe "is a named pipe, not
+///   a file", Device "is a device, not a file", Socket "is a socket, not a file", SymbolicLink
+///   "is a symbolic link, not a file", LinkToNothing "is a symbolic link that leads nowhere",
+///   PipeOrDevice "is not a plain file (a named pipe or a device)", Other "is not a plain file".
+std::string_view NotAFileClause(NotAFile what);
+
+/// NotAFileClause for what lies at `path` (WhatIsAt), or an empty text for a plain file.
+std::string NotAFileProblem(const std::filesystem::path& path, bool followLinks = true);
+
+/// `reason` as it ends a sentence "Could not read 'x': <reason>.": the system's words ("No such
+/// file or directory", "Permission denied"), or what the file is ("it is a named pipe, not a
+/// file").
+std::string ReasonText(const FileReason& reason);
+
+/// Why a file cannot be read, as a clause that follows its name: NotAFileClause for what lies
+/// there, or "could not be read: " and the system's words.
+std::string UnreadableClause(const FileReason& reason);
+
+/// What `error` failed to do, as a clause with no full stop, with each path as `game` shows it
+/// (DataFolder::Shown):
 ///   "Could not read 'Qubrin/red star.bmp': Permission denied"
 std::string FileClause(const FileError& error, const DataFolder& game);
 
 /// The sentence for `error`, FileClause with its full stop:
-///   Read       "Could not read 'Qubrin/red star.bmp': Permission denied."
-///   WriteCopy  "Could not write a copy of 'velmora.fsh' beside
-///              'balltexobj.texobj55__texture56__7.fsh': No space left on device."
-///   Write      "Could not write '.kestrova-journal': No space left on device."
-///   Rename     "Could not put the new 'ball____model58__7.o' in place: Is a directory."
-///   Delete     "Could not delete 'velmora/0000.bmp': Permission denied."
+///   Read        "Could not read 'Qubrin/red star.bmp': Permission denied."
+///   WriteCopy   "Could not write a copy of 'velmora.fsh' beside
+///               'balltexobj.texobj55__texture56__7.fsh': No space left on device."
+///   Write       "Could not write '.kestrova-journal': No space left on device."
+///   Rename      "Could not put the new 'ball____model58__7.o' in place: Is a directory."
+///   Delete      "Could not delete 'velmora/0000.bmp': Permission denied."
+///   MakeFolder  "Could not create the folder 'Qubrin': Permission denied."
+///   List        "Could not list 'velmora': Permission denied."
+///   Create      "Could not make a file in '/tmp': Permission denied."
 std::string FileSentence(const FileError& error, const DataFolder& game);
 
 /// As above, with every path as the engine reached it.
@@ -116,5 +138,32 @@ Outcome HalfReplacedFailure(const FileError& renamed, const PutBackError& putBac
 ///   '.kestrova-0123456789abcdef.tmp' is not a plain file."
 Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackError& putBack,
                              const DataFolder& game);
+
+/// The file of `error` (a Read) followed by "could not be read" and the reason, as a clause:
+///   "'ball____model58__7.o' could not be read: Permission denied"
+std::string CouldNotBeReadClause(const FileError& error, const DataFolder& game);
+
+/// FileFailure for the backup folder that `error` (a MakeFolder) could not make:
+///   "Could not create the backup folder 'Qubrin/backup': Permission denied"
+Outcome BackupFolderFailure(const FileError& error, const DataFolder& game,
+                            Consequence consequence);
+
+/// The FSH tool's work folder, followed by `what`, as the clause that a sentence about it
+/// begins with: "The FSH tool's work folder 'velmora' is not a folder, but the FSH tool unpacks
+/// the template only into an empty folder".
+std::string WorkFolderClause(const DataFolder& game, std::string_view what);
+
+/// The failure of emptying the FSH tool's work folder, where `error` is a List of it ("The FSH
+/// tool's work folder 'velmora' cannot be listed, but ...") or a Delete of a file in it ("Could
+/// not delete 'velmora/0000.bmp': Permission denied, but ..."), ending with "; no game file was
+/// changed.".
+Outcome WorkFolderFailure(const FileError& error, const DataFolder& game);
+
+/// The failure of writing a ball made from a picture into the system's temporary folder, ending
+/// with "; nothing was written.": `error` is a Create with no folder ("There is no temporary
+/// folder to make the ball in: " and the system's words), a Create in the folder that has no
+/// free name ("Could not make a file for the ball in the temporary folder '/tmp'"), or a Write
+/// of the file ("Could not write the ball made from the picture into '/tmp/kestrova-ball-1.bmp'").
+Outcome MadeBallFailure(const FileError& error, const DataFolder& game);
 
 }  // namespace kestrova

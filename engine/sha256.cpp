@@ -263,8 +263,7 @@ PageBuffer::~PageBuffer() {
   ::operator delete[](data_, kPageAlignment);
 }
 
-std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
-                                             std::string* error) {
+std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file, FileReason* error) {
   InputFile in(file);  // a named pipe or a device is no file, and would block or never end
   if (!in.ok()) {
     if (error != nullptr)
@@ -276,7 +275,7 @@ std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
   const PageBuffer buffer(kChunk);
   Sha256 hash;
   FileFingerprint fingerprint;
-  std::string failure;
+  std::error_code failure;
   for (;;) {
     const std::ptrdiff_t got = in.Read(buffer.get(), kChunk, &failure);
     if (got < 0) {

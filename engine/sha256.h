@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "files.h"
+
 namespace kestrova {
 
 /// A SHA-256 digest: 32 bytes.
@@ -77,8 +79,8 @@ class PageBuffer {
 };
 
 /// The fingerprint of `file`, read whole; nothing when it cannot be opened or read. `*error`,
-/// when given, is then the reason, as the system says it.
+/// when given, is then why.
 std::optional<FileFingerprint> FingerprintOf(const std::filesystem::path& file,
-                                             std::string* error = nullptr);
+                                             FileReason* error = nullptr);
 
 }  // namespace kestrova

@@ -177,21 +177,17 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   }
   // What the install record will hold, read from the staged copies while nothing has changed.
   for (SetFile& file : journal.files) {
-    std::string error;
+    FileReason error;
     const std::optional<FileFingerprint> fingerprint = FingerprintOf(file.staged, &error);
     if (!fingerprint)
-      return fail(Failed(FailureKind::File, set.consequence,
-                         "Could not read " + game_.Shown(file.staged) + ": " + error)
-                      .WithFile(file.staged));
+      return fail(
+          FileFailure({FileOperation::Read, file.staged, {}, error}, game_, set.consequence));
     file.fresh = *fingerprint;
   }
   for (const Placement& backup : set.backups) {
     const fs::path folder = backup.target.parent_path();
-    if (const std::optional<std::string> failed = MakeFolders(folder))
-      return fail(
-          Failed(FailureKind::File, set.consequence,
-                 "Could not create the backup folder " + game_.Shown(folder) + ": " + *failed)
-              .WithFile(folder));
+    if (const FileResult made = MakeFolders(folder); !made.ok)
+      return fail(BackupFolderFailure(made.error, game_, set.consequence));
     NewBackup made{backup.target, {}};
     if (const FileResult copied =
             StageCopy(backup.source, backup.target, &made.staged, Flush::Later);

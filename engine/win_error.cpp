@@ -25,4 +25,19 @@ std::string ErrorText(DWORD error, std::string_view subject) {
   return sentence;
 }
 
+namespace {
+
+class Win32Category final : public std::error_category {
+ public:
+  const char* name() const noexcept override { return "win32"; }
+  std::string message(int error) const override { return ErrorText(static_cast<DWORD>(error)); }
+};
+
+}  // namespace
+
+std::error_code ErrorCode(DWORD error) {
+  static const Win32Category category;
+  return {static_cast<int>(error), category};
+}
+
 }  // namespace kestrova::win

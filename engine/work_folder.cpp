@@ -15,15 +15,6 @@ namespace kestrova::install_detail {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string WorkFolderSentence(const DataFolder& game, std::string_view what) {
-  return "The FSH tool's work folder " + game.Shown(game.At(WorkFolder())) + " " +
-         std::string(what) + ", but the FSH tool unpacks the template only into an empty folder";
-}
-
-}  // namespace
-
 Outcome CheckWorkFolder(const DataFolder& game) {
   const fs::path folder = game.At(WorkFolder());
   std::error_code error;
@@ -32,21 +23,18 @@ Outcome CheckWorkFolder(const DataFolder& game) {
     return Outcome::Success();
   if (!fs::is_directory(status))
     return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  WorkFolderSentence(game, "is not a folder") + "; remove or rename it")
+                  WorkFolderClause(game, "is not a folder") + "; remove or rename it")
         .WithFile(folder);
-  const std::optional<std::vector<std::string>> names = ListFolder(folder);
+  FileError unlisted;
+  const std::optional<std::vector<std::string>> names = ListFolder(folder, &unlisted);
   if (!names)
-    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                  WorkFolderSentence(game, "cannot be listed"))
-        .WithFile(folder);
+    return WorkFolderFailure(unlisted, game);
   for (const std::string& name : *names) {
     const fs::path entry = folder / PathFromUtf8(name);
     if (fs::is_directory(fs::symlink_status(entry, error)))
       return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                    "The FSH tool's work folder " + game.Shown(folder) + " holds the folder " +
-                        game.Shown(entry) +
-                        ", but the FSH tool unpacks the template only into an empty folder; "
-                        "move that folder out of it")
+                    WorkFolderClause(game, "holds the folder " + game.Shown(entry)) +
+                        "; move that folder out of it")
           .WithFile(entry);
   }
   return Outcome::Success();
@@ -59,18 +47,13 @@ Outcome EmptyWorkFolder(const DataFolder& game) {
   std::error_code error;
   if (!fs::exists(fs::symlink_status(folder, error)))
     return Outcome::Success();
-  const std::optional<std::vector<std::string>> names = ListFolder(folder);
+  FileError unlisted;
+  const std::optional<std::vector<std::string>> names = ListFolder(folder, &unlisted);
   if (!names)
-    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                  WorkFolderSentence(game, "cannot be listed"))
-        .WithFile(folder);
+    return WorkFolderFailure(unlisted, game);
   for (const std::string& name : *names) {
-    if (const FileResult removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok) {
-      return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                    FileClause(removed.error, game) +
-                        ", but the FSH tool unpacks the template only into an empty folder")
-          .WithFile(removed.error.path);
-    }
+    if (const FileResult removed = RemoveFile(folder / PathFromUtf8(name)); !removed.ok)
+      return WorkFolderFailure(removed.error, game);
   }
   return Outcome::Success();
 }

@@ -44,7 +44,9 @@ class DataFolder {
   /// The file that `relative` names in the folder, whatever the case of its name.
   std::filesystem::path At(const std::filesystem::path& relative) const;
 
-  /// `path` as a message shows it: 'Qubrin/red star.bmp'.
+  /// `path` as a message shows it, quoted: relative to the folder when it lies in it ('Qubrin/red
+  /// star.bmp'), else as the engine reached it ('/home/me/pictures/red star.bmp'). Every
+  /// sentence shows a path so.
   std::string Shown(const std::filesystem::path& path) const;
 
   /// Why the folder cannot be the data folder, as a sentence that the program's name goes before

@@ -730,13 +730,14 @@ TEST(PutBackSentences, EachFromItsParts) {
   const DataFolder game(data.path());
   const fs::path target = game.At(TargetPath(PerIdFile::Model58, "7"));
   const fs::path kept = game.At(".kestrova-0123456789abcdef.tmp");
-  const FileError renamed{FileOperation::Rename, target, {}, "Is a directory"};
+  const std::error_code isAFolder = std::make_error_code(std::errc::is_a_directory);
+  const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+  const FileError renamed{FileOperation::Rename, target, {}, isAFolder};
   const PutBackError notPlain{.target = target, .kept = kept};
   const PutBackError journalStays{
-      .failed =
-          FileError{FileOperation::Delete, game.At(".kestrova-journal"), {}, "Permission denied"}};
+      .failed = FileError{FileOperation::Delete, game.At(".kestrova-journal"), {}, denied}};
   const PutBackError templateStays{
-      .failed = FileError{FileOperation::Rename, game.At("velmora.fsh"), {}, "Is a directory"}};
+      .failed = FileError{FileOperation::Rename, game.At("velmora.fsh"), {}, isAFolder}};
 
   const Outcome half = HalfReplacedFailure(renamed, journalStays, game);
   EXPECT_EQ(half.message,
@@ -841,18 +842,106 @@ TEST(FileSentences, PathsInTheDataFolderAreShownRelativeToIt) {
   TempFolder data;
   TempFolder outside;
   const FileError copy{FileOperation::WriteCopy, data / "Qubrin" / "red star.bmp",
-                       outside / "red star.bmp", "No space left on device"};
+                       outside / "red star.bmp",
+                       std::make_error_code(std::errc::no_space_on_device)};
   EXPECT_EQ(FileSentence(copy, DataFolder(data.path())),
             "Could not write a copy of " + Quoted(outside / "red star.bmp") + " beside " +
                 Quoted(fs::path("Qubrin") / "red star.bmp") + ": No space left on device.");
-  const FileError read{
-      FileOperation::Read, DataFolder(data.path()).At("velmora.fsh"), {}, "Permission denied"};
+  const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+  const FileError read{FileOperation::Read, DataFolder(data.path()).At("velmora.fsh"), {}, denied};
   EXPECT_EQ(FileSentence(read, DataFolder(data.path())),
             "Could not read 'velmora.fsh': Permission denied.");
-  const FileError here{
-      FileOperation::Delete, DataFolder({}).At("velmora.fsh"), {}, "Permission denied"};
+  const FileError here{FileOperation::Delete, DataFolder({}).At("velmora.fsh"), {}, denied};
   EXPECT_EQ(FileSentence(here, DataFolder({})),
             "Could not delete 'velmora.fsh': Permission denied.");
+}
+
+// A path outside the data folder is shown as it was reached, never as a way up from the folder.
+TEST(FileSentences, APathOutsideTheDataFolderIsShownAsItWasReached) {
+  TempFolder data;
+  TempFolder outside;
+  const DataFolder game(data.path());
+  EXPECT_EQ(game.Shown(outside / "red star.bmp"), Quoted(outside / "red star.bmp"));
+  EXPECT_EQ(game.Shown(data.path()), Quoted(data.path()));
+  EXPECT_EQ(game.Shown(data / "Qubrin" / "red star.bmp"),
+            Quoted(fs::path("Qubrin") / "red star.bmp"));
+}
+
+// Each operation's sentence, and what lies at a path in place of a file as its reason.
+TEST(FileSentences, EachOperationAndEachThingInPlaceOfAFile) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+  const struct {
+    FileError error;
+    std::string sentence;
+  } cases[] = {
+      {{FileOperation::MakeFolder, data / "Qubrin", {}, denied},
+       "Could not create the folder 'Qubrin': Permission denied."},
+      {{FileOperation::List, data / "velmora", {}, denied},
+       "Could not list 'velmora': Permission denied."},
+      {{FileOperation::Create, data / "velmora", {}, denied},
+       "Could not make a file in 'velmora': Permission denied."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::NamedPipe},
+       "Could not read 'velmora.fsh': it is a named pipe, not a file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::Device},
+       "Could not read 'velmora.fsh': it is a device, not a file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::Folder},
+       "Could not read 'velmora.fsh': it is a folder, not a file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::Socket},
+       "Could not read 'velmora.fsh': it is a socket, not a file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::SymbolicLink},
+       "Could not read 'velmora.fsh': it is a symbolic link, not a file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::LinkToNothing},
+       "Could not read 'velmora.fsh': it is a symbolic link that leads nowhere."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::PipeOrDevice},
+       "Could not read 'velmora.fsh': it is not a plain file (a named pipe or a device)."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::Other},
+       "Could not read 'velmora.fsh': it is not a plain file."},
+      {{FileOperation::Read, data / "velmora.fsh", {}, NotAFile::Nothing},
+       "Could not read 'velmora.fsh': it does not exist."},
+      {{FileOperation::Read,
+        data / "velmora.fsh",
+        {},
+        {NotAFile::Nothing, std::make_error_code(std::errc::no_such_file_or_directory)}},
+       "Could not read 'velmora.fsh': " +
+           std::make_error_code(std::errc::no_such_file_or_directory).message() + "."},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileSentence(c.error, game), c.sentence);
+}
+
+// The file sentences that name what the file is for.
+TEST(FileSentences, TheFilesThatTheSentencesNameByWhatTheyAreFor) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+  EXPECT_EQ(BackupFolderFailure({FileOperation::MakeFolder, data / "Qubrin" / "backup", {}, denied},
+                                game, Consequence::NoGameFileChanged)
+                .message,
+            "Could not create the backup folder " + Q("Qubrin/backup") +
+                ": Permission denied; no game file was changed.");
+  EXPECT_EQ(CouldNotBeReadClause({FileOperation::Read, data / "velmora.fsh", {}, denied}, game),
+            "'velmora.fsh' could not be read: Permission denied");
+  EXPECT_EQ(WorkFolderFailure({FileOperation::List, data / "velmora", {}, denied}, game).message,
+            "The FSH tool's work folder 'velmora' cannot be listed, but the FSH tool unpacks the "
+            "template only into an empty folder; no game file was changed.");
+  EXPECT_EQ(
+      WorkFolderFailure({FileOperation::Delete, data / "velmora" / "0000.bmp", {}, denied}, game)
+          .message,
+      "Could not delete " + Q("velmora/0000.bmp") +
+          ": Permission denied, but the FSH tool unpacks the template only into an empty folder; "
+          "no game file was changed.");
+  TempFolder temporary;
+  EXPECT_EQ(MadeBallFailure({FileOperation::Create, {}, {}, denied}, game).message,
+            "There is no temporary folder to make the ball in: Permission denied; nothing was "
+            "written.");
+  EXPECT_EQ(MadeBallFailure({FileOperation::Create, temporary.path(), {}, {}}, game).message,
+            "Could not make a file for the ball in the temporary folder " +
+                Quoted(temporary.path()) + "; nothing was written.");
+  EXPECT_EQ(MadeBallFailure({FileOperation::Write, temporary / "ball.bmp", {}, {}}, game).message,
+            "Could not write the ball made from the picture into " +
+                Quoted(temporary / "ball.bmp") + "; nothing was written.");
 }
 
 // The system's reason differs between the platforms.

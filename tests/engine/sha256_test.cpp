@@ -84,9 +84,10 @@ TEST(FileFingerprint, IsTheSizeAndDigestOfTheWholeFile) {
   EXPECT_EQ(HexOf(fingerprint->digest),
             "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 
-  std::string error;
+  FileReason error;
   EXPECT_FALSE(FingerprintOf(folder / "missing", &error).has_value());
-  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.notAFile, NotAFile::Nothing);
+  EXPECT_TRUE(error.system);
 }
 
 }  // namespace
