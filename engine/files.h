@@ -25,6 +25,8 @@ enum class FileOperation {
   MakeFolder,  // making the folder `path` and those missing above it
   List,        // listing the folder `path`
   Create,      // making a new file in the folder `path` (no folder: finding the folder)
+  Open,        // opening `path` to lock it
+  Lock,        // locking `path` (no reason: it was removed or replaced at every attempt)
 };
 
 /// What lies at a path in place of a plain file.

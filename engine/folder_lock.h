@@ -12,14 +12,20 @@
 #include <filesystem>
 #include <string>
 
+#include "files.h"
+
 namespace kestrova {
+
+/// How many times the lock file is taken again when it is removed or replaced while it is being
+/// locked, before the lock fails.
+inline constexpr int kLockAttempts = 10;
 
 class FolderLock {
  public:
   enum class State {
     Held,    // this object holds the folder's lock until it is destroyed
     Busy,    // another run (in this process or another) holds it
-    Failed,  // the lock file could not be opened or locked; problem() says why
+    Failed,  // the lock file could not be opened or locked; error() says why
   };
 
   /// Tries once to take the lock of `dataFolder`, without waiting.
@@ -31,14 +37,18 @@ class FolderLock {
   State state() const { return state_; }
   /// The lock file, in the data folder.
   const std::filesystem::path& file() const { return file_; }
-  /// For State::Failed: what is wrong with the lock file, as a clause that follows its name
-  /// ("could not be locked: " and the system's reason).
-  const std::string& problem() const { return problem_; }
+  /// For State::Failed: what failed, an Open or a Lock of file().
+  const FileError& error() const { return error_; }
+  /// For State::Failed: error() as the clause that follows the lock file's name (LockFileClause
+  /// in sentences.h: "could not be locked: " and the system's reason).
+  std::string problem() const;
 
  private:
+  void Fail(FileOperation operation, FileReason reason);
+
   State state_ = State::Failed;
   std::filesystem::path file_;
-  std::string problem_;
+  FileError error_;
   std::intptr_t handle_ = -1;        // a file descriptor, or a HANDLE on Windows
   std::intptr_t folderHandle_ = -1;  // the data folder's, where it is locked too (POSIX)
 };

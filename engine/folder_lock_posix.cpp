@@ -16,8 +16,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kAttempts = 10;
-
 // Takes an open file description lock on the whole of `fd` (F_OFD_SETLK): 0 or the error.
 int LockWhole(int fd) {
   struct flock whole {};
@@ -68,7 +66,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder)
     state_ = State::Busy;
     return;
   }
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     posix::Fd fd(
         ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
     if (!fd) {
@@ -76,15 +74,15 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder)
       const std::optional<NotAFile> what = error == ELOOP || error == EISDIR || error == ENXIO
                                                ? WhatIsAt(file, /*followLinks=*/false)
                                                : std::nullopt;
-      problem_ = !what || what == NotAFile::Nothing
-                     ? "could not be opened: " + posix::ErrorText(error)
-                     : std::string(NotAFileClause(*what)) +
-                           ", where the program keeps a plain file; delete it";
+      if (what && what != NotAFile::Nothing)
+        Fail(FileOperation::Open, *what);
+      else
+        Fail(FileOperation::Open, posix::ErrorCode(error));
       return;
     }
     struct stat opened {};
     if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
-      problem_ = NotAFileProblem(file, false) + ", where the program keeps a plain file; delete it";
+      Fail(FileOperation::Open, WhatIsAt(file, /*followLinks=*/false).value_or(NotAFile::Other));
       return;
     }
     if (const int error = LockWhole(fd.get()); error != 0) {
@@ -92,7 +90,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder)
         state_ = State::Busy;
         return;
       }
-      problem_ = "could not be locked: " + posix::ErrorText(error);
+      Fail(FileOperation::Lock, posix::ErrorCode(error));
       return;
     }
     struct stat atPath {};
@@ -105,8 +103,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder)
     }
     // Removed or replaced since the open: the file locked is no longer the folder's lock.
   }
-  problem_ =
-      "was removed or replaced " + std::to_string(kAttempts) + " times while it was being locked";
+  Fail(FileOperation::Lock, {});
 }
 
 FolderLock::~FolderLock() {

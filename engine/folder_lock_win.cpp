@@ -10,8 +10,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kAttempts = 10;
-
 // The file's identity: its volume and its index on that volume.
 struct FileIdentity {
   DWORD volume = 0;
@@ -41,7 +39,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
   const std::filesystem::path file = dataFolder / LockFile();
   file_ = file;
   bool nothingToOpenNorCreate = false;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     SECURITY_ATTRIBUTES notInherited{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
     const auto open = [&](DWORD disposition) {
       return win::FromCreateFile(
@@ -67,10 +65,10 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     if (!handle) {
       const DWORD error = ::GetLastError();
       const std::optional<NotAFile> what = WhatIsAt(file, /*followLinks=*/false);
-      problem_ = !what || what == NotAFile::Nothing
-                     ? "could not be opened: " + win::ErrorText(error)
-                     : std::string(NotAFileClause(*what)) +
-                           ", where the program keeps a plain file; delete it";
+      if (what && what != NotAFile::Nothing)
+        Fail(FileOperation::Open, *what);
+      else
+        Fail(FileOperation::Open, win::ErrorCode(error));
       return;
     }
     FileIdentity locked;
@@ -78,9 +76,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     if (!IdentityOf(handle.get(), &locked, &attributes) ||
         (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
         ::GetFileType(handle.get()) != FILE_TYPE_DISK) {
-      const std::string what = NotAFileProblem(file, false);
-      problem_ = (what.empty() ? std::string("is not a plain file") : what) +
-                 ", where the program keeps a plain file; delete it";
+      Fail(FileOperation::Open, WhatIsAt(file, /*followLinks=*/false).value_or(NotAFile::Other));
       return;
     }
     OVERLAPPED whole{};
@@ -91,7 +87,7 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
         state_ = State::Busy;
         return;
       }
-      problem_ = "could not be locked: " + win::ErrorText(error);
+      Fail(FileOperation::Lock, win::ErrorCode(error));
       return;
     }
     const win::UniqueHandle atPath = win::FromCreateFile(::CreateFileW(
@@ -108,13 +104,10 @@ FolderLock::FolderLock(const std::filesystem::path& dataFolder) {
     // Removed or replaced since the open: the file locked is no longer the folder's lock.
   }
   if (nothingToOpenNorCreate) {
-    problem_ =
-        "is a symbolic link that leads nowhere, where the program keeps a plain file; "
-        "delete it";
+    Fail(FileOperation::Open, NotAFile::LinkToNothing);
     return;
   }
-  problem_ =
-      "was removed or replaced " + std::to_string(kAttempts) + " times while it was being locked";
+  Fail(FileOperation::Lock, {});
 }
 
 FolderLock::~FolderLock() {

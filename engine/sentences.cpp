@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "folder_lock.h"
 #include "journal.h"
 #include "layout.h"
 #include "regular_file.h"
@@ -46,6 +47,10 @@ std::string Clause(const FileError& error, const ShowPath& shown) {
       return "Could not list " + file + reason;
     case FileOperation::Create:
       return "Could not make a file in " + file + reason;
+    case FileOperation::Open:
+      return "Could not open " + file + reason;
+    case FileOperation::Lock:
+      return "Could not lock " + file + reason;
   }
   return "Could not use " + file + reason;
 }
@@ -266,6 +271,26 @@ Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackE
                               "they were: " +
                               PutBackClause(putBack, game) + ".")
       .WithFile(putBack.file());
+}
+
+std::string LockFileClause(const FileError& error) {
+  if (error.operation == FileOperation::Open && error.reason.notAFile)
+    return std::string(NotAFileClause(*error.reason.notAFile)) +
+           ", where the program keeps a plain file; delete it";
+  if (error.operation == FileOperation::Open)
+    return "could not be opened: " + ReasonText(error.reason);
+  if (!error.reason.system)
+    return "was removed or replaced " + std::to_string(kLockAttempts) +
+           " times while it was being locked";
+  return "could not be locked: " + ReasonText(error.reason);
+}
+
+Outcome LockFailure(const FileError& error, const DataFolder& game, Consequence consequence) {
+  return Failed(FailureKind::File, consequence,
+                "Could not make sure that no other import or restore runs in the data folder: the "
+                "lock file " +
+                    game.Shown(error.path) + " " + LockFileClause(error))
+      .WithFile(error.path);
 }
 
 std::string CouldNotBeReadClause(const FileError& error, const DataFolder& game) {

@@ -84,6 +84,8 @@ std::string FileClause(const FileError& error, const DataFolder& game);
 ///   MakeFolder  "Could not create the folder 'Qubrin': Permission denied."
 ///   List        "Could not list 'velmora': Permission denied."
 ///   Create      "Could not make a file in '/tmp': Permission denied."
+///   Open        "Could not open '.kestrova-lock': Permission denied."
+///   Lock        "Could not lock '.kestrova-lock': No locks available."
 std::string FileSentence(const FileError& error, const DataFolder& game);
 
 /// As above, with every path as the engine reached it.
@@ -138,6 +140,20 @@ Outcome HalfReplacedFailure(const FileError& renamed, const PutBackError& putBac
 ///   '.kestrova-0123456789abcdef.tmp' is not a plain file."
 Outcome UnfinishedRunFailure(const install_detail::Journal& left, const PutBackError& putBack,
                              const DataFolder& game);
+
+/// What `error`, an Open or a Lock of the data folder's lock file, says of that file, as a
+/// clause that follows its name:
+///   Open, what lies there  "is a folder, not a file, where the program keeps a plain file;
+///                          delete it"
+///   Open, system's error   "could not be opened: Permission denied"
+///   Lock, system's error   "could not be locked: No locks available"
+///   Lock, no reason        "was removed or replaced 10 times while it was being locked"
+std::string LockFileClause(const FileError& error);
+
+/// The failure for the data folder's lock that could not be taken, LockFileClause after
+/// "Could not make sure that no other import or restore runs in the data folder: the lock file
+/// '.kestrova-lock' " and ending with `consequence`.
+Outcome LockFailure(const FileError& error, const DataFolder& game, Consequence consequence);
 
 /// The file of `error` (a Read) followed by "could not be read" and the reason, as a clause:
 ///   "'ball____model58__7.o' could not be read: Permission denied"

@@ -63,11 +63,7 @@ Outcome Transaction::Held(std::string_view busy, Consequence consequence) const 
     case FolderLock::State::Failed:
       break;
   }
-  const std::string lockFile = "the lock file " + game_.Shown(lock_.file()) + " " + lock_.problem();
-  return Failed(FailureKind::File, consequence,
-                "Could not make sure that no other import or restore runs in the data folder: " +
-                    lockFile)
-      .WithFile(game_.path() / LockFile());
+  return LockFailure(lock_.error(), game_, consequence);
 }
 
 Outcome Transaction::Recover() {

@@ -932,6 +932,29 @@ TEST(FileSentences, TheFilesThatTheSentencesNameByWhatTheyAreFor) {
       "Could not delete " + Q("velmora/0000.bmp") +
           ": Permission denied, but the FSH tool unpacks the template only into an empty folder; "
           "no game file was changed.");
+  const fs::path lock = data / LockFile();
+  const std::string cannotMakeSure =
+      "Could not make sure that no other import or restore runs in the data folder: the lock "
+      "file " +
+      Quoted(LockFile()) + " ";
+  EXPECT_EQ(LockFailure({FileOperation::Open, lock, {}, denied}, game, Consequence::NothingWritten)
+                .message,
+            cannotMakeSure + "could not be opened: Permission denied; nothing was written.");
+  EXPECT_EQ(LockFailure({FileOperation::Open, lock, {}, NotAFile::Folder}, game,
+                        Consequence::NoGameFileChanged)
+                .message,
+            cannotMakeSure +
+                "is a folder, not a file, where the program keeps a plain file; delete it; no game "
+                "file was changed.");
+  EXPECT_EQ(
+      LockFailure({FileOperation::Lock, lock, {}, denied}, game, Consequence::NoGameFileChanged)
+          .message,
+      cannotMakeSure + "could not be locked: Permission denied; no game file was changed.");
+  EXPECT_EQ(LockFailure({FileOperation::Lock, lock, {}, {}}, game, Consequence::NoGameFileChanged)
+                .message,
+            cannotMakeSure +
+                "was removed or replaced 10 times while it was being locked; no game file was "
+                "changed.");
   TempFolder temporary;
   EXPECT_EQ(MadeBallFailure({FileOperation::Create, {}, {}, denied}, game).message,
             "There is no temporary folder to make the ball in: Permission denied; nothing was "
