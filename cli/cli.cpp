@@ -132,11 +132,11 @@ std::string BadId(std::string_view id) {
 // kSuccess when `folder` is an existing folder (links followed), else kUsageError after a
 // sentence that names it: nothing is done in a data folder that is not there.
 int CheckDataFolder(const fs::path& folder) {
-  const std::optional<std::string> problem = DataFolder(folder).Problem();
+  const std::optional<FolderProblem> problem = DataFolder(folder).Problem();
   if (!problem)
     return kSuccess;
   Write(stderr, "kestrova-cli: ");
-  PrintLine(stderr, *problem);
+  PrintLine(stderr, FolderProblemSentence(*problem));
   return kUsageError;
 }
 

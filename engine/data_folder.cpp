@@ -25,17 +25,16 @@ std::string DataFolder::Shown(const fs::path& path) const {
   return Quoted(inside ? relative : path);
 }
 
-std::optional<std::string> DataFolder::Problem() const {
+std::optional<FolderProblem> DataFolder::Problem() const {
   std::error_code error;
   const fs::file_status status = fs::status(folder_, error);
   if (fs::is_directory(status))
     return std::nullopt;
-  const std::string problem = "the data folder " + Quoted(folder_);
   if (status.type() == fs::file_type::not_found)
-    return problem + " does not exist.";
+    return FolderProblem{FolderProblem::What::Missing, folder_};
   if (status.type() == fs::file_type::none || status.type() == fs::file_type::unknown)
-    return problem + " cannot be reached: " + ReasonOf(error) + ".";
-  return problem + " is not a folder.";
+    return FolderProblem{FolderProblem::What::Unreachable, folder_, error};
+  return FolderProblem{FolderProblem::What::NotAFolder, folder_};
 }
 
 bool DataFolder::HoldsGameData() const {

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "text.h"
+#include "sentences.h"
 
 namespace kestrova {
 
@@ -13,9 +13,7 @@ Outcome WithProtectedFolderAdvice(const std::filesystem::path& folder, Outcome o
   std::filesystem::path shown = std::filesystem::absolute(folder, error);
   if (error)
     shown = folder;
-  outcome.message += " The data folder " + Quoted(shown.lexically_normal()) +
-                     " is protected against writing: run the program as administrator, or copy "
-                     "the data folder to a place that you can write to and work there.";
+  outcome.message = ProtectedFolderSentence(outcome.message, shown.lexically_normal());
   return outcome;
 }
 

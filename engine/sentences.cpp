@@ -328,4 +328,28 @@ Outcome MadeBallFailure(const FileError& error, const DataFolder& game) {
   return Failed(FailureKind::File, Consequence::NothingWritten, clause).WithFile(error.path);
 }
 
+// The data folder itself: why it cannot be the data folder, and the advice for one that the
+// program may not write to.
+
+std::string FolderProblemSentence(const FolderProblem& problem) {
+  const std::string folder = "the data folder " + Quoted(problem.folder);
+  switch (problem.what) {
+    case FolderProblem::What::Missing:
+      return folder + " does not exist.";
+    case FolderProblem::What::NotAFolder:
+      return folder + " is not a folder.";
+    case FolderProblem::What::Unreachable:
+      return folder + " cannot be reached: " + ReasonOf(problem.reason) + ".";
+    case FolderProblem::What::CannotBeEntered:
+      return folder + " cannot be entered: " + ReasonOf(problem.reason) + ".";
+  }
+  return folder + " cannot be used.";
+}
+
+std::string ProtectedFolderSentence(std::string_view failure, const fs::path& folder) {
+  return std::string(failure) + " The data folder " + Quoted(folder) +
+         " is protected against writing: run the program as administrator, or copy the data "
+         "folder to a place that you can write to and work there.";
+}
+
 }  // namespace kestrova

@@ -182,4 +182,11 @@ Outcome WorkFolderFailure(const FileError& error, const DataFolder& game);
 /// of the file ("Could not write the ball made from the picture into '/tmp/kestrova-ball-1.bmp'").
 Outcome MadeBallFailure(const FileError& error, const DataFolder& game);
 
+/// `failure` (a failure's sentence, with its full stop) followed by the sentence for a data folder
+/// that the program may not write to, `folder` as it is shown:
+///   "Could not write '.kestrova-journal': Permission denied. The data folder '/games/FIFA 2005'
+///   is protected against writing: run the program as administrator, or copy the data folder to
+///   a place that you can write to and work there."
+std::string ProtectedFolderSentence(std::string_view failure, const std::filesystem::path& folder);
+
 }  // namespace kestrova

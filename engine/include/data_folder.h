@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "ball_id.h"
@@ -33,6 +34,30 @@ struct ImportLack {
   std::string problem;
 };
 
+/// Why a folder cannot be the data folder (DataFolder::Problem), or why the windows cannot work
+/// in it.
+struct FolderProblem {
+  enum class What {
+    Missing,          // it does not exist
+    NotAFolder,       // something other than a folder lies there
+    Unreachable,      // what lies there cannot be learnt: `reason` says why
+    CannotBeEntered,  // a folder in which no name may be looked up: `reason` says why
+  };
+  What what;
+  std::filesystem::path folder;  // as it was given
+  std::error_code reason{};      // Unreachable and CannotBeEntered: the system's
+
+  bool operator==(const FolderProblem&) const = default;
+};
+
+/// The sentence for `problem`, which the program's name goes before:
+///   Missing          "the data folder '/games/FIFA 2004' does not exist."
+///   NotAFolder       "the data folder '/games/notes.txt' is not a folder."
+///   Unreachable      "the data folder '/games/loop' cannot be reached: Too many levels of
+///                    symbolic links."
+///   CannotBeEntered  "the data folder '/games/FIFA 2005' cannot be entered: Permission denied."
+std::string FolderProblemSentence(const FolderProblem& problem);
+
 /// The game's data folder, and how messages show the paths in it: relative, quoted.
 class DataFolder {
  public:
@@ -49,10 +74,9 @@ class DataFolder {
   /// sentence shows a path so.
   std::string Shown(const std::filesystem::path& path) const;
 
-  /// Why the folder cannot be the data folder, as a sentence that the program's name goes before
-  /// ("the data folder 'x' does not exist."; also "is not a folder." and "cannot be reached: " and
-  /// the system's reason), or nothing when it is an existing folder (links followed).
-  std::optional<std::string> Problem() const;
+  /// Why the folder cannot be the data folder: it is missing, not a folder or cannot be reached
+  /// (FolderProblemSentence says it). Nothing when it is an existing folder (links followed).
+  std::optional<FolderProblem> Problem() const;
 
   /// True when the folder holds any one of the things by which a game data folder is known: the
   /// ball folder "Qubrin", the model folder "Qubrin/model", the template "velmora.fsh", the FSH

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "data_folder.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -68,10 +69,11 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
   const fs::path missing = data / "no such folder";
   const fs::path file = data / "velmora.fsh";
   const std::string& usage = Usage();
+  // The engine's sentence for the same folder, after the program's name.
   const std::string notThere =
-      "kestrova-cli: the data folder " + Quoted(missing) + " does not exist.\n";
+      "kestrova-cli: " + FolderProblemSentence({FolderProblem::What::Missing, missing}) + "\n";
   const std::string notAFolder =
-      "kestrova-cli: the data folder " + Quoted(file) + " is not a folder.\n";
+      "kestrova-cli: " + FolderProblemSentence({FolderProblem::What::NotAFolder, file}) + "\n";
   const Case cases[] = {
       {{"--help"}, 0, usage, ""},
       {{"-h"}, 0, usage, ""},

@@ -113,11 +113,11 @@ TEST(DataFolderTest, WhatAnImportAndARestoreLackInTheirOrder) {
 TEST(DataFolderTest, AFolderThatCannotBeTheDataFolderIsNamed) {
   TempFolder root;
   testing::WriteFile(root / "notes.txt", "text\n");
+  using What = FolderProblem::What;
   EXPECT_EQ(DataFolder(root.path()).Problem(), std::nullopt);
-  EXPECT_EQ(DataFolder(root / "none").Problem(),
-            "the data folder " + Quoted(root / "none") + " does not exist.");
+  EXPECT_EQ(DataFolder(root / "none").Problem(), (FolderProblem{What::Missing, root / "none"}));
   EXPECT_EQ(DataFolder(root / "notes.txt").Problem(),
-            "the data folder " + Quoted(root / "notes.txt") + " is not a folder.");
+            (FolderProblem{What::NotAFolder, root / "notes.txt"}));
 }
 
 }  // namespace

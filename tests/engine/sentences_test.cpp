@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "add_ball.h"
@@ -982,6 +983,39 @@ TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
   EXPECT_TRUE(deleted.starts_with("Could not delete " + Quoted(folder / "target") + ": ") &&
               deleted.ends_with("."))
       << deleted;
+}
+
+// Why a folder cannot be the data folder, as the CLI and the windows say it after their name.
+TEST(FolderProblemSentences, EachWhatWordForWord) {
+  using What = FolderProblem::What;
+  TempFolder root;
+  WriteFile(root / "notes.txt", "not a folder\n");
+  const fs::path missing = root / "FIFA 2004";
+  EXPECT_EQ(FolderProblemSentence(*DataFolder(missing).Problem()),
+            "the data folder " + Quoted(missing) + " does not exist.");
+  EXPECT_EQ(FolderProblemSentence(*DataFolder(root / "notes.txt").Problem()),
+            "the data folder " + Quoted(root / "notes.txt") + " is not a folder.");
+  const fs::path closed = root / "FIFA 2005";
+  EXPECT_EQ(FolderProblemSentence({What::CannotBeEntered, closed,
+                                   std::make_error_code(std::errc::permission_denied)}),
+            "the data folder " + Quoted(closed) + " cannot be entered: Permission denied.");
+#ifndef _WIN32
+  const fs::path loop = root / "loop";
+  fs::create_symlink("loop", loop);
+  EXPECT_EQ(
+      FolderProblemSentence(*DataFolder(loop).Problem()),
+      "the data folder " + Quoted(loop) + " cannot be reached: Too many levels of symbolic links.");
+#endif
+}
+
+// The advice for a data folder that the program may not write to follows the failure's sentence.
+TEST(ProtectedFolderSentence, FollowsTheFailure) {
+  const fs::path folder = fs::path("games") / "FIFA 2005";
+  EXPECT_EQ(
+      ProtectedFolderSentence("Could not write '.kestrova-journal': Permission denied.", folder),
+      "Could not write '.kestrova-journal': Permission denied. The data folder " + Quoted(folder) +
+          " is protected against writing: run the program as administrator, or copy the "
+          "data folder to a place that you can write to and work there.");
 }
 
 }  // namespace

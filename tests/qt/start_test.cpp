@@ -271,7 +271,9 @@ class StartTest : public QObject {
          {"--data-dir", Native(missing)},
          2,
          {},
-         FromUtf8("kestrova: the data folder " + kestrova::Quoted(missing) + " does not exist.\n") +
+         FromUtf8(kestrova::window::FolderProblemText(
+                      {kestrova::FolderProblem::What::Missing, missing}) +
+                  "\n") +
              usage},
         {"--help", {"--help"}, 0, usage, {}},
         {"--version", {"--version"}, 0, QStringLiteral("kestrova " KESTROVA_VERSION "\n"), {}},

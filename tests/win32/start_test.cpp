@@ -272,7 +272,7 @@ TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
       {{"--data-dir"}, 2, "kestrova: --data-dir needs a folder."},
       {{"--data-dir", Utf8FromPath(missing)},
        2,
-       "kestrova: the data folder " + Quoted(missing) + " does not exist."},
+       window::FolderProblemText({FolderProblem::What::Missing, missing})},
       {{"--help"}, 0, usage},
   };
   for (const auto& c : cases) {

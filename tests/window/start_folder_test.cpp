@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "scoped_env.h"
@@ -142,42 +143,54 @@ TEST(StartFolderTest, ToolsOnThePathMakeNoFolderADataFolder) {
 }
 
 TEST(StartFolderTest, AFolderThatCannotBeTheDataFolderIsNamed) {
+  using What = FolderProblem::What;
   TempFolder root;
   testing::WriteFile(root / "notes.txt", "not a folder\n");
   fs::create_directories(root / "Games" / "FIFA 2005");
   const struct {
     fs::path folder;
-    std::optional<std::string> problem;
+    std::optional<FolderProblem> problem;
   } cases[] = {
       {root / "Games" / "FIFA 2005", std::nullopt},
-      {root / "Games" / "FIFA 2004",
-       "kestrova: the data folder " + Quoted(root / "Games" / "FIFA 2004") + " does not exist."},
-      {root / "notes.txt",
-       "kestrova: the data folder " + Quoted(root / "notes.txt") + " is not a folder."},
+      {root / "Games" / "FIFA 2004", FolderProblem{What::Missing, root / "Games" / "FIFA 2004"}},
+      {root / "notes.txt", FolderProblem{What::NotAFolder, root / "notes.txt"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.folder.string());
-    EXPECT_EQ(DataFolderProblem(c.folder), c.problem);
+    const std::optional<StartOutcome> end =
+        EndFromArguments({"--data-dir", Utf8FromPath(c.folder)});
+    ASSERT_EQ(end.has_value(), c.problem.has_value());
+    if (end) {
+      EXPECT_EQ(end->exitCode, kStartUsageError);
+      EXPECT_EQ(end->folderProblem, c.problem);
+      EXPECT_EQ(end->text, FolderProblemText(*c.problem));
+      // The engine's sentence after the program's name.
+      EXPECT_EQ(end->text, "kestrova: " + FolderProblemSentence(*c.problem));
+    }
   }
 }
 
 TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
   TempFolder root;
   const fs::path missing = root / "FIFA 2005";
+  const FolderProblem notThere{FolderProblem::What::Missing, missing};
   const struct {
     std::vector<std::string> arguments;
     int exitCode;
     std::string text;
+    std::optional<FolderProblem> problem;
   } cases[] = {
-      {{"--help"}, 0, std::string(StartUsage())},
-      {{"--version"}, 0, "kestrova " KESTROVA_VERSION "\n"},
+      {{"--help"}, 0, std::string(StartUsage()), std::nullopt},
+      {{"--version"}, 0, "kestrova " KESTROVA_VERSION "\n", std::nullopt},
       {{"--bogus"},
        kStartUsageError,
-       "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help)."},
-      {{"--data-dir"}, kStartUsageError, "kestrova: --data-dir needs a folder."},
+       "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).",
+       std::nullopt},
+      {{"--data-dir"}, kStartUsageError, "kestrova: --data-dir needs a folder.", std::nullopt},
       {{"--data-dir", Utf8FromPath(missing)},
        kStartUsageError,
-       "kestrova: the data folder " + Quoted(missing) + " does not exist."},
+       FolderProblemText(notThere),
+       notThere},
   };
   const fs::path before = fs::current_path();
   for (const auto& c : cases) {
@@ -190,6 +203,7 @@ TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
     EXPECT_FALSE(start.openWindows);
     EXPECT_EQ(start.exitCode, c.exitCode);
     EXPECT_EQ(start.text, c.text);
+    EXPECT_EQ(start.folderProblem, c.problem);
     EXPECT_EQ(start.isUsage, c.exitCode == 0);
     EXPECT_FALSE(asked) << "the folder chooser was shown";
     EXPECT_EQ(fs::current_path(), before);
@@ -198,6 +212,7 @@ TEST(StartFolderTest, AStartThatEndsAtOnceNeitherAsksNorEntersAFolder) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, c.exitCode);
     EXPECT_EQ(end->text, c.text);
+    EXPECT_EQ(end->folderProblem, c.problem);
     EXPECT_EQ(end->isUsage, c.exitCode == 0);
     EXPECT_EQ(fs::current_path(), before);
   }
@@ -268,8 +283,10 @@ TEST(StartFolderTest, AFolderThatNoNameCanBeLookedUpInCannotBeEntered) {
     });
     EXPECT_FALSE(start.openWindows);
     EXPECT_EQ(start.exitCode, kStartUsageError);
-    EXPECT_EQ(start.text, "kestrova: the data folder " + Quoted(closed) +
-                              " cannot be entered: Permission denied.");
+    const FolderProblem closedProblem{FolderProblem::What::CannotBeEntered, closed,
+                                      std::make_error_code(std::errc::permission_denied)};
+    EXPECT_EQ(start.folderProblem, closedProblem);
+    EXPECT_EQ(start.text, FolderProblemText(closedProblem));
     EXPECT_EQ(fs::current_path(), before);
   }
   fs::permissions(closed, fs::perms::owner_all);

@@ -29,14 +29,21 @@ StartOutcome Ended(int exitCode, std::string text = {}) {
   return outcome;
 }
 
-// The sentence naming `folder` when the windows cannot work in it: it cannot be the data folder,
-// or the system lets no names be looked up in it.
-std::optional<std::string> CannotWorkIn(const fs::path& folder) {
-  if (std::optional<std::string> problem = DataFolderProblem(folder))
+// `outcome` ended with kStartUsageError on `problem`.
+StartOutcome EndedOn(FolderProblem problem, StartOutcome outcome = {}) {
+  outcome.exitCode = kStartUsageError;
+  outcome.text = FolderProblemText(problem);
+  outcome.folderProblem = std::move(problem);
+  return outcome;
+}
+
+// Why the windows cannot work in `folder`: it cannot be the data folder, or the system lets no
+// names be looked up in it.
+std::optional<FolderProblem> CannotWorkIn(const fs::path& folder) {
+  if (std::optional<FolderProblem> problem = DataFolder(folder).Problem())
     return problem;
   if (const std::error_code error = EnterError(folder))
-    return "kestrova: the data folder " + Quoted(folder) +
-           " cannot be entered: " + ReasonOf(error) + ".";
+    return FolderProblem{FolderProblem::What::CannotBeEntered, folder, error};
   return std::nullopt;
 }
 
@@ -102,10 +109,8 @@ bool HoldsNoGameData(const fs::path& folder) {
   return !DataFolder(folder).HoldsGameData();
 }
 
-std::optional<std::string> DataFolderProblem(const fs::path& folder) {
-  if (std::optional<std::string> problem = DataFolder(folder).Problem())
-    return "kestrova: " + *problem;
-  return std::nullopt;
+std::string FolderProblemText(const FolderProblem& problem) {
+  return "kestrova: " + FolderProblemSentence(problem);
 }
 
 std::optional<EndText> EndTextOf(const StartOutcome& end) {
@@ -136,8 +141,8 @@ std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arg
       break;
   }
   if (start.dataFolder) {
-    if (std::optional<std::string> problem = DataFolderProblem(*start.dataFolder))
-      return Ended(kStartUsageError, std::move(*problem));
+    if (std::optional<FolderProblem> problem = DataFolder(*start.dataFolder).Problem())
+      return EndedOn(std::move(*problem));
   }
   return std::nullopt;
 }
@@ -163,11 +168,8 @@ StartOutcome StartInDataFolder(const std::vector<std::string>& arguments,
 
   outcome.chosen = chosen;
   if (folder) {
-    if (std::optional<std::string> problem = CannotWorkIn(*folder)) {
-      outcome.exitCode = kStartUsageError;
-      outcome.text = std::move(*problem);
-      return outcome;
-    }
+    if (std::optional<FolderProblem> problem = CannotWorkIn(*folder))
+      return EndedOn(std::move(*problem), std::move(outcome));
   }
   outcome.openWindows = true;
   outcome.dataFolder = Absolute(folder);

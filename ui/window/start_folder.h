@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data_folder.h"
+
 namespace kestrova::window {
 
 /// The exit code of a command line that the program does not take.
@@ -56,9 +58,9 @@ std::string NotUnicodeArgument(size_t position);
 /// any one of them is a data folder, however much else it lacks.
 bool HoldsNoGameData(const std::filesystem::path& folder);
 
-/// One sentence naming `folder` when it cannot be the data folder: it does not exist, is not a
-/// folder or cannot be reached. Nothing when it is an existing folder (links followed).
-std::optional<std::string> DataFolderProblem(const std::filesystem::path& folder);
+/// The sentence for a folder that the windows cannot work in, as the program shows it: its name
+/// and FolderProblemSentence ("kestrova: the data folder 'x' does not exist.").
+std::string FolderProblemText(const FolderProblem& problem);
 
 /// What the folder chooser gave: the folder, nothing when the user cancelled it, or one
 /// sentence when it could not be shown.
@@ -70,13 +72,14 @@ struct ChosenFolder {
 
 /// How the start-up ends.
 struct StartOutcome {
-  bool openWindows = false;          // make the windows on `dataFolder`
-  std::filesystem::path dataFolder;  // openWindows: the data folder, absolute
-  int exitCode = 0;                  // otherwise: end the program with this code...
-  std::string text;                  // ...after showing this (empty: show nothing)
-  bool isUsage = false;              // `text` is what --help or --version asked for, not a failure
-  bool chosen = false;               // the folder came from the chooser
-  std::string statusLine;            // the chooser's status line for the main window, if any
+  bool openWindows = false;                    // make the windows on `dataFolder`
+  std::filesystem::path dataFolder;            // openWindows: the data folder, absolute
+  int exitCode = 0;                            // otherwise: end the program with this code...
+  std::string text;                            // ...after showing this (empty: show nothing)
+  std::optional<FolderProblem> folderProblem;  // the folder that it ended on (`text` says it)
+  bool isUsage = false;    // `text` is what --help or --version asked for, not a failure
+  bool chosen = false;     // the folder came from the chooser
+  std::string statusLine;  // the chooser's status line for the main window, if any
 };
 
 enum class StandardStream { Output, Error };
@@ -93,9 +96,9 @@ std::optional<EndText> EndTextOf(const StartOutcome& end);
 
 /// What the command line alone decides, so that it is decided before the front end opens a
 /// display: the end after --help or --version (code 0), after a command line that the program
-/// does not take, or with a --data-dir folder that cannot be the data folder (DataFolderProblem;
-/// kStartUsageError and its sentence). Nothing when the program goes on to StartInDataFolder,
-/// which may show the folder chooser. Changes no folder.
+/// does not take, or with a --data-dir folder that cannot be the data folder (DataFolder::Problem;
+/// kStartUsageError and its FolderProblemText). Nothing when the program goes on to
+/// StartInDataFolder, which may show the folder chooser. Changes no folder.
 std::optional<StartOutcome> EndFromArguments(const std::vector<std::string>& arguments);
 
 /// The program's start before any window is made. It reads `arguments` (ReadStartArguments) and
