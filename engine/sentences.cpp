@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "folder_lock.h"
 #include "journal.h"
@@ -328,8 +329,19 @@ Outcome MadeBallFailure(const FileError& error, const DataFolder& game) {
   return Failed(FailureKind::File, Consequence::NothingWritten, clause).WithFile(error.path);
 }
 
-// The data folder itself: why it cannot be the data folder, and the advice for one that the
-// program may not write to.
+// The data folder itself: what it lacks for an import, why it cannot be the data folder, and the
+// advice for one that the program may not write to.
+
+std::string NotReadyForImportSentence(const std::vector<fs::path>& missing) {
+  std::string list;
+  for (size_t i = 0; i < missing.size(); ++i) {
+    if (i > 0)
+      list += i + 1 == missing.size() ? " and " : ", ";
+    list += Quoted(missing[i]);
+  }
+  return "This folder is not a game data folder ready for import: " + list +
+         (missing.size() == 1 ? " is" : " are") + " missing.";
+}
 
 std::string FolderProblemSentence(const FolderProblem& problem) {
   const std::string folder = "the data folder " + Quoted(problem.folder);

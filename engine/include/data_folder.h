@@ -34,6 +34,13 @@ struct ImportLack {
   std::string problem;
 };
 
+/// The sentence for a data folder that lacks `missing` (paths relative to it, at least one) for an
+/// import, as the window's status line says it:
+///   "This folder is not a game data folder ready for import: 'velmora.fsh' is missing."
+///   "This folder is not a game data folder ready for import: 'Qubrin', 'velmora.fsh' and
+///   'fifaFS.exe' are missing."
+std::string NotReadyForImportSentence(const std::vector<std::filesystem::path>& missing);
+
 /// Why a folder cannot be the data folder (DataFolder::Problem), or why the windows cannot work
 /// in it.
 struct FolderProblem {

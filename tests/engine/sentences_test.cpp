@@ -985,6 +985,18 @@ TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
       << deleted;
 }
 
+// What a data folder lacks for an import, as the window's status line says it.
+TEST(NotReadyForImportSentences, NameEachPartOnce) {
+  const std::string start = "This folder is not a game data folder ready for import: ";
+  EXPECT_EQ(NotReadyForImportSentence({"velmora.fsh"}), start + "'velmora.fsh' is missing.");
+  EXPECT_EQ(NotReadyForImportSentence({ModelSourcePath(PerIdFile::BallHud)}),
+            start + Quoted(ModelSourcePath(PerIdFile::BallHud)) + " is missing.");
+  EXPECT_EQ(NotReadyForImportSentence({ModelFolder(), "fshtoolVM.exe"}),
+            start + Quoted(ModelFolder()) + " and 'fshtoolVM.exe' are missing.");
+  EXPECT_EQ(NotReadyForImportSentence({"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe"}),
+            start + "'Qubrin', 'velmora.fsh', 'fshtoolVM.exe' and 'fifaFS.exe' are missing.");
+}
+
 // Why a folder cannot be the data folder, as the CLI and the windows say it after their name.
 TEST(FolderProblemSentences, EachWhatWordForWord) {
   using What = FolderProblem::What;

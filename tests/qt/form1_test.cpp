@@ -12,6 +12,7 @@
 
 #include "Unit1.h"
 #include "Unit2.h"
+#include "data_folder.h"
 #include "picture.h"
 #include "qt_test_support.h"
 #include "test_support.h"
@@ -357,11 +358,9 @@ void Form1Test::startUpNamesWhatTheFolderLacksInTheStatusLine() {
   QVERIFY(Activate(&form));
   auto* status = form.findChild<QLabel*>("status");
   QVERIFY(status->isVisible());
-  QCOMPARE(status->text(),
-           QStringLiteral("This folder is not a game data folder ready for import: "
-                          "'%1', 'velmora.fsh', 'fshtoolVM.exe', 'fifaFS.exe' and 'pilka5.txt' are "
-                          "missing.")
-               .arg(QString::fromStdString((fs::path("Qubrin") / "model").string())));
+  QCOMPARE(status->text(), QString::fromStdString(kestrova::NotReadyForImportSentence(
+                               {fs::path("Qubrin") / "model", "velmora.fsh", "fshtoolVM.exe",
+                                "fifaFS.exe", "pilka5.txt"})));
   QTest::qWait(100);
   QVERIFY(closer.seen().isEmpty());
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data_folder.h"
 #include "demo_data_folder.h"
 #include "message_box.h"
 #include "picture.h"
@@ -167,9 +168,8 @@ TEST_F(Form1Test, TheStatusLineNamesWhatTheFolderLacksOrWhatTheIdHolds) {
   } cases[] = {
       {"a demo data folder", true, "ID 5: the game's own ball"},
       {"a ball folder alone", false,
-       "This folder is not a game data folder ready for import: '" +
-           (fs::path("Qubrin") / "model").string() +
-           "', 'velmora.fsh', 'fshtoolVM.exe', 'fifaFS.exe' and 'pilka5.txt' are missing."},
+       NotReadyForImportSentence({fs::path("Qubrin") / "model", "velmora.fsh", "fshtoolVM.exe",
+                                  "fifaFS.exe", "pilka5.txt"})},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -219,8 +219,7 @@ void LayOutDataFolder(const fs::path& folder) {
   fs::remove(folder / "fifaFS.exe");
 }
 
-const std::string kLacksTheArchiveTool =
-    "This folder is not a game data folder ready for import: 'fifaFS.exe' is missing.";
+const std::string kLacksTheArchiveTool = NotReadyForImportSentence({"fifaFS.exe"});
 
 // The main window shows what its data folder lacks (after `opened`, the sentence of a folder
 // found and opened unasked, when given); then it is closed, and the program ends with 0.

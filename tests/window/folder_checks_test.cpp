@@ -1,16 +1,16 @@
-// What the window checks of the data folder at start-up: the one sentence that names what an
-// import needs and the folder lacks.
+// What the window checks of the data folder at start-up: what an import needs and the folder
+// lacks, which one sentence names (its words are in tests/engine/sentences_test.cpp).
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "demo_data_folder.h"
 #include "folder_checks.h"
 #include "layout.h"
 #include "test_support.h"
-#include "text.h"
 
 namespace kestrova::window {
 namespace {
@@ -23,45 +23,33 @@ using testing::LayOutDemo;
 TEST(DataFolderTest, AGameDataFolderLacksNothing) {
   TempFolder data;
   LayOutDemo(data.path());
-  EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), std::nullopt);
+  EXPECT_TRUE(MissingForImport(data.path(), kDefaultBallId).empty());
   // Names are found without regard to case.
   fs::rename(data / "Qubrin", data / "QUBRIN");
   fs::rename(data / "velmora.fsh", data / "Velmora.FSH");
-  EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), std::nullopt);
+  EXPECT_TRUE(MissingForImport(data.path(), kDefaultBallId).empty());
 }
 
-TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
+TEST(DataFolderTest, WhatIsMissingIsNamedOnce) {
   const struct {
     const char* name;
     std::vector<fs::path> removed;
-    std::string sentence;
+    std::vector<fs::path> missing;
     std::vector<fs::path> folders = {};  // made where a file was removed
   } cases[] = {
       {"an empty folder",
        {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe"},
-       "This folder is not a game data folder ready for import: 'Qubrin', 'velmora.fsh', "
-       "'fshtoolVM.exe' and 'fifaFS.exe' are missing."},
-      {"the template",
-       {"velmora.fsh"},
-       "This folder is not a game data folder ready for import: 'velmora.fsh' is missing."},
-      {"the archive tool",
-       {"fifaFS.exe"},
-       "This folder is not a game data folder ready for import: 'fifaFS.exe' is missing."},
+       {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe"}},
+      {"the template", {"velmora.fsh"}, {"velmora.fsh"}},
+      {"the archive tool", {"fifaFS.exe"}, {"fifaFS.exe"}},
       {"a model file",
        {ModelSourcePath(PerIdFile::BallHud)},
-       "This folder is not a game data folder ready for import: " +
-           Quoted(ModelSourcePath(PerIdFile::BallHud)) + " is missing."},
-      {"the ID's script",
-       {"pilka5.txt"},
-       "This folder is not a game data folder ready for import: 'pilka5.txt' is missing."},
-      {"a folder in place of the template",
-       {"velmora.fsh"},
-       "This folder is not a game data folder ready for import: 'velmora.fsh' is missing.",
-       {"velmora.fsh"}},
+       {ModelSourcePath(PerIdFile::BallHud)}},
+      {"the ID's script", {"pilka5.txt"}, {"pilka5.txt"}},
+      {"a folder in place of the template", {"velmora.fsh"}, {"velmora.fsh"}, {"velmora.fsh"}},
       {"the model folder and the FSH tool",
        {ModelFolder(), "fshtoolVM.exe"},
-       "This folder is not a game data folder ready for import: " + Quoted(ModelFolder()) +
-           " and 'fshtoolVM.exe' are missing."},
+       {ModelFolder(), "fshtoolVM.exe"}},
   };
   for (const auto& c : cases) {
     TempFolder data;
@@ -70,8 +58,7 @@ TEST(DataFolderTest, OneSentenceNamesWhatIsMissing) {
       fs::remove_all(data / removed);
     for (const fs::path& folder : c.folders)
       fs::create_directories(data / folder);
-    EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId).value_or("nothing"), c.sentence)
-        << c.name;
+    EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), c.missing) << c.name;
   }
 }
 

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "data_folder.h"
 #include "demo_data_folder.h"
 #include "folder_checks.h"
 #include "install.h"
@@ -248,8 +250,10 @@ TEST(MainWindowRulesTest, TheStatusLineTellsWhatTheChosenIdHolds) {
 TEST(MainWindowRulesTest, WhatTheFolderLacksKeepsTheStatusLine) {
   TempFolder empty;
   const MainWindowRules bare(empty.path());
-  EXPECT_NE(bare.status().find("'Qubrin'"), std::string::npos) << bare.status();
-  EXPECT_NE(bare.status().find("'fifaFS.exe'"), std::string::npos) << bare.status();
+  const std::vector<fs::path> bareMissing = MissingForImport(empty.path(), kDefaultBallId);
+  EXPECT_EQ(bare.status(), NotReadyForImportSentence(bareMissing));
+  EXPECT_NE(std::find(bareMissing.begin(), bareMissing.end(), "Qubrin"), bareMissing.end());
+  EXPECT_NE(std::find(bareMissing.begin(), bareMissing.end(), "fifaFS.exe"), bareMissing.end());
 
   // A whole folder but for the FSH tool: the IDs have their own files, and still the sentence
   // stays ahead of them, through a change of ID and the import that it makes fail.
@@ -258,8 +262,8 @@ TEST(MainWindowRulesTest, WhatTheFolderLacksKeepsTheStatusLine) {
   fs::remove(data / "fshtoolVM.exe");
   MainWindowRules rules(data.path());
   const std::string lacking = rules.status();
-  EXPECT_EQ(lacking, MissingForImport(data.path(), kDefaultBallId).value_or("")) << "at start";
-  EXPECT_NE(lacking.find("'fshtoolVM.exe'"), std::string::npos) << lacking;
+  EXPECT_EQ(MissingForImport(data.path(), kDefaultBallId), std::vector<fs::path>{"fshtoolVM.exe"});
+  EXPECT_EQ(lacking, NotReadyForImportSentence({"fshtoolVM.exe"})) << "at start";
   rules.SelectorChanged("7");
   EXPECT_EQ(rules.status(), lacking);
   rules.Activated("*.bmp", ".\\Qubrin\\", "");

@@ -7,7 +7,6 @@
 #include "data_folder.h"
 #include "layout.h"
 #include "runner.h"
-#include "text.h"
 
 namespace kestrova::window {
 
@@ -34,34 +33,21 @@ fs::path MissingPart(const DataFolder& folder, const ImportLack& lack) {
   return lack.relative;
 }
 
-std::string Listed(const std::vector<std::string>& names) {
-  std::string list;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i > 0)
-      list += i + 1 == names.size() ? " and " : ", ";
-    list += names[i];
-  }
-  return list;
-}
-
 }  // namespace
 
 std::string ArchiveToolName() {
   return ProgramName(Importuj3Command("5"));
 }
 
-std::optional<std::string> MissingForImport(const fs::path& dataFolder, BallId id) {
+std::vector<fs::path> MissingForImport(const fs::path& dataFolder, BallId id) {
   const DataFolder folder(dataFolder);
-  std::vector<std::string> missing;
+  std::vector<fs::path> missing;
   for (const ImportLack& lack : folder.LackingForImport(id)) {
-    std::string shown = Quoted(MissingPart(folder, lack));
-    if (std::find(missing.begin(), missing.end(), shown) == missing.end())
-      missing.push_back(std::move(shown));
+    fs::path part = MissingPart(folder, lack);
+    if (std::find(missing.begin(), missing.end(), part) == missing.end())
+      missing.push_back(std::move(part));
   }
-  if (missing.empty())
-    return std::nullopt;
-  return "This folder is not a game data folder ready for import: " + Listed(missing) +
-         (missing.size() == 1 ? " is" : " are") + " missing.";
+  return missing;
 }
 
 }  // namespace kestrova::window

@@ -2,8 +2,10 @@
 
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "catalogue.h"
+#include "data_folder.h"
 #include "folder_checks.h"
 #include "forms.h"
 #include "runner.h"
@@ -15,6 +17,18 @@
 namespace kestrova::window {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The sentence of what an import into `id` needs and `dataFolder` lacks, if it lacks anything.
+std::optional<std::string> NotReadyForImport(const fs::path& dataFolder, BallId id) {
+  const std::vector<fs::path> missing = MissingForImport(dataFolder, id);
+  if (missing.empty())
+    return std::nullopt;
+  return NotReadyForImportSentence(missing);
+}
+
+}  // namespace
 
 Outcome RunWork(const fs::path& dataFolder, const WorkOrder& order, const InstallOptions& options) {
   if (order.kind == WorkOrder::Kind::Import)
@@ -34,7 +48,7 @@ MainWindowRules::MainWindowRules(fs::path dataFolder)
       ballId_(kDefaultBallId),
       selectorText_(MainForm().find("ComboBox1")->text),
       restoreCaption_(MainForm().find("Button2")->text),
-      missing_(MissingForImport(dataFolder_, ballId_)) {
+      missing_(NotReadyForImport(dataFolder_, ballId_)) {
   ShowIdleStatus();
 }
 

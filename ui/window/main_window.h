@@ -121,8 +121,9 @@ class MainWindowRules {
   /// once the user asked to close the window, that it waits for the end). While the work's
   /// message is up, nothing, or after a success where the archive tool opened no console window
   /// (OpensConsoleWindow) kArchiveToolInBackgroundText.
-  /// Otherwise the sentence of what an import needs and the folder lacks (MissingForImport for
-  /// the starting ID, as the folder was at the start), or else what the ID that the selector names
+  /// Otherwise the sentence of what an import needs and the folder lacks
+  /// (NotReadyForImportSentence of MissingForImport for the starting ID, as the folder was at the
+  /// start), or else what the ID that the selector names
   /// holds (StatusLineText: "ID 7: red star, installed 21 Dec 2026"); nothing while the selector's
   /// text names no ID.
   const std::string& status() const { return status_; }
