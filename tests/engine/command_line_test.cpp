@@ -35,8 +35,6 @@ TEST(StrictUtf8, TakesUtf16TextAndRefusesALoneSurrogate) {
     SCOPED_TRACE(c.utf8.value_or("(refused)"));
     EXPECT_EQ(StrictUtf8(c.wide), c.utf8);
   }
-  EXPECT_EQ(NotUnicodeArgument(2, "a folder"),
-            "argument 2 is not Unicode text, so it cannot name a folder");
 }
 
 TEST(ReadDataDir, TakesTheOptionInEitherFormOnceAndNothingElse) {

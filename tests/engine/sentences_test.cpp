@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "add_ball.h"
+#include "command_line.h"
 #include "demo_data_folder.h"
 #include "failure_cases.h"
 #include "files.h"
@@ -983,6 +984,12 @@ TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
   EXPECT_TRUE(deleted.starts_with("Could not delete " + Quoted(folder / "target") + ": ") &&
               deleted.ends_with("."))
       << deleted;
+}
+
+// An argument that is not Unicode text (StrictUtf8 refused it), as both programs say it.
+TEST(CommandLineSentences, AnArgumentThatIsNotUnicodeText) {
+  EXPECT_EQ(NotUnicodeArgument(2, "a folder"),
+            "argument 2 is not Unicode text, so it cannot name a folder");
 }
 
 // What a data folder lacks for an import, as the window's status line says it.
