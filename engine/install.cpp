@@ -49,24 +49,13 @@ const ImportLack* Lacked(const std::vector<ImportLack>& lacking, ImportLack::Wha
   return nullptr;
 }
 
-Outcome ToolNotFound(std::string_view what, const ImportLack& tool) {
-  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                std::string(what) + " " + Utf8FromPath(tool.relative) +
-                    " was not found in the game's data folder or on PATH")
-      .WithTool(Utf8FromPath(tool.relative));
-}
-
 // The archive tool and the ID's script, which both import and restore end with, exist.
 Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& lacking,
                          BallId id) {
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
-    return ToolNotFound("The archive tool", *tool);
+    return ToolNotFoundFailure(ToolRole::ArchiveTool, tool->relative);
   if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The archive tool's script " + game.Shown(script->path) + " for ball ID " +
-                      id.text() + " " + script->problem)
-        .WithFile(script->path)
-        .WithTool(Importuj3Command(id).program);
+    return ScriptFailure(game, script->path, id, script->problem, Importuj3Command(id).program);
   return Outcome::Success();
 }
 
@@ -80,11 +69,7 @@ Outcome CheckRecordPlace(const DataFolder& game) {
   if (!what || what == NotAFile::Nothing || what == NotAFile::Folder ||
       what == NotAFile::LinkToNothing)
     return Outcome::Success();
-  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                "The install record " + game.Shown(record) + " " +
-                    std::string(NotAFileClause(*what)) +
-                    ", where the program keeps a plain file; delete it")
-      .WithFile(record);
+  return RecordPlaceFailure(game, record, *what);
 }
 
 // Everything an import needs exists, and nothing is touched. `*templateEntries` is then the
@@ -93,43 +78,29 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
                     std::uint32_t* templateEntries) {
   const std::vector<ImportLack> lacking = game.LackingForImport(id);
   if (ballName.empty())
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged, "No ball name was given");
+    return ImportNameFailure(game, ballName, ImportNameProblem::Empty);
   // A separator would reach a file outside the ball folder.
   if (ballName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The ball name " + ShownName(ballName) +
-                      " holds '/', '\\' or a NUL character, but a ball name can only name a "
-                      "bitmap in the ball folder " +
-                      game.Shown(game.At(BallFolder())));
+    return ImportNameFailure(game, ballName, ImportNameProblem::Separator);
   // On Windows a drive ('C:x') would still lead elsewhere.
   if (const fs::path relative = BallBitmapPath(ballName); relative.parent_path() != BallFolder())
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The ball name " + ShownName(ballName) +
-                      " names a file outside the ball folder " + game.Shown(game.At(BallFolder())));
+    return ImportNameFailure(game, ballName, ImportNameProblem::OutsideBallFolder);
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
-  if (const std::string problem = NotAFileProblem(bitmap); !problem.empty())
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The ball bitmap " + game.Shown(bitmap) + " " + problem)
-        .WithFile(bitmap);
+  if (const std::optional<NotAFile> what = WhatIsAt(bitmap))
+    return UnfitFileFailure(game, ImportFile::BallBitmap, bitmap, NotAFileClause(*what));
   if (const ImportLack* lack = Lacked(lacking, ImportLack::What::TemplateArchive))
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The template archive " + game.Shown(lack->path) + " " + lack->problem)
-        .WithFile(lack->path);
+    return UnfitFileFailure(game, ImportFile::TemplateArchive, lack->path, lack->problem);
   const fs::path archive = game.At(TemplateArchive());
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The template archive " + game.Shown(archive) + " " + looked.problem)
-        .WithFile(archive);
+    return UnfitFileFailure(game, ImportFile::TemplateArchive, archive, looked.problem);
   *templateEntries = looked.entries;
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
     return fits;
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
     return checked;
   if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The ball model file " + game.Shown(model->path) + " " + model->problem)
-        .WithFile(model->path);
+    return UnfitFileFailure(game, ImportFile::ModelFile, model->path, model->problem);
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
       !checked.ok)
@@ -139,43 +110,43 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
     return checked;
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::FshTool))
-    return ToolNotFound("The FSH tool", *tool);
+    return ToolNotFoundFailure(ToolRole::FshTool, tool->relative);
   return CheckArchiveTool(game, lacking, id);
 }
 
-// What is wrong with the template archive that the FSH tool's repack left, as a clause that
-// follows "the template archive 'velmora.fsh' it left", or an empty text when it is a whole
-// archive whose first picture is the ball's `bitmap`. `before` is the template as it was. Its
-// picture is the proof of the rebuild: a tool may write the old bytes again, with a fresh time.
-// A file that cannot be read is trouble too: unchecked is not trusted.
-std::string RepackTrouble(const DataFolder& game, const fs::path& archive, const fs::path& before,
-                          std::uint32_t entriesBefore, const fs::path& bitmap) {
+// What is wrong with the template archive that the FSH tool's repack left, or nothing when it is
+// a whole archive whose first picture is the ball's `bitmap`. `before` is the template as it was.
+// Its picture is the proof of the rebuild: a tool may write the old bytes again, with a fresh
+// time. A file that cannot be read is trouble too: unchecked is not trusted.
+std::optional<RepackProblem> RepackTrouble(const fs::path& archive, const fs::path& before,
+                                           std::uint32_t entriesBefore, const fs::path& bitmap) {
+  using What = RepackProblem::What;
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return looked.problem;
+    return RepackProblem{.what = What::Damaged, .clause = looked.problem};
   if (looked.entries != entriesBefore)
-    return "holds " + std::to_string(looked.entries) + " entries where the template had " +
-           std::to_string(entriesBefore);
+    return RepackProblem{
+        .what = What::EntryCount, .entries = looked.entries, .entriesBefore = entriesBefore};
   const FshListing listing = ListFshFile(archive);
   if (!listing.problem.empty())
-    return listing.problem;
+    return RepackProblem{.what = What::Damaged, .clause = listing.problem};
   const std::optional<std::size_t> first = FirstFshPicture(listing);
   if (!first)
-    return "holds no picture";
+    return RepackProblem{.what = What::NoPicture};
   const FshPicture picture = DecodeFshPicture(listing, *first);
   if (!picture.problem.empty())
-    return picture.problem;
+    return RepackProblem{.what = What::Damaged, .clause = picture.problem};
   const BallPicture ball = ReadBallPicture(bitmap);
   if (!ball.problem.empty())
-    return "could not be checked: " + game.Shown(bitmap) + " " + ball.problem;
+    return RepackProblem{.what = What::BallUnreadable, .clause = ball.problem};
   if (ShowsBall(listing.entries[*first], picture, ball))
-    return {};  // perhaps the same bytes: the ball is the template's picture
+    return std::nullopt;  // perhaps the same bytes: the ball is the template's picture
   bool same = false;
   if (const FileResult compared = CompareFiles(archive, before, &same); !compared.ok)
-    return "could not be checked: " + FileClause(compared.error, game);
+    return RepackProblem{.what = What::NotCompared, .error = compared.error};
   if (same)
-    return "was not rebuilt: it is byte for byte the template as it was before";
-  return "was rebuilt with another picture than " + game.Shown(bitmap);
+    return RepackProblem{.what = What::NotRebuilt};
+  return RepackProblem{.what = What::OtherPicture};
 }
 
 // The work folder's files, deleted at the end of the scope whatever happened (the next run
@@ -206,17 +177,13 @@ class WorkFiles {
 
 // The archive tool's run after the four files are in place: a run that outlasts its waits is
 // normal (the user waits for its window).
-Outcome RunArchiveTool(const DataFolder& game, BallId id, const Waits& waits, std::string_view done,
+Outcome RunArchiveTool(const DataFolder& game, BallId id, const Waits& waits, FilesDone done,
                        std::string_view completion) {
   const Command command = Importuj3Command(id);
   const RunResult run = Importuj3(game.path(), id, waits);
   const std::string trouble = ToolTrouble(run, /*stillRunningIsFine=*/true);
   if (!trouble.empty())
-    return Outcome::Failure(FailureKind::PartlyChanged,
-                            "The files for ball ID " + id.text() + " were " + std::string(done) +
-                                ", but the archive tool failed: " + trouble +
-                                "; the game has not taken them in.",
-                            ToolDetails(command, run))
+    return ArchiveToolFailure(id, done, trouble, ToolDetails(command, run))
         .WithTool(command.program);
   Outcome outcome = Outcome::Success(std::string(completion));
   outcome.gameFilesChanged = true;
@@ -256,11 +223,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   work.KeepIfStillUsedBy(unpack);
   if (const std::string trouble = ToolTrouble(unpack, false); !trouble.empty()) {
     run.DropTemplateCopy();
-    return Failed(
-               FailureKind::Tool, Consequence::NoGameFileChanged,
-               "The template archive " + game.Shown(archive) + " could not be unpacked: " + trouble,
-               ToolDetails(ImportujCommand(), unpack))
-        .WithFile(archive)
+    return UnpackFailure(game, archive, trouble, ToolDetails(ImportujCommand(), unpack))
         .WithTool(ImportujCommand().program);
   }
   // Looked up once: the tool names its pictures in its own case, and the copy below must replace
@@ -271,12 +234,9 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
     std::error_code error;
     if (!exists || fs::file_size(written, error) == 0 || error) {
       run.DropTemplateCopy();
-      return Failed(FailureKind::Tool, Consequence::NoGameFileChanged,
-                    unpack.program + (exists ? " left " : " did not write ") + game.Shown(written) +
-                        (exists ? " empty" : "") + " when it unpacked the template archive " +
-                        game.Shown(archive),
-                    ToolDetails(ImportujCommand(), unpack))
-          .WithFile(written)
+      return UnpackedFileFailure(game, unpack.program, written,
+                                 exists ? UnpackedFile::Empty : UnpackedFile::Missing, archive,
+                                 ToolDetails(ImportujCommand(), unpack))
           .WithTool(ImportujCommand().program);
     }
   }
@@ -307,22 +267,18 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   std::string trouble = ToolTrouble(repack, false);
   if (trouble.empty()) {
     // Old tools often end with 0 when they failed: what the repack left is checked, not trusted.
-    if (const std::string left = RepackTrouble(game, archive, keptArchive, entriesBefore, bitmap);
-        !left.empty())
-      trouble = repack.program + " ended with code 0, but the template archive " +
-                game.Shown(archive) + " it left " + left;
+    if (const std::optional<RepackProblem> left =
+            RepackTrouble(archive, keptArchive, entriesBefore, bitmap))
+      trouble = RepackLeftClause(game, repack.program, archive, bitmap, *left);
   }
   if (!trouble.empty()) {
-    std::string sentence = "The template archive " + game.Shown(archive) +
-                           " could not be rebuilt with " + game.Shown(bitmap) + ": " + trouble;
+    TemplateAfter after = TemplateAfter::PutBack;
     if (!run.PutBackTemplate())
-      sentence += "; it could not be put back as it was, and the template as it was is kept in " +
-                  game.Shown(keptArchive) + ": rename it to " + game.Shown(archive) + " by hand";
+      after = TemplateAfter::NotPutBack;
     else if (repack.status == RunResult::Status::StillRunning)
-      sentence += " (it was put back as it was, but the tool may still write it when it ends)";
-    return Failed(FailureKind::Tool, Consequence::NoGameFileChanged, sentence,
-                  ToolDetails(Importuj2Command(), repack))
-        .WithFile(archive)
+      after = TemplateAfter::PutBackToolRunning;
+    return RebuildFailure(game, archive, bitmap, trouble, after, keptArchive,
+                          ToolDetails(Importuj2Command(), repack))
         .WithTool(Importuj2Command().program);
   }
   install_detail::EmptyWorkFolder(game);
@@ -350,7 +306,8 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "installed", kImportCompletionMessage), note);
+      RunArchiveTool(game, id, options.waits, FilesDone::Installed, kImportCompletionMessage),
+      note);
 }
 
 Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
@@ -362,11 +319,8 @@ Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
   const std::array<fs::path, 4> targets = install_detail::TargetsOf(game, id);
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const fs::path backup = game.At(BackupPath(kPerIdFiles[i], id));
-    if (const std::string problem = NotAFileProblem(backup); !problem.empty())
-      return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                    "The backup " + game.Shown(backup) + " " + problem + ", so ball ID " +
-                        id.text() + " cannot be restored")
-          .WithFile(backup);
+    if (const std::optional<NotAFile> what = WhatIsAt(backup))
+      return MissingBackupFailure(game, backup, NotAFileClause(*what), id);
     set.files.push_back({targets[i], backup});
   }
   if (const Outcome checked = install_detail::CheckTargets(game, targets); !checked.ok)
@@ -383,7 +337,7 @@ Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
 
   Announce(options, InstallStep::RunningArchiveTool);
   return install_detail::WithRecordNote(
-      RunArchiveTool(game, id, options.waits, "put back", kRestoreCompletionMessage), note);
+      RunArchiveTool(game, id, options.waits, FilesDone::PutBack, kRestoreCompletionMessage), note);
 }
 
 // Runs `work` as a transaction that holds the data folder's lock; a second run at the same time
@@ -398,14 +352,9 @@ Outcome Locked(const DataFolder& game, Journal::Run kind, BallId id, const Insta
   return work(run);
 }
 
-// The engine's calls never throw; a failure to allocate is the one thing that could.
-Outcome Unexpected(std::string_view what, const std::exception& e) {
-  return Outcome::Failure(
-      FailureKind::Unexpected,
-      "The " + std::string(what) + " stopped on an unexpected error: " + e.what() + ".");
-}
-
 }  // namespace
+
+// The engine's calls never throw; a failure to allocate is the one thing that could.
 
 Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, BallId id,
                    const InstallOptions& options) {
@@ -416,7 +365,7 @@ Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, BallId
           return Import(run, game, ballName, id, options);
         }));
   } catch (const std::exception& e) {
-    return Unexpected("import", e);
+    return UnexpectedFailure(StoppedCall::Import, e);
   }
 }
 
@@ -428,7 +377,7 @@ Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
       return Outcome::Success();  // a run that holds the lock recovers first itself
     return run.Recover();
   } catch (const std::exception& e) {
-    return Unexpected("recovery of an unfinished import or restore", e);
+    return UnexpectedFailure(StoppedCall::Recovery, e);
   }
 }
 
@@ -439,7 +388,7 @@ Outcome RestoreBall(const fs::path& dataFolder, BallId id, const InstallOptions&
         dataFolder, Locked(game, Journal::Run::Restore, id, options,
                            [&](Transaction& run) { return Restore(run, game, id, options); }));
   } catch (const std::exception& e) {
-    return Unexpected("restore", e);
+    return UnexpectedFailure(StoppedCall::Restore, e);
   }
 }
 

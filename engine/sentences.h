@@ -5,11 +5,14 @@
 // written, renamed, deleted, made or listed, what failed comes from the file layer's error, and
 // for an outside tool, from the runner's RunResult. Not part of the engine's interface.
 
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "ball_id.h"
 #include "data_folder.h"
 #include "files.h"
 #include "outcome.h"
@@ -188,5 +191,152 @@ Outcome MadeBallFailure(const FileError& error, const DataFolder& game);
 ///   is protected against writing: run the program as administrator, or copy the data folder to
 ///   a place that you can write to and work there."
 std::string ProtectedFolderSentence(std::string_view failure, const std::filesystem::path& folder);
+
+// ---- An import's and a restore's sentences (sentences_install.cpp) ----
+
+/// The outside tool of an import or a restore, as its sentences name it.
+enum class ToolRole {
+  FshTool,      // "The FSH tool"
+  ArchiveTool,  // "The archive tool"
+};
+
+/// The failure, of kind Refused, for the tool `tool` (as its command line names it) not found:
+///   "The FSH tool fshtoolVM.exe was not found in the game's data folder or on PATH; no game file
+///   was changed."
+Outcome ToolNotFoundFailure(ToolRole role, const std::filesystem::path& tool);
+
+/// The failure, of kind Refused, for the archive tool's script `script` of `id`, where `problem`
+/// lies (ImportLack::problem), concerning the script and the archive tool `tool`:
+///   "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist; no game file was
+///   changed."
+Outcome ScriptFailure(const DataFolder& game, const std::filesystem::path& script, BallId id,
+                      std::string_view problem, std::string tool);
+
+/// The failure, of kind Refused, for the install record `record`, where `what` lies:
+///   "The install record '.kestrova-installs' is a named pipe, not a file, where the program keeps
+///   a plain file; delete it; no game file was changed."
+Outcome RecordPlaceFailure(const DataFolder& game, const std::filesystem::path& record,
+                           NotAFile what);
+
+/// Why a ball name given for an import cannot name a bitmap in the ball folder.
+enum class ImportNameProblem {
+  Empty,              // "No ball name was given"
+  Separator,          // "The ball name 'x/y' holds '/', '\\' or a NUL character, but a ball name
+                      // can only name a bitmap in the ball folder 'Qubrin'"
+  OutsideBallFolder,  // "The ball name 'C:x' names a file outside the ball folder 'Qubrin'"
+};
+
+/// The failure, of kind Refused, for the ball name `ballName` of an import, ending with "; no game
+/// file was changed.".
+Outcome ImportNameFailure(const DataFolder& game, std::string_view ballName,
+                          ImportNameProblem problem);
+
+/// A file that an import reads, as its sentences name it.
+enum class ImportFile {
+  BallBitmap,       // "The ball bitmap"
+  TemplateArchive,  // "The template archive"
+  ModelFile,        // "The ball model file"
+};
+
+/// The failure, of kind Refused, for `file`, which is `what`, followed by `problem` (the clause of
+/// the check that found it):
+///   "The ball bitmap 'Qubrin/Red Star.bmp' does not exist; no game file was changed."
+Outcome UnfitFileFailure(const DataFolder& game, ImportFile what, const std::filesystem::path& file,
+                         std::string_view problem);
+
+/// The failure, of kind Refused, for the backup `backup` of `id`, followed by `problem` (what lies
+/// there in place of the file):
+///   "The backup 'Qubrin/backup/ball____model58__7.o' does not exist, so ball ID 7 cannot be
+///   restored; no game file was changed."
+Outcome MissingBackupFailure(const DataFolder& game, const std::filesystem::path& backup,
+                             std::string_view problem, BallId id);
+
+/// The failure, of kind Tool, for the template archive `archive` that the FSH tool could not
+/// unpack, as `trouble` (RunClause) says, with `details` (ToolDetails):
+///   "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3;
+///   no game file was changed."
+Outcome UnpackFailure(const DataFolder& game, const std::filesystem::path& archive,
+                      std::string_view trouble, std::string details);
+
+/// What the FSH tool's unpack left of a work file that it should have written.
+enum class UnpackedFile {
+  Missing,  // "did not write"
+  Empty,    // "left ... empty"
+};
+
+/// The failure, of kind Tool, for the work file `written` that `program` did not write or left
+/// empty when it unpacked `archive`, concerning `written`:
+///   "fshtoolVM.exe left 'velmora/0000.bmp' empty when it unpacked the template archive
+///   'velmora.fsh'; no game file was changed."
+Outcome UnpackedFileFailure(const DataFolder& game, std::string_view program,
+                            const std::filesystem::path& written, UnpackedFile state,
+                            const std::filesystem::path& archive, std::string details);
+
+/// What is wrong with the template archive that the FSH tool's repack left.
+struct RepackProblem {
+  enum class What {
+    Damaged,         // `clause`, the check's or the reader's ("is not an FSH archive")
+    EntryCount,      // "holds 3 entries where the template had 2"
+    NoPicture,       // "holds no picture"
+    BallUnreadable,  // "could not be checked: 'Qubrin/red.bmp' " and `clause`
+    NotCompared,     // "could not be checked: " and FileClause of `error`
+    NotRebuilt,      // "was not rebuilt: it is byte for byte the template as it was before"
+    OtherPicture,    // "was rebuilt with another picture than 'Qubrin/red.bmp'"
+  };
+  What what = What::Damaged;
+  std::string clause{};
+  std::uint32_t entries = 0;
+  std::uint32_t entriesBefore = 0;
+  std::optional<FileError> error{};
+};
+
+/// How the repack of `program`, which ended with code 0, went wrong by what it left, as the
+/// clause that follows a rebuild's failure, with `bitmap` the ball:
+///   "fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' it left holds no
+///   picture"
+std::string RepackLeftClause(const DataFolder& game, std::string_view program,
+                             const std::filesystem::path& archive,
+                             const std::filesystem::path& bitmap, const RepackProblem& problem);
+
+/// What became of the template archive after a rebuild that failed.
+enum class TemplateAfter {
+  PutBack,             // nothing more is said
+  PutBackToolRunning,  // " (it was put back as it was, but the tool may still write it when it
+                       // ends)"
+  NotPutBack,          // "; it could not be put back as it was, and the template as it was is kept
+                       // in '.kestrova-template.kept': rename it to 'velmora.fsh' by hand"
+};
+
+/// The failure, of kind Tool, for the template archive `archive` that could not be rebuilt with
+/// `bitmap`, as `trouble` (RunClause or RepackLeftClause) says, where `kept` is its kept copy:
+///   "The template archive 'velmora.fsh' could not be rebuilt with 'Qubrin/red.bmp':
+///   fshtoolVM.exe ended with code 3; no game file was changed."
+Outcome RebuildFailure(const DataFolder& game, const std::filesystem::path& archive,
+                       const std::filesystem::path& bitmap, std::string_view trouble,
+                       TemplateAfter after, const std::filesystem::path& kept, std::string details);
+
+/// What an import or a restore did with the ID's files before the archive tool ran.
+enum class FilesDone {
+  Installed,  // "installed"
+  PutBack,    // "put back"
+};
+
+/// The failure, of kind PartlyChanged, for the archive tool that failed, as `trouble` (RunClause)
+/// says, after the files of `id` were `done`:
+///   "The files for ball ID 7 were installed, but the archive tool failed: fifaFS.exe ended with
+///   code 2; the game has not taken them in."
+Outcome ArchiveToolFailure(BallId id, FilesDone done, std::string_view trouble,
+                           std::string details);
+
+/// The engine's call that an unexpected error (memory ran out) stopped.
+enum class StoppedCall {
+  Import,    // "The import stopped on an unexpected error: "
+  Restore,   // "The restore stopped on ..."
+  Recovery,  // "The recovery of an unfinished import or restore stopped on ..."
+  Addition,  // "Adding the ball stopped on ..."
+};
+
+/// The failure, of kind Unexpected, for `call` stopped by `error`.
+Outcome UnexpectedFailure(StoppedCall call, const std::exception& error);
 
 }  // namespace kestrova

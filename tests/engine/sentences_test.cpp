@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -1035,6 +1036,85 @@ TEST(ProtectedFolderSentence, FollowsTheFailure) {
       "Could not write '.kestrova-journal': Permission denied. The data folder " + Quoted(folder) +
           " is protected against writing: run the program as administrator, or copy the "
           "data folder to a place that you can write to and work there.");
+}
+
+// The sentences of a rebuild whose repack left a template that a real FSH tool seldom leaves, of
+// a template that could not be put back, of a drive in a ball name and of an unexpected error:
+// each from its parts, as the runs that make them are hard to bring about.
+TEST(ImportSentences, EachFromItsParts) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const fs::path archive = game.At("velmora.fsh");
+  const fs::path bitmap = game.At(PathFromWindowsText("Qubrin/Aurora.bmp"));
+  using What = RepackProblem::What;
+  const std::string left =
+      "fshtoolVM.exe ended with code 0, but the template archive 'velmora.fsh' "
+      "it left ";
+  const struct {
+    RepackProblem problem;
+    std::string clause;
+  } repacks[] = {
+      {{.what = What::EntryCount, .entries = 3, .entriesBefore = 2},
+       left + "holds 3 entries where the template had 2"},
+      {{.what = What::NoPicture}, left + "holds no picture"},
+      {{.what = What::BallUnreadable, .clause = "does not exist"},
+       left + "could not be checked: " + Q("Qubrin/Aurora.bmp") + " does not exist"},
+      {{.what = What::NotCompared,
+        .error = FileError{FileOperation::Read,
+                           archive,
+                           {},
+                           std::make_error_code(std::errc::permission_denied)}},
+       left + "could not be checked: Could not read 'velmora.fsh': " +
+           std::make_error_code(std::errc::permission_denied).message()},
+  };
+  for (const auto& c : repacks)
+    EXPECT_EQ(RepackLeftClause(game, "fshtoolVM.exe", archive, bitmap, c.problem), c.clause);
+
+  const fs::path kept = game.At(".kestrova-template.kept");
+  const std::string notRebuilt = "The template archive 'velmora.fsh' could not be rebuilt with " +
+                                 Q("Qubrin/Aurora.bmp") +
+                                 ": fifaFS.exe did not finish within 8 "
+                                 "seconds";
+  const Outcome stillWriting = RebuildFailure(game, archive, bitmap,
+                                              "fifaFS.exe did not finish "
+                                              "within 8 seconds",
+                                              TemplateAfter::PutBackToolRunning, kept, {});
+  EXPECT_EQ(stillWriting.message, notRebuilt +
+                                      " (it was put back as it was, but the tool may still write "
+                                      "it when it ends)" +
+                                      std::string(kUnchanged));
+  EXPECT_EQ(stillWriting.failure, FailureKind::Tool);
+  EXPECT_EQ(stillWriting.file, archive);
+  EXPECT_EQ(RebuildFailure(game, archive, bitmap, "fifaFS.exe did not finish within 8 seconds",
+                           TemplateAfter::NotPutBack, kept, {})
+                .message,
+            notRebuilt +
+                "; it could not be put back as it was, and the template as it was is kept in "
+                "'.kestrova-template.kept': rename it to 'velmora.fsh' by hand" +
+                std::string(kUnchanged));
+
+  EXPECT_EQ(ImportNameFailure(game, "C:aurora", ImportNameProblem::OutsideBallFolder).message,
+            "The ball name 'C:aurora' names a file outside the ball folder 'Qubrin'" +
+                std::string(kUnchanged));
+
+  const std::bad_alloc noMemory;
+  const std::string why = noMemory.what();
+  const struct {
+    StoppedCall call;
+    std::string sentence;
+  } stopped[] = {
+      {StoppedCall::Import, "The import stopped on an unexpected error: " + why + "."},
+      {StoppedCall::Restore, "The restore stopped on an unexpected error: " + why + "."},
+      {StoppedCall::Recovery,
+       "The recovery of an unfinished import or restore stopped on an unexpected error: " + why +
+           "."},
+      {StoppedCall::Addition, "Adding the ball stopped on an unexpected error: " + why + "."},
+  };
+  for (const auto& c : stopped) {
+    const Outcome failed = UnexpectedFailure(c.call, noMemory);
+    EXPECT_EQ(failed.message, c.sentence);
+    EXPECT_EQ(failed.failure, FailureKind::Unexpected);
+  }
 }
 
 }  // namespace
