@@ -186,12 +186,10 @@ int ParseShow(std::span<const std::string> args, ShowWords* words) {
 
 // The entries of the ID's texture archive, one line each, and with --png its first picture.
 int Show(const fs::path& dataFolder, const ShowWords& words) {
-  const fs::path relative = TargetPath(PerIdFile::Texture, words.id);
-  const std::string archive =
-      "The texture archive " + Quoted(relative) + " of ball ID " + words.id.text();
-  const FshListing listing = ListFshFile(ResolvePath(dataFolder, relative));
+  const FshListing listing =
+      ListFshFile(ResolvePath(dataFolder, TargetPath(PerIdFile::Texture, words.id)));
   if (!listing.problem.empty()) {
-    PrintLine(stderr, archive + " " + listing.problem + ".");
+    PrintLine(stderr, TextureArchiveClause(words.id, listing.problem) + ".");
     return kFailure;
   }
   for (const FshEntry& entry : listing.entries) {
@@ -203,12 +201,12 @@ int Show(const fs::path& dataFolder, const ShowWords& words) {
     return kSuccess;
   const std::optional<std::size_t> first = FirstFshPicture(listing);
   if (!first) {
-    PrintLine(stderr, archive + " holds no picture; no PNG was written.");
+    PrintLine(stderr, TextureArchiveClause(words.id, {}) + "; no PNG was written.");
     return kFailure;
   }
   const FshPicture picture = DecodeFshPicture(listing, *first);
   if (!picture.problem.empty()) {
-    PrintLine(stderr, archive + " " + picture.problem + "; no PNG was written.");
+    PrintLine(stderr, TextureArchiveClause(words.id, picture.problem) + "; no PNG was written.");
     return kFailure;
   }
   if (const std::string problem = WritePng(*words.png, picture.width, picture.height, picture.rgba);

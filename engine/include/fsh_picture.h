@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ball_id.h"
+
 namespace kestrova {
 
 /// The record codes the reader knows, less the bit 0x80 (kFshPacked).
@@ -114,5 +116,12 @@ inline constexpr std::size_t kLargestFshPicture = std::size_t{64} << 20;
 /// record that is damaged or unpacks to fewer bytes than the picture needs, a 0x7B picture
 /// without a palette or with an index past its palette's colours. Never throws.
 FshPicture DecodeFshPicture(const FshListing& listing, std::size_t index);
+
+/// The clause for the texture archive of ball ID `id` whose first picture cannot be shown, with
+/// no full stop: `problem` is the reader's clause (FshListing::problem, FshPicture::problem), or
+/// empty when the archive holds no picture:
+///   "The texture archive 'balltexobj.texobj55__texture56__7.fsh' of ball ID 7 is cut short (...)"
+///   "The texture archive 'balltexobj.texobj55__texture56__7.fsh' of ball ID 7 holds no picture"
+std::string TextureArchiveClause(BallId id, std::string_view problem);
 
 }  // namespace kestrova

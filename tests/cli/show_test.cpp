@@ -15,6 +15,7 @@
 #include "bmp.h"
 #include "cli_run.h"
 #include "demo_data_folder.h"
+#include "fsh_picture.h"
 #include "layout.h"
 #include "test_support.h"
 #include "text.h"
@@ -118,25 +119,21 @@ TEST_F(CliShow, BadWordsAreAUsageError) {
   }
 }
 
-// An archive that cannot be shown: one sentence naming it, exit 1, and no PNG.
+// An archive that cannot be shown: one sentence naming it, exit 1, and no PNG. The sentence is
+// the engine's for the same archive (its words are in tests/engine/sentences_test.cpp).
 TEST_F(CliShow, AnArchiveThatCannotBeShownIsASentence) {
-  const std::string archive =
-      "The texture archive " + Quoted(TargetPath(PerIdFile::Texture, "3")) + " of ball ID 3 ";
   const std::string onlyPalette = std::string("SHPI\x30\0\0\0\x01\0\0\0GIMX!pal\x18\0\0\0", 24) +
                                   std::string("\x24\0\0\0\x01\0\x01\0\0\0\0\0\0\0\0\0abc", 19) +
                                   std::string(5, '\0');
   const struct {
     const char* name;
     std::string content;  // empty: the archive is removed
-    std::string sentence;
+    bool listed;          // the archive cannot be listed; else it holds no picture
   } cases[] = {
-      {"missing", "", archive + "could not be read: No such file or directory."},
-      {"not an archive", "BM not an FSH archive",
-       archive + "is not an FSH archive (it does not start with \"SHPI\")."},
-      {"compressed another way", "\x46\xFB\x00\x10\x00",
-       archive + "is compressed in a way this program does not read (it starts with 0x46 0xFB; "
-                 "only RefPack, 0x10 0xFB, is read)."},
-      {"only a palette", onlyPalette, archive + "holds no picture; no PNG was written."},
+      {"missing", "", true},
+      {"not an archive", "BM not an FSH archive", true},
+      {"compressed another way", "\x46\xFB\x00\x10\x00", true},
+      {"only a palette", onlyPalette, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,10 +141,14 @@ TEST_F(CliShow, AnArchiveThatCannotBeShownIsASentence) {
       fs::remove(Texture("3"));
     else
       WriteFile(Texture("3"), c.content);
+    const FshListing listing = ListFshFile(Texture("3"));
+    EXPECT_EQ(listing.problem.empty(), !c.listed) << listing.problem;
+    const std::string sentence = c.listed ? TextureArchiveClause("3", listing.problem) + "."
+                                          : TextureArchiveClause("3", {}) + "; no PNG was written.";
     const fs::path png = out_ / "picture.png";
     const ProcessResult result = RunCli(data_.path(), {"show", "3", "--png", Utf8FromPath(png)});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, c.sentence + "\n");
+    EXPECT_EQ(result.err, sentence + "\n");
     EXPECT_FALSE(fs::exists(png));
   }
 }

@@ -19,6 +19,7 @@
 #include "failure_cases.h"
 #include "files.h"
 #include "folder_lock.h"
+#include "fsh_picture.h"
 #include "install.h"
 #include "journal.h"
 #include "layout.h"
@@ -991,6 +992,35 @@ TEST(FileSentences, ARenameOverAFolderAndTheDeleteOfAFolder) {
 TEST(CommandLineSentences, AnArgumentThatIsNotUnicodeText) {
   EXPECT_EQ(NotUnicodeArgument(2, "a folder"),
             "argument 2 is not Unicode text, so it cannot name a folder");
+}
+
+// A ball ID's texture archive whose first picture cannot be shown, as the CLI's show and the
+// window of all IDs say it.
+TEST(TextureArchiveSentences, NameTheArchiveAndTheReadersClause) {
+  TempFolder data;
+  const fs::path texture = data / TargetPath(PerIdFile::Texture, "3");
+  const std::string archive =
+      "The texture archive " + Quoted(TargetPath(PerIdFile::Texture, "3")) + " of ball ID 3 ";
+  const struct {
+    const char* name;
+    std::string content;  // empty: no archive
+    std::string clause;
+  } cases[] = {
+      {"missing", "", archive + "could not be read: No such file or directory"},
+      {"not an archive", "BM not an FSH archive",
+       archive + "is not an FSH archive (it does not start with \"SHPI\")"},
+      {"compressed another way", "\x46\xFB\x00\x10\x00",
+       archive + "is compressed in a way this program does not read (it starts with 0x46 0xFB; "
+                 "only RefPack, 0x10 0xFB, is read)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(texture);
+    if (!c.content.empty())
+      WriteFile(texture, c.content);
+    EXPECT_EQ(TextureArchiveClause("3", ListFshFile(texture).problem), c.clause);
+  }
+  EXPECT_EQ(TextureArchiveClause("3", {}), archive + "holds no picture");
 }
 
 // What a data folder lacks for an import, as the window's status line says it.

@@ -16,6 +16,7 @@
 #include "Unit1.h"
 #include "ball_ids.h"
 #include "ball_ids_window.h"
+#include "fsh_picture.h"
 #include "install.h"
 #include "install_job.h"
 #include "layout.h"
@@ -215,12 +216,15 @@ void BallIdsWindowTest::opensFromTheMainWindowAndRestoresAnImportedIdThroughItsR
 }
 
 void BallIdsWindowTest::aTextureThatCannotBeDecodedHasThePlaceholderAndItsSentence() {
-  kestrova::testing::WriteText(
-      data_->path() / kestrova::TargetPath(kestrova::PerIdFile::Texture, "4"), "not an archive");
+  const fs::path texture = data_->path() / kestrova::TargetPath(kestrova::PerIdFile::Texture, "4");
+  kestrova::testing::WriteText(texture, "not an archive");
   BallIdsWindow* window = open(Way::Key);
   QVERIFY(window);
-  const QString sentence = FromUtf8(kestrova::window::MakeThumbnail(data_->path(), "4").problem);
-  QVERIFY(sentence.contains(QStringLiteral("is not an FSH archive")));
+  // The engine's sentence for the archive that cannot be listed.
+  const kestrova::FshListing listing = kestrova::ListFshFile(texture);
+  QVERIFY(!listing.problem.empty());
+  const QString sentence = FromUtf8(kestrova::TextureArchiveClause("4", listing.problem) + ".");
+  QCOMPARE(FromUtf8(kestrova::window::MakeThumbnail(data_->path(), "4").problem), sentence);
   QCOMPARE(part<QWidget>("thumbnail", "4")->toolTip(), sentence);
   QCOMPARE(part<QWidget>("thumbnail", "3")->toolTip(), QString());
   // The placeholder is drawn where the picture would be.

@@ -11,6 +11,7 @@
 
 #include "bmp.h"
 #include "demo_data_folder.h"
+#include "fsh_picture.h"
 #include "install.h"
 #include "layout.h"
 #include "main_window.h"
@@ -140,16 +141,12 @@ TEST_F(BallIds, ARowsRestoreWorksOnItsIdAndMarksItWhileItRuns) {
 
 TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {
   const fs::path texture = data_ / TargetPath(PerIdFile::Texture, "4");
-  const std::string archive =
-      "The texture archive " + Quoted(TargetPath(PerIdFile::Texture, "4")) + " of ball ID 4 ";
   const struct {
     const char* name;
     std::string content;  // empty: removed
-    std::string problem;
   } cases[] = {
-      {"missing", "", archive + "could not be read: No such file or directory."},
-      {"not an archive", "not an archive",
-       archive + "is not an FSH archive (it does not start with \"SHPI\")."},
+      {"missing", ""},
+      {"not an archive", "not an archive"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,8 +154,11 @@ TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {
       fs::remove(texture);
     else
       WriteFile(texture, c.content);
+    // The engine's sentence for the archive that cannot be listed.
+    const FshListing listing = ListFshFile(texture);
+    EXPECT_FALSE(listing.problem.empty());
     const Thumbnail thumbnail = MakeThumbnail(data_.path(), "4");
-    EXPECT_EQ(thumbnail.problem, c.problem);
+    EXPECT_EQ(thumbnail.problem, TextureArchiveClause("4", listing.problem) + ".");
     EXPECT_TRUE(thumbnail.rgba.empty());
   }
   EXPECT_EQ(MakeThumbnail(data_.path(), "5").problem, "");

@@ -50,23 +50,21 @@ Thumbnail ScaleToFit(std::uint32_t width, std::uint32_t height,
 }
 
 Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, BallId id) {
-  const std::filesystem::path relative = TargetPath(PerIdFile::Texture, id);
-  const std::string archive =
-      "The texture archive " + Quoted(relative) + " of ball ID " + id.text() + " ";
   Thumbnail thumbnail;
-  const FshListing listing = ListFshFile(ResolvePath(dataFolder, relative));
+  const FshListing listing =
+      ListFshFile(ResolvePath(dataFolder, TargetPath(PerIdFile::Texture, id)));
   if (!listing.problem.empty()) {
-    thumbnail.problem = archive + listing.problem + ".";
+    thumbnail.problem = TextureArchiveClause(id, listing.problem) + ".";
     return thumbnail;
   }
   const auto first = FirstFshPicture(listing);
   if (!first) {
-    thumbnail.problem = archive + "holds no picture.";
+    thumbnail.problem = TextureArchiveClause(id, {}) + ".";
     return thumbnail;
   }
   const FshPicture picture = DecodeFshPicture(listing, *first);
   if (!picture.problem.empty()) {
-    thumbnail.problem = archive + picture.problem + ".";
+    thumbnail.problem = TextureArchiveClause(id, picture.problem) + ".";
     return thumbnail;
   }
   return ScaleToFit(picture.width, picture.height, picture.rgba);
