@@ -1,8 +1,10 @@
 #include "add_ball.h"
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "ball_files.h"
 #include "ball_name.h"
@@ -39,35 +41,30 @@ std::string WithoutDots(std::string_view name) {
   return suggestion.empty() ? "ball" : suggestion;
 }
 
-// Why `name` cannot be a ball's name, as a sentence, or an empty text when it can.
-std::string NameProblem(const DataFolder& game, std::string_view name) {
+// Why `name` cannot be a ball's name, or nothing when it can.
+std::optional<AddNameProblem> NameProblem(std::string_view name) {
+  using What = AddNameProblem::What;
   if (name.empty())
-    return "No ball name was given";
+    return AddNameProblem{.what = What::Empty};
   // ':' names a drive or a stream on Windows: 'C:x' or 'x:y' would lead elsewhere.
   if (name.find_first_of(std::string_view("/\\:\0", 4)) != std::string_view::npos)
-    return "The ball name " + ShownName(name) +
-           " holds '/', '\\', ':' or a NUL character, but a ball name can only name a bitmap in "
-           "the ball folder " +
-           game.Shown(game.At(BallFolder()));
+    return AddNameProblem{.what = What::Separator};
   const std::string file = AsciiLower(name) + ".bmp";
   if (!WildcardMatch(file, kBallPattern))
-    return "The ball list could never show a ball named " + ShownName(name) +
-           ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, so '" +
-           file + "' does not fit; name it '" + WithoutDots(name) + "' instead";
-  if (const std::string problem = WindowsNameProblem(name); !problem.empty())
-    return "The ball name " + ShownBallName(name) + " " + problem +
-           ", and the game's folder may be shared with Windows; give the ball another name";
-  return {};
+    return AddNameProblem{.what = What::NotListed, .file = file, .suggestion = WithoutDots(name)};
+  if (std::string problem = WindowsNameProblem(name); !problem.empty())
+    return AddNameProblem{.what = What::NotForWindows, .clause = std::move(problem)};
+  return std::nullopt;
 }
 
-// Why the picture `file` cannot be copied in, as a sentence, or an empty text when it can.
-std::string PictureProblem(std::string_view what, const fs::path& file) {
+// Why the picture `file` cannot be copied in, or a success when it can.
+Outcome CheckPicture(AddedPicture what, const fs::path& file) {
   if (WhatIsAt(file) == NotAFile::Nothing)
-    return "The " + std::string(what) + " " + Quoted(file) + " does not exist";
+    return PictureFailure(what, file, NotAFileClause(NotAFile::Nothing));
   const BitmapCheck checked = CheckBitmap(file);
   if (!checked.whole)
-    return "The " + std::string(what) + " " + Quoted(file) + " " + checked.problem;
-  return {};
+    return PictureFailure(what, file, checked.problem);
+  return Outcome::Success();
 }
 
 // The entry of `folder` named `name` in any case, or nothing.
@@ -86,26 +83,18 @@ struct Placement {
 // Where the file `fileName` of `folder` goes; a failure when one of that name (in any case) is
 // there and may not, or cannot, be replaced.
 Outcome Place(const DataFolder& game, const fs::path& folder, std::string_view fileName,
-              std::string_view what, std::string_view ballName, bool replace,
-              Placement* placement) {
+              AddedPicture what, std::string_view ballName, bool replace, Placement* placement) {
   const std::optional<fs::path> existing = EntryIgnoringCase(folder, fileName);
   placement->target = existing ? *existing : folder / PathFromUtf8(fileName);
   placement->replaces = existing.has_value();
   if (!existing)
     return Outcome::Success();
   if (!replace)
-    return Failed(FailureKind::Refused, Consequence::NothingWritten,
-                  "The " + std::string(what) + " " + game.Shown(*existing) + " of the ball '" +
-                      AsciiLower(ballName) +
-                      "' is there already; give the new ball another name, or have it replaced")
-        .WithFile(*existing);
+    return AlreadyThereFailure(game, what, *existing, ballName);
   std::error_code error;
   if (!fs::is_regular_file(fs::status(*existing, error)))
-    return Failed(FailureKind::Refused, Consequence::NothingWritten,
-                  game.Shown(*existing) + " is " +
-                      (FolderExists(*existing) ? "a folder" : "not a plain file") +
-                      ", so it cannot be replaced")
-        .WithFile(*existing);
+    return NotReplaceableFailure(game, *existing,
+                                 FolderExists(*existing) ? InPlace::Folder : InPlace::NotPlainFile);
   return Outcome::Success();
 }
 
@@ -128,31 +117,29 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   // tool takes, with a screenshot when none is given.
   const BallFiles prepared = MakeBallFiles(game, bitmap, !options.screenshot);
   if (prepared.checkAsBitmap) {
-    if (const std::string problem = PictureProblem("bitmap", bitmap); !problem.empty())
-      return Failed(FailureKind::Refused, Consequence::NothingWritten, problem).WithFile(bitmap);
+    if (Outcome checked = CheckPicture(AddedPicture::Bitmap, bitmap); !checked.ok)
+      return checked;
   }
   if (!prepared.outcome.ok)
     return prepared.outcome;
   const bool withScreenshot = options.screenshot || prepared.screenshot;
   if (options.screenshot) {
-    if (const std::string problem = PictureProblem("screenshot", *options.screenshot);
-        !problem.empty())
-      return Failed(FailureKind::Refused, Consequence::NothingWritten, problem)
-          .WithFile(*options.screenshot);
+    if (Outcome checked = CheckPicture(AddedPicture::Screenshot, *options.screenshot); !checked.ok)
+      return checked;
   }
   const std::string name = given ? std::string(*given) : Utf8FromPath(bitmap.stem());
-  if (const std::string problem = NameProblem(game, name); !problem.empty())
-    return Failed(FailureKind::Refused, Consequence::NothingWritten, problem);
+  if (const std::optional<AddNameProblem> problem = NameProblem(name))
+    return AddNameFailure(game, name, *problem);
   const fs::path ballFolder = game.At(BallFolder());
   Placement ball;
-  if (Outcome placed =
-          Place(game, ballFolder, name + ".bmp", "bitmap", name, options.replace, &ball);
+  if (Outcome placed = Place(game, ballFolder, name + ".bmp", AddedPicture::Bitmap, name,
+                             options.replace, &ball);
       !placed.ok)
     return placed;
   Placement screenshot;
   if (withScreenshot) {
     const fs::path screens = game.At(ScreensFolder());
-    if (Outcome placed = Place(game, screens, name + "-screen.bmp", "screenshot", name,
+    if (Outcome placed = Place(game, screens, name + "-screen.bmp", AddedPicture::Screenshot, name,
                                options.replace, &screenshot);
         !placed.ok)
       return placed;
@@ -175,11 +162,9 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   if (const Outcome added = run.InstallSet(set, &note); !added.ok)
     return added;
 
-  std::string sentence = std::string(ball.replaces ? "Replaced" : "Added") + " the ball '" +
-                         AsciiLower(name) + "' as " + game.Shown(ball.target);
-  if (withScreenshot)
-    sentence += ", with its screenshot " + game.Shown(screenshot.target);
-  Outcome success = Outcome::Success(sentence + ".");
+  Outcome success = Outcome::Success(
+      AddedSentence(game, name, ball.replaces, ball.target,
+                    withScreenshot ? std::optional(screenshot.target) : std::nullopt));
   success.details = prepared.note;
   return success;
 }
@@ -191,9 +176,7 @@ Outcome AddBall(const fs::path& dataFolder, const fs::path& bitmap,
   try {
     return Add(DataFolder(dataFolder), bitmap, name, options);
   } catch (const std::exception& e) {
-    return Outcome::Failure(
-        FailureKind::Unexpected,
-        std::string("Adding the ball stopped on an unexpected error: ") + e.what() + ".");
+    return UnexpectedFailure(StoppedCall::Addition, e);
   }
 }
 

@@ -339,4 +339,65 @@ enum class StoppedCall {
 /// The failure, of kind Unexpected, for `call` stopped by `error`.
 Outcome UnexpectedFailure(StoppedCall call, const std::exception& error);
 
+// ---- An addition's sentences (sentences_add.cpp) ----
+
+/// Why a name given for a ball that is added cannot be its name.
+struct AddNameProblem {
+  enum class What {
+    Empty,          // "No ball name was given"
+    Separator,      // "The ball name 'a/b' holds '/', '\\', ':' or a NUL character, but a ball
+                    // name can only name a bitmap in the ball folder 'Qubrin'"
+    NotListed,      // "The ball list could never show a ball named 'a.b': it lists the files that
+                    // fit \"*.bmp\", whose star ends at a name's first dot, so 'a.b.bmp' does not
+                    // fit; name it 'a b' instead"
+    NotForWindows,  // "The ball name 'CON' " and `clause`, ", and the game's folder may be shared
+                    // with Windows; give the ball another name"
+  };
+  What what = What::Empty;
+  std::string file{};        // NotListed: the bitmap's name, which does not fit the pattern
+  std::string suggestion{};  // NotListed: the name that fits
+  std::string clause{};      // NotForWindows: WindowsNameProblem's clause
+};
+
+/// The failure, of kind Refused, for the ball name `name`, ending with "; nothing was written.".
+Outcome AddNameFailure(const DataFolder& game, std::string_view name,
+                       const AddNameProblem& problem);
+
+/// A picture that an addition copies into the data folder, as its sentences name it.
+enum class AddedPicture {
+  Bitmap,      // "bitmap"
+  Screenshot,  // "screenshot"
+};
+
+/// The failure, of kind Refused, for the picture `file` given to be added, followed by `problem`
+/// (the check's clause), with the path as it was given:
+///   "The screenshot '/tmp/shot.bmp' does not exist; nothing was written."
+Outcome PictureFailure(AddedPicture what, const std::filesystem::path& file,
+                       std::string_view problem);
+
+/// The failure, of kind Refused, for the picture `existing` of the ball `ballName` that is there
+/// already and may not be replaced:
+///   "The bitmap 'Qubrin/aurora.bmp' of the ball 'aurora' is there already; give the new ball
+///   another name, or have it replaced; nothing was written."
+Outcome AlreadyThereFailure(const DataFolder& game, AddedPicture what,
+                            const std::filesystem::path& existing, std::string_view ballName);
+
+/// What lies where an addition would replace a picture, in place of a plain file.
+enum class InPlace {
+  Folder,        // "a folder"
+  NotPlainFile,  // "not a plain file"
+};
+
+/// The failure, of kind Refused, for `existing`, which cannot be replaced:
+///   "'Qubrin/aurora.bmp' is a folder, so it cannot be replaced; nothing was written."
+Outcome NotReplaceableFailure(const DataFolder& game, const std::filesystem::path& existing,
+                              InPlace what);
+
+/// The sentence of an addition that succeeded, with the screenshot when one was added:
+///   "Added the ball 'aurora' as 'Qubrin/aurora.bmp', with its screenshot
+///   'Qubrin/screens/aurora-screen.bmp'."
+std::string AddedSentence(const DataFolder& game, std::string_view name, bool replaced,
+                          const std::filesystem::path& ball,
+                          const std::optional<std::filesystem::path>& screenshot);
+
 }  // namespace kestrova

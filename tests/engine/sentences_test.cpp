@@ -1147,5 +1147,27 @@ TEST(ImportSentences, EachFromItsParts) {
   }
 }
 
+// An addition's picture in whose place lies what cannot be replaced, and the sentences of an
+// addition that succeeded, each from its parts.
+TEST(AddSentences, EachFromItsParts) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const fs::path ball = game.At(BallBitmapPath("aurora"));
+  const fs::path screenshot = game.At(ScreenshotPath("aurora"));
+  const Outcome folder = NotReplaceableFailure(game, ball, InPlace::Folder);
+  EXPECT_EQ(folder.message, Quoted(BallBitmapPath("aurora")) +
+                                " is a folder, so it cannot be replaced; nothing was written.");
+  EXPECT_EQ(folder.failure, FailureKind::Refused);
+  EXPECT_EQ(folder.file, ball);
+  EXPECT_EQ(NotReplaceableFailure(game, ball, InPlace::NotPlainFile).message,
+            Quoted(BallBitmapPath("aurora")) +
+                " is not a plain file, so it cannot be replaced; nothing was written.");
+  EXPECT_EQ(AddedSentence(game, "Aurora", false, ball, std::nullopt),
+            "Added the ball 'aurora' as " + Quoted(BallBitmapPath("aurora")) + ".");
+  EXPECT_EQ(AddedSentence(game, "Aurora", true, ball, screenshot),
+            "Replaced the ball 'aurora' as " + Quoted(BallBitmapPath("aurora")) +
+                ", with its screenshot " + Quoted(ScreenshotPath("aurora")) + ".");
+}
+
 }  // namespace
 }  // namespace kestrova

@@ -1,0 +1,80 @@
+#include <string>
+
+#include "ball_name.h"
+#include "layout.h"
+#include "sentences.h"
+#include "text.h"
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view PictureName(AddedPicture what) {
+  return what == AddedPicture::Bitmap ? "bitmap" : "screenshot";
+}
+
+}  // namespace
+
+Outcome AddNameFailure(const DataFolder& game, std::string_view name,
+                       const AddNameProblem& problem) {
+  using What = AddNameProblem::What;
+  std::string clause = "No ball name was given";
+  switch (problem.what) {
+    case What::Empty:
+      break;
+    case What::Separator:
+      clause = "The ball name " + ShownName(name) +
+               " holds '/', '\\', ':' or a NUL character, but a ball name can only name a bitmap "
+               "in the ball folder " +
+               game.Shown(game.At(BallFolder()));
+      break;
+    case What::NotListed:
+      clause = "The ball list could never show a ball named " + ShownName(name) +
+               ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, "
+               "so '" +
+               problem.file + "' does not fit; name it '" + problem.suggestion + "' instead";
+      break;
+    case What::NotForWindows:
+      clause = "The ball name " + ShownBallName(name) + " " + problem.clause +
+               ", and the game's folder may be shared with Windows; give the ball another name";
+      break;
+  }
+  return Failed(FailureKind::Refused, Consequence::NothingWritten, clause);
+}
+
+Outcome PictureFailure(AddedPicture what, const fs::path& file, std::string_view problem) {
+  return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                "The " + std::string(PictureName(what)) + " " + Quoted(file) + " " +
+                    std::string(problem))
+      .WithFile(file);
+}
+
+Outcome AlreadyThereFailure(const DataFolder& game, AddedPicture what, const fs::path& existing,
+                            std::string_view ballName) {
+  return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                "The " + std::string(PictureName(what)) + " " + game.Shown(existing) +
+                    " of the ball '" + AsciiLower(ballName) +
+                    "' is there already; give the new ball another name, or have it replaced")
+      .WithFile(existing);
+}
+
+Outcome NotReplaceableFailure(const DataFolder& game, const fs::path& existing, InPlace what) {
+  return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                game.Shown(existing) + " is " +
+                    (what == InPlace::Folder ? "a folder" : "not a plain file") +
+                    ", so it cannot be replaced")
+      .WithFile(existing);
+}
+
+std::string AddedSentence(const DataFolder& game, std::string_view name, bool replaced,
+                          const fs::path& ball, const std::optional<fs::path>& screenshot) {
+  std::string sentence = std::string(replaced ? "Replaced" : "Added") + " the ball '" +
+                         AsciiLower(name) + "' as " + game.Shown(ball);
+  if (screenshot)
+    sentence += ", with its screenshot " + game.Shown(*screenshot);
+  return sentence + ".";
+}
+
+}  // namespace kestrova
