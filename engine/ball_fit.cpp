@@ -31,10 +31,6 @@ int Little16(std::string_view bytes, std::size_t at) {
   return static_cast<int>(Byte(bytes, at) | Byte(bytes, at + 1) << 8);
 }
 
-std::string Size(int width, int height) {
-  return std::to_string(width) + " × " + std::to_string(height);
-}
-
 // The first bytes of `file`, as many as it has up to `count`.
 std::string Head(const fs::path& file, std::size_t count) {
   std::ifstream in(file, std::ios::binary);
@@ -80,9 +76,7 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
                               const fs::path& archive) {
   const std::optional<std::string> bytes = ReadSmallFile(archive, kLargestTemplate);
   if (!bytes)
-    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                  "The template archive " + game.Shown(archive) + " could not be read")
-        .WithFile(archive);
+    return UnreadableFileFailure(game, ImportFile::TemplateArchive, archive);
   // What the reader cannot list the FSH tool may still read: its own words will say.
   const std::optional<TemplatePicture> picture = LookAtTemplate(*bytes).picture;
   if (!picture)
@@ -92,15 +86,10 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
     return Outcome::Success();
   const BitmapCheck checked = CheckBitmap(bitmap);
   if (!checked.whole)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The ball bitmap " + game.Shown(bitmap) + " " + checked.problem +
-                      ", so the FSH tool cannot take it")
-        .WithFile(bitmap);
+    return UntakableBallFailure(game, bitmap, checked.problem);
   const std::string head = Head(bitmap, 30);
   if (head.size() < 30)
-    return Failed(FailureKind::File, Consequence::NoGameFileChanged,
-                  "The ball bitmap " + game.Shown(bitmap) + " could not be read")
-        .WithFile(bitmap);
+    return UnreadableFileFailure(game, ImportFile::BallBitmap, bitmap);
   // A 12-byte OS/2 header holds 16-bit sizes; the bit count then lies at byte 24.
   const bool os2 = Little32(head, 14) == 12;
   const int width = os2 ? Little16(head, 18) : static_cast<int>(Little32(head, 18));
@@ -109,18 +98,10 @@ Outcome CheckBallFitsTemplate(const DataFolder& game, const fs::path& bitmap,
   const std::int64_t height = rawHeight < 0 ? -rawHeight : rawHeight;
   const int bits = Little16(head, os2 ? 24 : 28);
   if (width != picture->width || height != picture->height)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  game.Shown(bitmap) + " is " + Size(width, static_cast<int>(height)) +
-                      " pixels, but the template's picture is " +
-                      Size(picture->width, picture->height) +
-                      "; the FSH tool takes only a picture of the template's size")
-        .WithFile(bitmap);
+    return BallSizeFailure(game, bitmap, {width, static_cast<int>(height)},
+                           {picture->width, picture->height});
   if (bits != *depth)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  game.Shown(bitmap) + " has " + std::to_string(bits) +
-                      " bits a pixel, but the FSH tool takes only a " + std::to_string(*depth) +
-                      "-bit bitmap for the template's picture")
-        .WithFile(bitmap);
+    return BallDepthFailure(game, bitmap, bits, *depth);
   return Outcome::Success();
 }
 

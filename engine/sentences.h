@@ -244,6 +244,38 @@ enum class ImportFile {
 Outcome UnfitFileFailure(const DataFolder& game, ImportFile what, const std::filesystem::path& file,
                          std::string_view problem);
 
+/// The failure, of kind File, for `file`, which is `what`, that could not be read:
+///   "The template archive 'velmora.fsh' could not be read; no game file was changed."
+Outcome UnreadableFileFailure(const DataFolder& game, ImportFile what,
+                              const std::filesystem::path& file);
+
+/// The failure, of kind Refused, for the ball bitmap `bitmap`, which the FSH tool cannot take, as
+/// `problem` (the bitmap check's clause) says:
+///   "The ball bitmap 'Qubrin/text.bmp' is not a Windows bitmap (it does not start with \"BM\"),
+///   so the FSH tool cannot take it; no game file was changed."
+Outcome UntakableBallFailure(const DataFolder& game, const std::filesystem::path& bitmap,
+                             std::string_view problem);
+
+/// A picture's size in pixels.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+/// The failure, of kind Refused, for the ball bitmap `bitmap` of the size `ball`, which is not the
+/// size of the template's picture, `picture`:
+///   "'Qubrin/small.bmp' is 128 × 128 pixels, but the template's picture is 256 × 256; the FSH
+///   tool takes only a picture of the template's size; no game file was changed."
+Outcome BallSizeFailure(const DataFolder& game, const std::filesystem::path& bitmap,
+                        PictureSize ball, PictureSize picture);
+
+/// The failure, of kind Refused, for the ball bitmap `bitmap` of `bits` bits a pixel, where the FSH
+/// tool takes only `depth`:
+///   "'Qubrin/deep.bmp' has 32 bits a pixel, but the FSH tool takes only a 24-bit bitmap for the
+///   template's picture; no game file was changed."
+Outcome BallDepthFailure(const DataFolder& game, const std::filesystem::path& bitmap, int bits,
+                         int depth);
+
 /// The failure, of kind Refused, for the backup `backup` of `id`, followed by `problem` (what lies
 /// there in place of the file):
 ///   "The backup 'Qubrin/backup/ball____model58__7.o' does not exist, so ball ID 7 cannot be

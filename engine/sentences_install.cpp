@@ -24,6 +24,10 @@ std::string_view ImportFileName(ImportFile what) {
   return "The file";
 }
 
+std::string SizeText(PictureSize size) {
+  return std::to_string(size.width) + " × " + std::to_string(size.height);
+}
+
 std::string RepackProblemClause(const DataFolder& game, const fs::path& bitmap,
                                 const RepackProblem& problem) {
   using What = RepackProblem::What;
@@ -101,6 +105,37 @@ Outcome UnfitFileFailure(const DataFolder& game, ImportFile what, const fs::path
                 std::string(ImportFileName(what)) + " " + game.Shown(file) + " " +
                     std::string(problem))
       .WithFile(file);
+}
+
+Outcome UnreadableFileFailure(const DataFolder& game, ImportFile what, const fs::path& file) {
+  return Failed(FailureKind::File, Consequence::NoGameFileChanged,
+                std::string(ImportFileName(what)) + " " + game.Shown(file) + " could not be read")
+      .WithFile(file);
+}
+
+Outcome UntakableBallFailure(const DataFolder& game, const fs::path& bitmap,
+                             std::string_view problem) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The ball bitmap " + game.Shown(bitmap) + " " + std::string(problem) +
+                    ", so the FSH tool cannot take it")
+      .WithFile(bitmap);
+}
+
+Outcome BallSizeFailure(const DataFolder& game, const fs::path& bitmap, PictureSize ball,
+                        PictureSize picture) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                game.Shown(bitmap) + " is " + SizeText(ball) +
+                    " pixels, but the template's picture is " + SizeText(picture) +
+                    "; the FSH tool takes only a picture of the template's size")
+      .WithFile(bitmap);
+}
+
+Outcome BallDepthFailure(const DataFolder& game, const fs::path& bitmap, int bits, int depth) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                game.Shown(bitmap) + " has " + std::to_string(bits) +
+                    " bits a pixel, but the FSH tool takes only a " + std::to_string(depth) +
+                    "-bit bitmap for the template's picture")
+      .WithFile(bitmap);
 }
 
 Outcome MissingBackupFailure(const DataFolder& game, const fs::path& backup,

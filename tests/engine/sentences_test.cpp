@@ -1069,7 +1069,8 @@ TEST(ProtectedFolderSentence, FollowsTheFailure) {
 }
 
 // The sentences of a rebuild whose repack left a template that a real FSH tool seldom leaves, of
-// a template that could not be put back, of a drive in a ball name and of an unexpected error:
+// a template that could not be put back, of a file that could not be read while it was checked,
+// of a drive in a ball name and of an unexpected error:
 // each from its parts, as the runs that make them are hard to bring about.
 TEST(ImportSentences, EachFromItsParts) {
   TempFolder data;
@@ -1122,6 +1123,15 @@ TEST(ImportSentences, EachFromItsParts) {
                 "; it could not be put back as it was, and the template as it was is kept in "
                 "'.kestrova-template.kept': rename it to 'velmora.fsh' by hand" +
                 std::string(kUnchanged));
+
+  const Outcome unreadable = UnreadableFileFailure(game, ImportFile::TemplateArchive, archive);
+  EXPECT_EQ(unreadable.message,
+            "The template archive 'velmora.fsh' could not be read" + std::string(kUnchanged));
+  EXPECT_EQ(unreadable.failure, FailureKind::File);
+  EXPECT_EQ(unreadable.file, archive);
+  EXPECT_EQ(
+      UnreadableFileFailure(game, ImportFile::BallBitmap, bitmap).message,
+      "The ball bitmap " + Q("Qubrin/Aurora.bmp") + " could not be read" + std::string(kUnchanged));
 
   EXPECT_EQ(ImportNameFailure(game, "C:aurora", ImportNameProblem::OutsideBallFolder).message,
             "The ball name 'C:aurora' names a file outside the ball folder 'Qubrin'" +
