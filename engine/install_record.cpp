@@ -149,17 +149,17 @@ std::optional<FileFingerprint> FileLine(std::string_view line, BallId id, PerIdF
   return FileFingerprint{*size, *digest};
 }
 
-// The fingerprints of the four files of `id` as they are now, or a sentence naming the one that
-// could not be read.
+// The fingerprints of the four files of `id` as they are now, or nothing (and the Read of the one
+// that could not be read in *failed).
 std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& game, BallId id,
-                                                             std::string* problem) {
+                                                             FileError* failed) {
   std::array<FileFingerprint, 4> fingerprints;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
     const fs::path file = game.At(TargetPath(kPerIdFiles[i], id));
     FileReason error;
     const std::optional<FileFingerprint> fingerprint = FingerprintOf(file, &error);
     if (!fingerprint) {
-      *problem = CouldNotBeReadClause({FileOperation::Read, file, {}, error}, game);
+      *failed = {FileOperation::Read, file, {}, error};
       return std::nullopt;
     }
     fingerprints[i] = *fingerprint;
@@ -167,36 +167,33 @@ std::optional<std::array<FileFingerprint, 4>> FingerprintsOf(const DataFolder& g
   return fingerprints;
 }
 
-std::string LowerFirst(std::string sentence) {
-  if (!sentence.empty() && sentence[0] >= 'A' && sentence[0] <= 'Z')
-    sentence[0] = static_cast<char>(sentence[0] - 'A' + 'a');
-  return sentence;
-}
-
 // Puts `entry` (or, when there is none, no entry) in the record for `id`, leaves out the
-// entries of other IDs that their files no longer match, and writes the record. Empty when
-// written, else the sentence's start: what failed.
-std::string Record(const DataFolder& game, BallId id, std::optional<RecordEntry> entry) {
+// entries of other IDs that their files no longer match, and writes the record. Nothing when
+// written, else what failed.
+std::optional<FileError> Record(const DataFolder& game, BallId id,
+                                std::optional<RecordEntry> entry) {
   // Other IDs' entries stay as they are: Status tells from the files whether they still hold.
   InstallRecord record = ReadRecord(game);
   record.entries[id.number()] = std::move(entry);
   const fs::path file = game.At(InstallRecordFile());
   const FileResult written = WriteFileSafely(file, RecordText(record));
   if (!written.ok)
-    return LowerFirst(FileClause(written.error, game));
-  return {};
+    return written.error;
+  return std::nullopt;
 }
 
-std::string Note(const DataFolder& game, std::string_view failed, std::string_view consequence) {
-  return "The install record " + game.Shown(game.At(InstallRecordFile())) +
-         " could not be updated: " + std::string(failed) + std::string(consequence) + ".";
+// The ball that `update` records as installed, which a note says the status does not show.
+std::optional<std::string_view> InstalledBall(const RecordUpdate& update) {
+  if (update.kind != RecordEntry::Kind::Installed)
+    return std::nullopt;
+  return update.ballName;
 }
 
-// The entry of `kind` for the four files of `id` as they are now, or nothing (and the sentence's
-// start in *problem) when one of them cannot be read.
+// The entry of `kind` for the four files of `id` as they are now, or nothing (and the Read that
+// failed in *failed) when one of them cannot be read.
 std::optional<RecordEntry> EntryNow(const DataFolder& game, BallId id, RecordEntry::Kind kind,
-                                    std::string ballName, std::string* problem) {
-  const std::optional<std::array<FileFingerprint, 4>> files = FingerprintsOf(game, id, problem);
+                                    std::string ballName, FileError* failed) {
+  const std::optional<std::array<FileFingerprint, 4>> files = FingerprintsOf(game, id, failed);
   if (!files)
     return std::nullopt;
   RecordEntry entry;
@@ -291,24 +288,22 @@ RecordUpdate ImportUpdate(const DataFolder& game, std::string_view ballName) {
 
 std::string ApplyRecordUpdate(const DataFolder& game, BallId id, const RecordUpdate& update,
                               const std::optional<std::array<FileFingerprint, 4>>& files) {
-  const std::string consequence = update.kind == RecordEntry::Kind::Installed
-                                      ? ", so the status of ball ID " + id.text() +
-                                            " does not show '" + update.ballName +
-                                            "' until it is imported again"
-                                      : std::string();
-  std::string problem;
+  FileError unreadable;
   std::optional<RecordEntry> entry;
   if (files) {
     entry = RecordEntry{update.kind, update.ballName,
                         chrono::floor<chrono::seconds>(chrono::system_clock::now()), *files};
   } else {
-    entry = EntryNow(game, id, update.kind, update.ballName, &problem);
+    entry = EntryNow(game, id, update.kind, update.ballName, &unreadable);
   }
   // A file that cannot be read leaves the ID without an entry: the old one claims other files.
-  const std::string failed = Record(game, id, entry);
+  const std::optional<FileError> failed = Record(game, id, entry);
   if (!entry)
-    return Note(game, problem, consequence);
-  return failed.empty() ? std::string() : Note(game, failed, consequence);
+    return RecordNoteSentence(game, RecordTrouble::GameFileUnreadable, unreadable, id,
+                              InstalledBall(update));
+  if (!failed)
+    return {};
+  return RecordNoteSentence(game, RecordTrouble::FileFailed, *failed, id, InstalledBall(update));
 }
 
 std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate& update,
@@ -321,13 +316,8 @@ std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate
 }
 
 std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& update,
-                       std::string_view failed) {
-  const std::string consequence = update.kind == RecordEntry::Kind::Installed
-                                      ? ", so the status of ball ID " + id.text() +
-                                            " does not show '" + update.ballName +
-                                            "' until it is imported again"
-                                      : std::string();
-  return Note(game, LowerFirst(std::string(failed)), consequence);
+                       const FileError& failed) {
+  return RecordNoteSentence(game, RecordTrouble::FileFailed, failed, id, InstalledBall(update));
 }
 
 std::string EscapedName(std::string_view name) {

@@ -95,10 +95,10 @@ std::string ApplyRecordUpdate(const DataFolder& game, BallId id, const RecordUpd
 std::string RecordTextWith(const DataFolder& game, BallId id, const RecordUpdate& update,
                            const std::array<FileFingerprint, 4>& files);
 
-/// The note of a record that could not be written, from the clause `failed` (FileClause), as
-/// ApplyRecordUpdate gives it.
+/// The note of a record that could not be written because `failed` failed, as ApplyRecordUpdate
+/// gives it.
 std::string RecordNote(const DataFolder& game, BallId id, const RecordUpdate& update,
-                       std::string_view failed);
+                       const FileError& failed);
 
 /// A ball name as a line of the record or the journal holds it ("\\", "\n", "\r"), and back.
 std::string EscapedName(std::string_view name);

@@ -213,8 +213,8 @@ Outcome ScriptFailure(const DataFolder& game, const std::filesystem::path& scrip
                       std::string_view problem, std::string tool);
 
 /// The failure, of kind Refused, for the install record `record`, where `what` lies:
-///   "The install record '.kestrova-installs' is a named pipe, not a file, where the program keeps
-///   a plain file; delete it; no game file was changed."
+///   "The install record 'Qubrin/kestrova-installs.txt' is a named pipe, not a file, where the
+///   program keeps a plain file; delete it; no game file was changed."
 Outcome RecordPlaceFailure(const DataFolder& game, const std::filesystem::path& record,
                            NotAFile what);
 
@@ -359,6 +359,21 @@ enum class FilesDone {
 ///   code 2; the game has not taken them in."
 Outcome ArchiveToolFailure(BallId id, FilesDone done, std::string_view trouble,
                            std::string details);
+
+/// Why the install record could not be updated at the end of a run.
+enum class RecordTrouble {
+  FileFailed,          // `error` failed: its FileClause, the first letter lowered
+  GameFileUnreadable,  // a game file, the Read `error`, could not be read for its fingerprint
+};
+
+/// The note of a run that did its work but could not update the install record; `installed` is
+/// the ball that `id` now holds after an import, which the ID's status then does not show:
+///   "The install record 'Qubrin/kestrova-installs.txt' could not be updated: could not write
+///   'Qubrin/kestrova-installs.txt': No space left on device, so the status of ball ID 7 does not
+///   show 'aurora' until it is imported again."
+std::string RecordNoteSentence(const DataFolder& game, RecordTrouble trouble,
+                               const FileError& error, BallId id,
+                               std::optional<std::string_view> installed);
 
 /// The engine's call that an unexpected error (memory ran out) stopped.
 enum class StoppedCall {

@@ -4,6 +4,7 @@
 #include "ball_name.h"
 #include "layout.h"
 #include "sentences.h"
+#include "status.h"
 #include "text.h"
 
 namespace kestrova {
@@ -203,6 +204,23 @@ Outcome ArchiveToolFailure(BallId id, FilesDone done, std::string_view trouble,
                               ", but the archive tool failed: " + std::string(trouble) +
                               "; the game has not taken them in.",
                           std::move(details));
+}
+
+std::string RecordNoteSentence(const DataFolder& game, RecordTrouble trouble,
+                               const FileError& error, BallId id,
+                               std::optional<std::string_view> installed) {
+  std::string failed = trouble == RecordTrouble::GameFileUnreadable
+                           ? CouldNotBeReadClause(error, game)
+                           : FileClause(error, game);
+  if (trouble == RecordTrouble::FileFailed && !failed.empty() && failed[0] >= 'A' &&
+      failed[0] <= 'Z')
+    failed[0] = static_cast<char>(failed[0] - 'A' + 'a');
+  std::string note = "The install record " + game.Shown(game.At(InstallRecordFile())) +
+                     " could not be updated: " + failed;
+  if (installed)
+    note += ", so the status of ball ID " + id.text() + " does not show '" +
+            std::string(*installed) + "' until it is imported again";
+  return note + ".";
 }
 
 Outcome UnexpectedFailure(StoppedCall call, const std::exception& error) {

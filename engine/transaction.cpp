@@ -224,7 +224,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
         staged.ok) {
       owned_.push_back(record->staged);
     } else {
-      *note = RecordNote(game_, *journal.id, *set.record, FileClause(staged.error, game_));
+      *note = RecordNote(game_, *journal.id, *set.record, staged.error);
       record.reset();
     }
   }
@@ -249,7 +249,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
       return fail(FileFailure(flushed[i].error, game_, set.consequence));
   }
   if (record && !flushed.back().ok) {
-    *note = RecordNote(game_, *journal.id, *set.record, FileClause(flushed.back().error, game_));
+    *note = RecordNote(game_, *journal.id, *set.record, flushed.back().error);
     RemoveFile(record->staged);
     record.reset();
   }
@@ -291,7 +291,7 @@ Outcome Transaction::InstallSet(const Set& set, std::string* note) {
   if (record) {
     if (const FileResult renamed = CommitStaged(record->staged, record->target, Flush::Later);
         !renamed.ok)
-      *note = RecordNote(game_, *journal.id, *set.record, FileClause(renamed.error, game_));
+      *note = RecordNote(game_, *journal.id, *set.record, renamed.error);
     else if (std::find(folders.begin(), folders.end(), record->target.parent_path()) ==
              folders.end())
       folders.push_back(record->target.parent_path());

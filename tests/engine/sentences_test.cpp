@@ -1179,5 +1179,27 @@ TEST(AddSentences, EachFromItsParts) {
                 ", with its screenshot " + Quoted(ScreenshotPath("aurora")) + ".");
 }
 
+// The note of a run that did its work but could not update the install record, each from its
+// parts: a file operation that failed, or a game file that could not be read for its fingerprint.
+TEST(RecordNoteSentences, EachFromItsParts) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const std::string record = Quoted(InstallRecordFile());
+  const std::error_code full = std::make_error_code(std::errc::no_space_on_device);
+  const std::error_code denied = std::make_error_code(std::errc::permission_denied);
+  const FileError written{FileOperation::Write, game.At(InstallRecordFile()), {}, full};
+  const FileError read{
+      FileOperation::Read, game.At(TargetPath(PerIdFile::Model58, "7")), {}, denied};
+  EXPECT_EQ(RecordNoteSentence(game, RecordTrouble::FileFailed, written, BallId("7"), "aurora"),
+            "The install record " + record + " could not be updated: could not write " + record +
+                ": " + full.message() +
+                ", so the status of ball ID 7 does not show 'aurora' until it is imported again.");
+  EXPECT_EQ(
+      RecordNoteSentence(game, RecordTrouble::GameFileUnreadable, read, BallId("7"), std::nullopt),
+      "The install record " + record +
+          " could not be updated: 'ball____model58__7.o' could not be read: " + denied.message() +
+          ".");
+}
+
 }  // namespace
 }  // namespace kestrova
