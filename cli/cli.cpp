@@ -17,6 +17,7 @@
 
 #include "add_ball.h"
 #include "catalogue.h"
+#include "cli_sentences.h"
 #include "command_line.h"
 #include "data_folder.h"
 #include "fsh_picture.h"
@@ -34,24 +35,6 @@ namespace kestrova::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kUsage =
-    "usage: kestrova-cli [--data-dir DIR] import BALL ID | restore ID | list | preview BALL\n"
-    "       kestrova-cli [--data-dir DIR] status [ID]\n"
-    "       kestrova-cli [--data-dir DIR] show ID [--png FILE]\n"
-    "       kestrova-cli [--data-dir DIR] add [--replace] [--screenshot PICTURE] FILE [NAME]\n"
-    "       kestrova-cli where [--verbose]\n"
-    "       kestrova-cli --help | --version\n"
-    "       (ID is 0 to 14; DIR is the game's data folder, the current folder by default,\n"
-    "       or auto for the one that where finds;\n"
-    "       --detailed-exit-codes, anywhere, makes a failed work exit with 3 when another\n"
-    "       run holds the folder, 4 when a check refused it, 5 for a file, 6 for a tool,\n"
-    "       7 when game files were changed, 1 for an unexpected error;\n"
-    "       add puts the picture FILE (PNG, JPEG, BMP) into the ball folder as NAME.bmp,\n"
-    "       NAME being FILE's name less its extension unless it is given; show lists the entries "
-    "of the ID's\n"
-    "       texture archive, NAME FORMAT WIDTHxHEIGHT LEVELS, and --png writes its first\n"
-    "       picture as the PNG FILE)\n";
 
 // The errno of the first write to stdout that failed, 0 when none did or it gave no reason.
 int firstOutputError = 0;
@@ -75,10 +58,12 @@ void PrintLine(std::FILE* stream, std::string_view text) {
 }
 
 int Usage(std::string_view problem) {
-  Write(stderr, "kestrova-cli: ");
-  PrintLine(stderr, problem);
-  Write(stderr, kUsage);
+  Write(stderr, UsageMessage(problem));
   return kUsageError;
+}
+
+int Usage(Mistake what, std::string_view word = {}) {
+  return Usage(MistakeClause(what, word));
 }
 
 int Print(const Printed& printed) {
@@ -125,10 +110,6 @@ int Report(const Outcome& outcome, bool detailedExitCodes) {
   return FailureCode(outcome.failure, detailedExitCodes);
 }
 
-std::string BadId(std::string_view id) {
-  return "the ID must be one of 0 to 14, not '" + std::string(id) + "'";
-}
-
 // kSuccess when `folder` is an existing folder (links followed), else kUsageError after a
 // sentence that names it: nothing is done in a data folder that is not there.
 int CheckDataFolder(const fs::path& folder) {
@@ -165,21 +146,21 @@ int ParseShow(std::span<const std::string> args, ShowWords* words) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--png") {
       if (words->png)
-        return Usage("show takes one --png");
+        return Usage(Mistake::ShowTakesOnePng);
       if (++i == args.size())
-        return Usage("--png needs a file");
+        return Usage(Mistake::PngNeedsFile);
       words->png = PathFromUtf8(args[i]);
     } else if (args[i].starts_with("--")) {
-      return Usage("show has no option '" + args[i] + "'");
+      return Usage(Mistake::ShowHasNoOption, args[i]);
     } else {
       operands.push_back(args[i]);
     }
   }
   if (operands.size() != 1)
-    return Usage("show needs an ID");
+    return Usage(Mistake::ShowNeedsId);
   const std::optional<BallId> id = BallId::Parse(operands[0]);
   if (!id)
-    return Usage(BadId(operands[0]));
+    return Usage(Mistake::BadId, operands[0]);
   words->id = *id;
   return kSuccess;
 }
@@ -211,8 +192,7 @@ int Show(const fs::path& dataFolder, const ShowWords& words) {
   }
   if (const std::string problem = WritePng(*words.png, picture.width, picture.height, picture.rgba);
       !problem.empty()) {
-    PrintLine(stderr, "The picture of ball ID " + words.id.text() + ", the PNG " +
-                          Quoted(*words.png) + ", " + problem + ".");
+    PrintLine(stderr, PngFailureSentence(words.id, *words.png, problem));
     return kFailure;
   }
   return kSuccess;
@@ -238,16 +218,16 @@ int ParseAdd(std::span<const std::string> args, AddWords* words) {
       words->options.replace = true;
     } else if (arg == "--screenshot") {
       if (words->options.screenshot)
-        return Usage("add takes one --screenshot");
+        return Usage(Mistake::AddTakesOneScreenshot);
       if (++i == args.size())
-        return Usage("--screenshot needs a picture");
+        return Usage(Mistake::ScreenshotNeedsPicture);
       words->options.screenshot = PathFromUtf8(args[i]);
     } else {
-      return Usage("add has no option '" + arg + "'");
+      return Usage(Mistake::AddHasNoOption, arg);
     }
   }
   if (words->operands.empty() || words->operands.size() > 2)
-    return Usage("add needs a bitmap and, if you like, a ball name");
+    return Usage(Mistake::AddNeedsBitmap);
   return kSuccess;
 }
 
@@ -301,26 +281,26 @@ int Run(const std::vector<std::string>& all) {
   const bool lookForDataFolder = folder == kAutoDataFolder;
   const std::span<const std::string> args(words);
   if (args.empty())
-    return Usage("no command given");
+    return Usage(Mistake::NoCommand);
 
   // The words are checked first, then the data folder; only then does the work begin.
   const std::string& command = args.front();
   const std::span<const std::string> operands = args.subspan(1);
   if (command == "--help" || command == "-h") {
     if (!operands.empty())
-      return Usage(command + " takes no arguments");
-    Write(stdout, kUsage);
+      return Usage(Mistake::TakesNoArguments, command);
+    Write(stdout, UsageText());
     return kSuccess;
   }
   if (command == "--version") {
     if (!operands.empty())
-      return Usage(command + " takes no arguments");
+      return Usage(Mistake::TakesNoArguments, command);
     Write(stdout, "kestrova-cli " KESTROVA_VERSION "\n");
     return kSuccess;
   }
   if (command == "where") {
     if (operands.size() > 1 || (operands.size() == 1 && operands[0] != "--verbose"))
-      return Usage("where takes --verbose alone");
+      return Usage(Mistake::WhereTakesVerbose);
     return Print(Where(FindDataFolders(LookInputsOfThisProcess()), !operands.empty()));
   }
   if (lookForDataFolder) {
@@ -333,27 +313,27 @@ int Run(const std::vector<std::string>& all) {
   }
   if (command == "import") {
     if (operands.size() != 2)
-      return Usage("import needs a ball name and an ID");
+      return Usage(Mistake::ImportNeedsBallAndId);
     const std::optional<BallId> id = BallId::Parse(operands[1]);
     if (!id)
-      return Usage(BadId(operands[1]));
+      return Usage(Mistake::BadId, operands[1]);
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
     return Report(ImportBall(dataFolder, operands[0], *id), detailedExitCodes);
   }
   if (command == "restore") {
     if (operands.size() != 1)
-      return Usage("restore needs an ID");
+      return Usage(Mistake::RestoreNeedsId);
     const std::optional<BallId> id = BallId::Parse(operands[0]);
     if (!id)
-      return Usage(BadId(operands[0]));
+      return Usage(Mistake::BadId, operands[0]);
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
     return Report(RestoreBall(dataFolder, *id), detailedExitCodes);
   }
   if (command == "list") {
     if (!operands.empty())
-      return Usage("list takes no arguments");
+      return Usage(Mistake::TakesNoArguments, command);
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
     for (const std::string& name : ListBallNames(dataFolder))
@@ -362,7 +342,7 @@ int Run(const std::vector<std::string>& all) {
   }
   if (command == "preview") {
     if (operands.size() != 1)
-      return Usage("preview needs a ball name");
+      return Usage(Mistake::PreviewNeedsBall);
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
     PrintLine(stdout, Utf8FromPath(PreviewFileFor(dataFolder, operands[0])));
@@ -370,10 +350,10 @@ int Run(const std::vector<std::string>& all) {
   }
   if (command == "status") {
     if (operands.size() > 1)
-      return Usage("status takes one ID at most");
+      return Usage(Mistake::StatusTakesOneId);
     const std::optional<BallId> id = operands.empty() ? std::nullopt : BallId::Parse(operands[0]);
     if (!operands.empty() && !id)
-      return Usage(BadId(operands[0]));
+      return Usage(Mistake::BadId, operands[0]);
     if (const int checked = CheckDataFolder(dataFolder); checked != kSuccess)
       return checked;
     if (id)
@@ -400,7 +380,7 @@ int Run(const std::vector<std::string>& all) {
     return Report(AddBall(dataFolder, PathFromUtf8(words.operands[0]), name, words.options),
                   detailedExitCodes);
   }
-  return Usage("unknown command '" + command + "'");
+  return Usage(Mistake::UnknownCommand, command);
 }
 
 void NoteClosedOutput() {

@@ -14,9 +14,11 @@
 
 #include "bmp.h"
 #include "cli_run.h"
+#include "cli_sentences.h"
 #include "demo_data_folder.h"
 #include "fsh_picture.h"
 #include "layout.h"
+#include "png_file.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -24,6 +26,8 @@ namespace kestrova {
 namespace {
 
 namespace fs = std::filesystem;
+using cli::Mistake;
+using cli::MistakeClause;
 using testing::ProcessResult;
 using testing::ReadFile;
 using testing::RunCli;
@@ -102,20 +106,20 @@ TEST_F(CliShow, BadWordsAreAUsageError) {
     std::vector<std::string> args;
     std::string first;
   } cases[] = {
-      {{"show", "15"}, "kestrova-cli: the ID must be one of 0 to 14, not '15'"},
-      {{"show", "07"}, "kestrova-cli: the ID must be one of 0 to 14, not '07'"},
-      {{"show"}, "kestrova-cli: show needs an ID"},
-      {{"show", "1", "2"}, "kestrova-cli: show needs an ID"},
-      {{"show", "7", "--png"}, "kestrova-cli: --png needs a file"},
-      {{"show", "7", "--png", "a.png", "--png", "b.png"}, "kestrova-cli: show takes one --png"},
-      {{"show", "7", "--jpeg", "a.jpg"}, "kestrova-cli: show has no option '--jpeg'"},
+      {{"show", "15"}, MistakeClause(Mistake::BadId, "15")},
+      {{"show", "07"}, MistakeClause(Mistake::BadId, "07")},
+      {{"show"}, MistakeClause(Mistake::ShowNeedsId)},
+      {{"show", "1", "2"}, MistakeClause(Mistake::ShowNeedsId)},
+      {{"show", "7", "--png"}, MistakeClause(Mistake::PngNeedsFile)},
+      {{"show", "7", "--png", "a.png", "--png", "b.png"}, MistakeClause(Mistake::ShowTakesOnePng)},
+      {{"show", "7", "--jpeg", "a.jpg"}, MistakeClause(Mistake::ShowHasNoOption, "--jpeg")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     const ProcessResult result = RunCli(data_.path(), c.args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.first);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "kestrova-cli: " + c.first);
   }
 }
 
@@ -158,9 +162,9 @@ TEST_F(CliShow, APngThatCannotBeWrittenIsASentence) {
   fs::create_directory(png);
   const ProcessResult result = RunCli(data_.path(), {"show", "7", "--png", Utf8FromPath(png)});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_TRUE(result.err.starts_with("The picture of ball ID 7, the PNG " + Quoted(png) +
-                                     ", could not be written: "))
-      << result.err;
+  // The clause that writing a PNG over the same folder gives, in the sentence of ball ID 7.
+  const std::string problem = cli::WritePng(png, 1, 1, std::vector<std::uint8_t>(4));
+  EXPECT_EQ(result.err, cli::PngFailureSentence("7", png, problem) + "\n");
   EXPECT_TRUE(fs::is_directory(png));
 }
 

@@ -9,6 +9,7 @@
 
 #include "bmp.h"
 #include "cli_run.h"
+#include "cli_sentences.h"
 #include "demo_data_folder.h"
 #include "demo_folder.h"
 #include "folder_snapshot.h"
@@ -143,8 +144,7 @@ TEST_F(CliUnicodeImport, AFullWidthDigitIsNoIdAndTouchesNothing) {
   EXPECT_EQ(restored.exitCode, 2);
   EXPECT_EQ(restored.out, "");
   EXPECT_TRUE(
-      restored.err.starts_with("kestrova-cli: the ID must be one of 0 to 14, not '７'\n"
-                               "usage: kestrova-cli"))
+      restored.err.starts_with(cli::UsageMessage(cli::MistakeClause(cli::Mistake::BadId, "７"))))
       << restored.err;
   EXPECT_TRUE(testing::TakeSnapshot(data_, testing::Listing::FilesAndFolders) == before);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "cli_sentences.h"
+#include "command_line.h"
 #include "data_folder.h"
 #include "test_support.h"
 #include "text.h"
@@ -30,6 +32,8 @@ struct Case {
   std::string err;
 };
 
+using cli::Mistake;
+
 // What --help prints.
 const std::string& Usage() {
   static const std::string usage = RunCliWith({"--help"}).out;
@@ -37,8 +41,12 @@ const std::string& Usage() {
 }
 
 // What a mistake on the command line prints on stderr: its sentence, then the usage.
-std::string Mistake(std::string_view problem) {
-  return "kestrova-cli: " + std::string(problem) + "\n" + Usage();
+std::string Refused(std::string_view clause) {
+  return cli::UsageMessage(clause);
+}
+
+std::string Refused(Mistake what, std::string_view word = {}) {
+  return Refused(cli::MistakeClause(what, word));
 }
 
 // Runs each case as a real process and checks its answer.
@@ -80,9 +88,9 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
       {{"--data-dir", folder, "-h"}, 0, usage, ""},
       // Help needs no data folder.
       {{"--data-dir", Utf8FromPath(missing), "--help"}, 0, usage, ""},
-      {{"--help", "list"}, 2, "", "kestrova-cli: --help takes no arguments\n" + usage},
+      {{"--help", "list"}, 2, "", Refused(Mistake::TakesNoArguments, "--help")},
       {{"--version"}, 0, "kestrova-cli " KESTROVA_VERSION "\n", ""},
-      {{"--version", "list"}, 2, "", "kestrova-cli: --version takes no arguments\n" + usage},
+      {{"--version", "list"}, 2, "", Refused(Mistake::TakesNoArguments, "--version")},
       {{"--data-dir", Utf8FromPath(missing), "list"}, 2, "", notThere},
       {{"--data-dir", Utf8FromPath(missing), "import", "Red Star", "7"}, 2, "", notThere},
       {{"--data-dir", Utf8FromPath(missing), "restore", "7"}, 2, "", notThere},
@@ -92,35 +100,20 @@ TEST(CliUsage, HelpAndMistakesEndAtOnceWithTheirExitCode) {
       {{"--data-dir", Utf8FromPath(missing), "restore", "15"},
        2,
        "",
-       "kestrova-cli: the ID must be one of 0 to 14, not '15'\n" + usage},
-      {{"--data-dir", folder, "frobnicate"},
-       2,
-       "",
-       "kestrova-cli: unknown command 'frobnicate'\n" + usage},
-      {{"frobnicate", "list"}, 2, "", "kestrova-cli: unknown command 'frobnicate'\n" + usage},
-      {{"--data-dir", folder, "import"}, 2, "", Mistake("import needs a ball name and an ID")},
-      {{"--data-dir", folder, "import", "Red Star"},
-       2,
-       "",
-       Mistake("import needs a ball name and an ID")},
-      {{"--data-dir", folder, "import", "a", "15"},
-       2,
-       "",
-       Mistake("the ID must be one of 0 to 14, not '15'")},
-      {{"--data-dir", folder, "import", "a", "07"},
-       2,
-       "",
-       Mistake("the ID must be one of 0 to 14, not '07'")},
-      {{"--data-dir", folder, "import", "a", " 7"},
-       2,
-       "",
-       Mistake("the ID must be one of 0 to 14, not ' 7'")},
-      {{"--data-dir", folder, "restore"}, 2, "", Mistake("restore needs an ID")},
-      {{"--data-dir", folder, "restore", "7", "8"}, 2, "", Mistake("restore needs an ID")},
+       Refused(Mistake::BadId, "15")},
+      {{"--data-dir", folder, "frobnicate"}, 2, "", Refused(Mistake::UnknownCommand, "frobnicate")},
+      {{"frobnicate", "list"}, 2, "", Refused(Mistake::UnknownCommand, "frobnicate")},
+      {{"--data-dir", folder, "import"}, 2, "", Refused(Mistake::ImportNeedsBallAndId)},
+      {{"--data-dir", folder, "import", "Red Star"}, 2, "", Refused(Mistake::ImportNeedsBallAndId)},
+      {{"--data-dir", folder, "import", "a", "15"}, 2, "", Refused(Mistake::BadId, "15")},
+      {{"--data-dir", folder, "import", "a", "07"}, 2, "", Refused(Mistake::BadId, "07")},
+      {{"--data-dir", folder, "import", "a", " 7"}, 2, "", Refused(Mistake::BadId, " 7")},
+      {{"--data-dir", folder, "restore"}, 2, "", Refused(Mistake::RestoreNeedsId)},
+      {{"--data-dir", folder, "restore", "7", "8"}, 2, "", Refused(Mistake::RestoreNeedsId)},
       {{"--data-dir", folder, "restore", "5 - Standard"},
        2,
        "",
-       Mistake("the ID must be one of 0 to 14, not '5 - Standard'")},
+       Refused(Mistake::BadId, "5 - Standard")},
   };
   ExpectAnswers(cases);
   EXPECT_FALSE(fs::exists(missing));
@@ -141,15 +134,15 @@ TEST(CliUsage, DataDirIsTakenAnywhereOnce) {
       {{"--data-dir", folder, "list", "--data-dir", folder},
        2,
        "",
-       Mistake("--data-dir is given twice")},
+       Refused(DataDirProblem(DataDirWord::GivenTwice))},
       {{"--data-dir=" + folder, "list", "--data-dir=" + folder},
        2,
        "",
-       Mistake("--data-dir is given twice")},
-      {{"list", "--data-dir"}, 2, "", Mistake("--data-dir needs a folder")},
-      {{"--data-dir=", "list"}, 2, "", Mistake("--data-dir needs a folder")},
-      {{"--data-dir", "", "list"}, 2, "", Mistake("--data-dir needs a folder")},
-      {{"--data-dir", folder}, 2, "", Mistake("no command given")},
+       Refused(DataDirProblem(DataDirWord::GivenTwice))},
+      {{"list", "--data-dir"}, 2, "", Refused(DataDirProblem(DataDirWord::NoFolder))},
+      {{"--data-dir=", "list"}, 2, "", Refused(DataDirProblem(DataDirWord::NoFolder))},
+      {{"--data-dir", "", "list"}, 2, "", Refused(DataDirProblem(DataDirWord::NoFolder))},
+      {{"--data-dir", folder}, 2, "", Refused(Mistake::NoCommand)},
   };
   ExpectAnswers(cases);
 }
