@@ -1,5 +1,7 @@
 #include "cli_sentences.h"
 
+#include <string>
+
 #include "text.h"
 
 namespace kestrova::cli {
@@ -75,13 +77,37 @@ std::string_view UsageText() {
 }
 
 std::string UsageMessage(std::string_view clause) {
-  return "kestrova-cli: " + std::string(clause) + "\n" + std::string(kUsage);
+  return ErrorLine(clause) + std::string(kUsage);
 }
 
 std::string PngFailureSentence(BallId id, const std::filesystem::path& file,
                                std::string_view problem) {
   return "The picture of ball ID " + id.text() + ", the PNG " + Quoted(file) + ", " +
          std::string(problem) + ".";
+}
+
+std::string ErrorLine(std::string_view sentence) {
+  return "kestrova-cli: " + std::string(sentence) + "\n";
+}
+
+std::string InstallWithoutDataSentence(const FoundFolder& install) {
+  return "the game is installed in " + Quoted(install.folder) + " (" + install.how +
+         "), but neither that folder nor its subfolders two levels down hold game data.";
+}
+
+std::string NoDataFolderSentence(bool verbose) {
+  return verbose ? "no game data folder was found."
+                 : "no game data folder was found (where --verbose names each place looked at).";
+}
+
+std::string AutoFoundNoneSentence() {
+  return "--data-dir auto found no game data folder (kestrova-cli where --verbose names each "
+         "place looked at).";
+}
+
+std::string AutoFoundSeveralSentence(std::size_t count) {
+  return "--data-dir auto found " + std::to_string(count) +
+         " game data folders; name one with --data-dir:";
 }
 
 }  // namespace kestrova::cli

@@ -1,13 +1,16 @@
 #pragma once
 
 // kestrova-cli's own sentences, made once from their parts: the mistakes on its command line that
-// it refuses before any work, its usage, and the failure to write a PNG.
+// it refuses before any work, its usage, the failure to write a PNG, and what `where` and
+// `--data-dir auto` say when they find no one data folder.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "ball_id.h"
+#include "data_folder.h"
 
 namespace kestrova::cli {
 
@@ -47,5 +50,28 @@ std::string UsageMessage(std::string_view clause);
 ///   "The picture of ball ID 7, the PNG 'out/7.png', could not be written: Is a directory."
 std::string PngFailureSentence(BallId id, const std::filesystem::path& file,
                                std::string_view problem);
+
+/// `sentence` as a line of the error output: "kestrova-cli: ", the sentence, a line break.
+std::string ErrorLine(std::string_view sentence);
+
+// ---- What `where` and `--data-dir auto` say of the look for the game's data folder ----
+
+/// A game install that holds no game data:
+///   "the game is installed in '/games/FIFA 2005' (wine prefix ~/.wine), but neither that folder
+///   nor its subfolders two levels down hold game data."
+std::string InstallWithoutDataSentence(const FoundFolder& install);
+
+/// `where` that found no data folder; without `verbose` it says how to see the places looked at:
+///   "no game data folder was found (where --verbose names each place looked at)."
+std::string NoDataFolderSentence(bool verbose);
+
+/// `--data-dir auto` that found no data folder:
+///   "--data-dir auto found no game data folder (kestrova-cli where --verbose names each place
+///   looked at)."
+std::string AutoFoundNoneSentence();
+
+/// `--data-dir auto` that found `count` data folders, which the lines that follow name:
+///   "--data-dir auto found 2 game data folders; name one with --data-dir:"
+std::string AutoFoundSeveralSentence(std::size_t count);
 
 }  // namespace kestrova::cli

@@ -1,6 +1,7 @@
 #include "where.h"
 
 #include "cli.h"
+#include "cli_sentences.h"
 #include "one_line.h"
 #include "text.h"
 
@@ -13,8 +14,7 @@ std::string FoundLine(const FoundFolder& found) {
 }
 
 std::string WithoutData(const FoundFolder& install) {
-  return "kestrova-cli: the game is installed in " + Quoted(install.folder) + " (" + install.how +
-         "), but neither that folder nor its subfolders two levels down hold game data.\n";
+  return ErrorLine(InstallWithoutDataSentence(install));
 }
 
 }  // namespace
@@ -30,8 +30,7 @@ Printed Where(const DataFolderLook& look, bool verbose) {
       printed.err += "looked at " + OnOneLine(place.place) + ": " + OnOneLine(place.outcome) + "\n";
   }
   if (look.dataFolders.empty()) {
-    printed.err += "kestrova-cli: no game data folder was found";
-    printed.err += verbose ? ".\n" : " (where --verbose names each place looked at).\n";
+    printed.err += ErrorLine(NoDataFolderSentence(verbose));
     printed.exitCode = kFailure;
   }
   return printed;
@@ -43,14 +42,11 @@ std::optional<std::filesystem::path> AutoDataFolder(const DataFolderLook& look, 
   if (look.dataFolders.empty()) {
     for (const FoundFolder& install : look.installsWithoutData)
       failure->err += WithoutData(install);
-    failure->err +=
-        "kestrova-cli: --data-dir auto found no game data folder (kestrova-cli where --verbose "
-        "names each place looked at).\n";
+    failure->err += ErrorLine(AutoFoundNoneSentence());
     failure->exitCode = kFailure;
     return std::nullopt;
   }
-  failure->err = "kestrova-cli: --data-dir auto found " + std::to_string(look.dataFolders.size()) +
-                 " game data folders; name one with --data-dir:\n";
+  failure->err = ErrorLine(AutoFoundSeveralSentence(look.dataFolders.size()));
   for (const FoundFolder& found : look.dataFolders)
     failure->err += FoundLine(found);
   failure->exitCode = kUsageError;

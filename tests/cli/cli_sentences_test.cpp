@@ -60,5 +60,23 @@ TEST(CliPngSentence, NamesTheBallIdAndThePng) {
       "The picture of ball ID 7, the PNG 'ball 7.png', could not be written: Is a directory.");
 }
 
+TEST(CliWhereSentences, EachWordForWord) {
+  EXPECT_EQ(
+      ErrorLine(InstallWithoutDataSentence({PathFromUtf8("FIFA 2005"), "wine prefix ~/.wine"})),
+      "kestrova-cli: the game is installed in 'FIFA 2005' (wine prefix ~/.wine), but neither "
+      "that folder nor its subfolders two levels down hold game data.\n");
+  EXPECT_EQ(ErrorLine(NoDataFolderSentence(false)),
+            "kestrova-cli: no game data folder was found (where --verbose names each place looked "
+            "at).\n");
+  EXPECT_EQ(ErrorLine(NoDataFolderSentence(true)),
+            "kestrova-cli: no game data folder was found.\n");
+  EXPECT_EQ(ErrorLine(AutoFoundNoneSentence()),
+            "kestrova-cli: --data-dir auto found no game data folder (kestrova-cli where "
+            "--verbose names each place looked at).\n");
+  EXPECT_EQ(ErrorLine(AutoFoundSeveralSentence(2)),
+            "kestrova-cli: --data-dir auto found 2 game data folders; name one with "
+            "--data-dir:\n");
+}
+
 }  // namespace
 }  // namespace kestrova::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "cli_sentences.h"
 #include "test_support.h"
 #include "text.h"
 #include "unprivileged.h"
@@ -277,7 +278,8 @@ TEST(CliWhere, FindsExactlyTheDataFoldersOfEachMadeHome) {
     EXPECT_EQ(where.out, lines);
     ExpectNoCdKey(where, "where");
     if (layout.exitCode != 0) {
-      EXPECT_NE(where.err.find("no game data folder was found"), std::string::npos) << where.err;
+      EXPECT_NE(where.err.find(cli::ErrorLine(cli::NoDataFolderSentence(false))), std::string::npos)
+          << where.err;
     }
 
     const ProcessResult verbose =
@@ -310,12 +312,9 @@ TEST(CliWhere, AnInstallWithoutADataFolderHasALineOfItsOwn) {
   const ProcessResult where = RunWithHome(homes.home.path(), {"where"});
   EXPECT_EQ(where.exitCode, 1);
   EXPECT_EQ(where.out, "");
-  EXPECT_EQ(where.err, "kestrova-cli: the game is installed in " +
-                           Quoted(fs::canonical(DefaultInstall(prefix))) +
-                           " (wine prefix ~/.wine), but neither that folder nor its subfolders "
-                           "two levels down hold game data.\n"
-                           "kestrova-cli: no game data folder was found (where --verbose names "
-                           "each place looked at).\n");
+  EXPECT_EQ(where.err, cli::ErrorLine(cli::InstallWithoutDataSentence(
+                           {fs::canonical(DefaultInstall(prefix)), "wine prefix ~/.wine"})) +
+                           cli::ErrorLine(cli::NoDataFolderSentence(false)));
 }
 
 TEST(CliWhere, DataDirAutoWorksInTheOneFolderFound) {
@@ -340,10 +339,8 @@ TEST(CliWhere, DataDirAutoWithSeveralFoldersNamesThemAndEndsWith2) {
   const ProcessResult list = RunWithHome(homes.home.path(), {"--data-dir", "auto", "list"});
   EXPECT_EQ(list.exitCode, 2);
   EXPECT_EQ(list.out, "");
-  EXPECT_EQ(list.err,
-            "kestrova-cli: --data-dir auto found 2 game data folders; name one with "
-            "--data-dir:\n" +
-                FoundLine(one, "wine prefix ~/.wine") + FoundLine(two, "lutris fifa"));
+  EXPECT_EQ(list.err, cli::ErrorLine(cli::AutoFoundSeveralSentence(2)) +
+                          FoundLine(one, "wine prefix ~/.wine") + FoundLine(two, "lutris fifa"));
 }
 
 TEST(CliWhere, ADamagedPrefixIsPassedOverWithItsReason) {
