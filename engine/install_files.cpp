@@ -34,21 +34,15 @@ Outcome CheckBackupPlaces(const DataFolder& game, BallId id) {
   const fs::path folder = game.At(BackupFolder());
   std::error_code ignored;
   if (fs::exists(fs::symlink_status(folder, ignored)) && !FolderExists(folder))
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The backup folder " + game.Shown(folder) +
-                      " is not a folder, so the game's own files cannot be kept there")
-        .WithFile(folder);
+    return BackupFolderPlaceFailure(game, folder);
   for (const PerIdFile file : kPerIdFiles) {
     const fs::path backup = game.At(BackupPath(file, id));
     std::error_code error;
     const fs::file_status status = fs::status(backup, error);
     if (!fs::exists(fs::symlink_status(backup, error)) || fs::is_regular_file(status))
       continue;
-    const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The backup " + game.Shown(backup) + " is " + what +
-                      ", so the game's own file cannot be kept there")
-        .WithFile(backup);
+    return BackupPlaceFailure(game, backup,
+                              fs::is_directory(status) ? InPlace::Folder : InPlace::NotPlainFile);
   }
   return Outcome::Success();
 }
@@ -59,11 +53,8 @@ Outcome CheckTargets(const DataFolder& game, const std::array<fs::path, 4>& targ
     const fs::file_status status = fs::status(target, error);
     if (!fs::exists(status) || fs::is_regular_file(status))
       continue;
-    const std::string what = fs::is_directory(status) ? "a folder" : "not a plain file";
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The game's file " + game.Shown(target) + " is " + what +
-                      ", so it cannot be replaced")
-        .WithFile(target);
+    return TargetPlaceFailure(game, target,
+                              fs::is_directory(status) ? InPlace::Folder : InPlace::NotPlainFile);
   }
   return Outcome::Success();
 }

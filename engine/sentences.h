@@ -283,6 +283,40 @@ Outcome BallDepthFailure(const DataFolder& game, const std::filesystem::path& bi
 Outcome MissingBackupFailure(const DataFolder& game, const std::filesystem::path& backup,
                              std::string_view problem, BallId id);
 
+/// What lies where a run would keep or replace a file, in place of a plain file.
+enum class InPlace {
+  Folder,        // "a folder"
+  NotPlainFile,  // "not a plain file"
+};
+
+/// The failure, of kind Refused, for the backup folder `folder`, which is not a folder:
+///   "The backup folder 'Qubrin/backup' is not a folder, so the game's own files cannot be kept
+///   there; no game file was changed."
+Outcome BackupFolderPlaceFailure(const DataFolder& game, const std::filesystem::path& folder);
+
+/// The failure, of kind Refused, for the backup `backup`, where `what` lies:
+///   "The backup 'Qubrin/backup/ball____model58__7.o' is a folder, so the game's own file cannot be
+///   kept there; no game file was changed."
+Outcome BackupPlaceFailure(const DataFolder& game, const std::filesystem::path& backup,
+                           InPlace what);
+
+/// The failure, of kind Refused, for the game's file `target`, where `what` lies:
+///   "The game's file 'ball____model58__7.o' is a folder, so it cannot be replaced; no game file
+///   was changed."
+Outcome TargetPlaceFailure(const DataFolder& game, const std::filesystem::path& target,
+                           InPlace what);
+
+/// The failure, of kind Refused, for the FSH tool's work folder, which is not a folder:
+///   "The FSH tool's work folder 'velmora' is not a folder, but the FSH tool unpacks the template
+///   only into an empty folder; remove or rename it; no game file was changed."
+Outcome WorkFolderPlaceFailure(const DataFolder& game);
+
+/// The failure, of kind Refused, for the folder `entry` in the FSH tool's work folder:
+///   "The FSH tool's work folder 'velmora' holds the folder 'velmora/extra', but the FSH tool
+///   unpacks the template only into an empty folder; move that folder out of it; no game file was
+///   changed."
+Outcome WorkFolderEntryFailure(const DataFolder& game, const std::filesystem::path& entry);
+
 /// The failure, of kind Tool, for the template archive `archive` that the FSH tool could not
 /// unpack, as `trouble` (RunClause) says, with `details` (ToolDetails):
 ///   "The template archive 'velmora.fsh' could not be unpacked: fshtoolVM.exe ended with code 3;
@@ -428,12 +462,6 @@ Outcome PictureFailure(AddedPicture what, const std::filesystem::path& file,
 ///   another name, or have it replaced; nothing was written."
 Outcome AlreadyThereFailure(const DataFolder& game, AddedPicture what,
                             const std::filesystem::path& existing, std::string_view ballName);
-
-/// What lies where an addition would replace a picture, in place of a plain file.
-enum class InPlace {
-  Folder,        // "a folder"
-  NotPlainFile,  // "not a plain file"
-};
 
 /// The failure, of kind Refused, for `existing`, which cannot be replaced:
 ///   "'Qubrin/aurora.bmp' is a folder, so it cannot be replaced; nothing was written."

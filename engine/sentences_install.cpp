@@ -147,6 +147,48 @@ Outcome MissingBackupFailure(const DataFolder& game, const fs::path& backup,
       .WithFile(backup);
 }
 
+namespace {
+
+std::string_view InPlaceText(InPlace what) {
+  return what == InPlace::Folder ? "a folder" : "not a plain file";
+}
+
+}  // namespace
+
+Outcome BackupFolderPlaceFailure(const DataFolder& game, const fs::path& folder) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The backup folder " + game.Shown(folder) +
+                    " is not a folder, so the game's own files cannot be kept there")
+      .WithFile(folder);
+}
+
+Outcome BackupPlaceFailure(const DataFolder& game, const fs::path& backup, InPlace what) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The backup " + game.Shown(backup) + " is " + std::string(InPlaceText(what)) +
+                    ", so the game's own file cannot be kept there")
+      .WithFile(backup);
+}
+
+Outcome TargetPlaceFailure(const DataFolder& game, const fs::path& target, InPlace what) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The game's file " + game.Shown(target) + " is " + std::string(InPlaceText(what)) +
+                    ", so it cannot be replaced")
+      .WithFile(target);
+}
+
+Outcome WorkFolderPlaceFailure(const DataFolder& game) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                WorkFolderClause(game, "is not a folder") + "; remove or rename it")
+      .WithFile(game.At(WorkFolder()));
+}
+
+Outcome WorkFolderEntryFailure(const DataFolder& game, const fs::path& entry) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                WorkFolderClause(game, "holds the folder " + game.Shown(entry)) +
+                    "; move that folder out of it")
+      .WithFile(entry);
+}
+
 Outcome UnpackFailure(const DataFolder& game, const fs::path& archive, std::string_view trouble,
                       std::string details) {
   return Failed(FailureKind::Tool, Consequence::NoGameFileChanged,

@@ -22,9 +22,7 @@ Outcome CheckWorkFolder(const DataFolder& game) {
   if (!fs::exists(status))
     return Outcome::Success();
   if (!fs::is_directory(status))
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  WorkFolderClause(game, "is not a folder") + "; remove or rename it")
-        .WithFile(folder);
+    return WorkFolderPlaceFailure(game);
   FileError unlisted;
   const std::optional<std::vector<std::string>> names = ListFolder(folder, &unlisted);
   if (!names)
@@ -32,10 +30,7 @@ Outcome CheckWorkFolder(const DataFolder& game) {
   for (const std::string& name : *names) {
     const fs::path entry = folder / PathFromUtf8(name);
     if (fs::is_directory(fs::symlink_status(entry, error)))
-      return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                    WorkFolderClause(game, "holds the folder " + game.Shown(entry)) +
-                        "; move that folder out of it")
-          .WithFile(entry);
+      return WorkFolderEntryFailure(game, entry);
   }
   return Outcome::Success();
 }

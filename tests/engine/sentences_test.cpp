@@ -1070,7 +1070,8 @@ TEST(ProtectedFolderSentence, FollowsTheFailure) {
 
 // The sentences of a rebuild whose repack left a template that a real FSH tool seldom leaves, of
 // a template that could not be put back, of a file that could not be read while it was checked,
-// of a drive in a ball name and of an unexpected error:
+// of a special file in a game file's or its backup's place, of a drive in a ball name and of an
+// unexpected error:
 // each from its parts, as the runs that make them are hard to bring about.
 TEST(ImportSentences, EachFromItsParts) {
   TempFolder data;
@@ -1132,6 +1133,21 @@ TEST(ImportSentences, EachFromItsParts) {
   EXPECT_EQ(
       UnreadableFileFailure(game, ImportFile::BallBitmap, bitmap).message,
       "The ball bitmap " + Q("Qubrin/Aurora.bmp") + " could not be read" + std::string(kUnchanged));
+
+  // A named pipe, a device or a socket where a game file or its backup lies.
+  const fs::path target = game.At(TargetPath(PerIdFile::Model58, "7"));
+  const Outcome special = TargetPlaceFailure(game, target, InPlace::NotPlainFile);
+  EXPECT_EQ(special.message,
+            "The game's file 'ball____model58__7.o' is not a plain file, so it cannot be replaced" +
+                std::string(kUnchanged));
+  EXPECT_EQ(special.failure, FailureKind::Refused);
+  EXPECT_EQ(special.file, target);
+  EXPECT_EQ(
+      BackupPlaceFailure(game, game.At(BackupPath(PerIdFile::Model58, "7")), InPlace::NotPlainFile)
+          .message,
+      "The backup " + Q("Qubrin/backup/ball____model58__7.o") +
+          " is not a plain file, so the game's own file cannot be kept there" +
+          std::string(kUnchanged));
 
   EXPECT_EQ(ImportNameFailure(game, "C:aurora", ImportNameProblem::OutsideBallFolder).message,
             "The ball name 'C:aurora' names a file outside the ball folder 'Qubrin'" +
