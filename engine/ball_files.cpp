@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::size_t kLargestTemplate = std::size_t{64} << 20;
 
-std::string Size(int width, int height) {
-  return std::to_string(width) + " × " + std::to_string(height) + " pixels";
-}
-
 // The template's first picture, when it can be read and the FSH tool takes a 24-bit bitmap for
 // it.
 std::optional<install_detail::TemplatePicture> TemplateSize(const DataFolder& game) {
@@ -88,9 +84,7 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
     made.checkAsBitmap =
         picture.problem.empty() ? picture.isBitmap : !picture.kind.ends_with("picture");
     if (!picture.problem.empty()) {
-      made.outcome = Failed(FailureKind::Refused, Consequence::NothingWritten,
-                            "The picture " + Quoted(file) + " " + picture.problem)
-                         .WithFile(file);
+      made.outcome = PictureUnreadableFailure(file, picture.problem);
       return made;
     }
     const std::optional<install_detail::TemplatePicture> wanted = TemplateSize(game);
@@ -104,17 +98,10 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
                                 &made.outcome);
       if (!made.ball)
         return made;
-      made.note = Quoted(file) + (picture.kind.starts_with("8") ? " is an " : " is a ") +
-                  picture.kind + " of " + Size(picture.width, picture.height) +
-                  "; the ball was written as a 24-bit bitmap of " + Size(width, height) +
-                  (wanted ? ", the template's picture size, which the FSH tool takes."
-                          : ", its own size: the template's picture size could not be read.");
       const double ratio = static_cast<double>(picture.width) / picture.height;
       const double wantedRatio = static_cast<double>(width) / height;
-      if (std::abs(ratio / wantedRatio - 1.0) > 0.05)
-        made.note +=
-            "\nIts proportions differ from the template picture's by more than 5 %, so "
-            "the ball is stretched.";
+      made.note = MadeBallNote(file, picture.kind, {picture.width, picture.height}, {width, height},
+                               wanted.has_value(), std::abs(ratio / wantedRatio - 1.0) > 0.05);
     }
     if (makeScreenshot)
       made.screenshot =
@@ -123,9 +110,7 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
                                  ScaledRgb(picture, kScreenshotSide, kScreenshotSide)),
                         &made.outcome);
   } catch (const std::exception& e) {
-    made.outcome = Failed(FailureKind::Unexpected, Consequence::NothingWritten,
-                          std::string("The picture could not be made into a ball: ") + e.what())
-                       .WithFile(file);
+    made.outcome = BallNotMadeFailure(file, e);
   }
   return made;
 }

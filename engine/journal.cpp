@@ -295,11 +295,8 @@ FileResult RemoveJournal(const DataFolder& game) {
 Outcome ReadJournal(const DataFolder& game, Journal* journal) {
   const fs::path path = JournalPath(game);
   // A named pipe there would block the read, a link lead elsewhere: neither is a journal.
-  if (const std::string problem = NotAFileProblem(path, /*followLinks=*/false); !problem.empty())
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The journal " + game.Shown(path) + " " + problem +
-                      ", where the program keeps a plain file; no run left it, delete it")
-        .WithFile(path);
+  if (const std::optional<NotAFile> what = WhatIsAt(path, /*followLinks=*/false))
+    return JournalPlaceFailure(game, path, *what);
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
   std::string wrong = "it could not be read";
   std::optional<Journal> read = !text              ? std::nullopt
@@ -312,12 +309,7 @@ Outcome ReadJournal(const DataFolder& game, Journal* journal) {
     }
   }
   if (!read)
-    return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                  "The journal " + game.Shown(path) +
-                      " of an import or restore that did not finish is damaged (" + wrong +
-                      "), so its ball's files cannot be put back as they were; delete it and "
-                      "restore the ball ID it names")
-        .WithFile(path);
+    return DamagedJournalFailure(game, path, wrong);
   *journal = std::move(*read);
   return Outcome::Success();
 }

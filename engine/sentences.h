@@ -381,6 +381,20 @@ Outcome RebuildFailure(const DataFolder& game, const std::filesystem::path& arch
                        const std::filesystem::path& bitmap, std::string_view trouble,
                        TemplateAfter after, const std::filesystem::path& kept, std::string details);
 
+/// The failure, of kind Refused, for the journal `journal`, where `what` lies:
+///   "The journal '.kestrova-journal' is a named pipe, not a file, where the program keeps a plain
+///   file; no run left it, delete it; no game file was changed."
+Outcome JournalPlaceFailure(const DataFolder& game, const std::filesystem::path& journal,
+                            NotAFile what);
+
+/// The failure, of kind Refused, for the journal `journal` that could not be read back, as
+/// `wrong` (the reader's clause) says:
+///   "The journal '.kestrova-journal' of an import or restore that did not finish is damaged (line
+///   3 cannot be read), so its ball's files cannot be put back as they were; delete it and restore
+///   the ball ID it names; no game file was changed."
+Outcome DamagedJournalFailure(const DataFolder& game, const std::filesystem::path& journal,
+                              std::string_view wrong);
+
 /// What an import or a restore did with the ID's files before the archive tool ran.
 enum class FilesDone {
   Installed,  // "installed"
@@ -467,6 +481,25 @@ Outcome AlreadyThereFailure(const DataFolder& game, AddedPicture what,
 ///   "'Qubrin/aurora.bmp' is a folder, so it cannot be replaced; nothing was written."
 Outcome NotReplaceableFailure(const DataFolder& game, const std::filesystem::path& existing,
                               InPlace what);
+
+/// The failure, of kind Refused, for the picture `file` given to be made into a ball, as
+/// `problem` (the picture reader's clause) says, with the path as it was given:
+///   "The picture '/tmp/ball.png' is a damaged PNG picture (...); nothing was written."
+Outcome PictureUnreadableFailure(const std::filesystem::path& file, std::string_view problem);
+
+/// The failure, of kind Unexpected, for the picture `file` that `error` kept from being made into
+/// a ball: "The picture could not be made into a ball: std::bad_alloc; nothing was written."
+Outcome BallNotMadeFailure(const std::filesystem::path& file, const std::exception& error);
+
+/// How a ball was made from the picture `file`, of the kind `kind` ("PNG picture", "8-bit
+/// bitmap") and the size `from`, as a bitmap of the size `to`, which is the template's picture
+/// size unless `templateSize` is false (it could not be read), for the details of the addition:
+///   "'/tmp/ball.png' is a PNG picture of 300 × 200 pixels; the ball was written as a 24-bit
+///   bitmap of 256 × 256 pixels, the template's picture size, which the FSH tool takes."
+/// and, when `stretched`, a second line: "Its proportions differ from the template picture's by
+/// more than 5 %, so the ball is stretched."
+std::string MadeBallNote(const std::filesystem::path& file, std::string_view kind, PictureSize from,
+                         PictureSize to, bool templateSize, bool stretched);
 
 /// The sentence of an addition that succeeded, with the screenshot when one was added:
 ///   "Added the ball 'aurora' as 'Qubrin/aurora.bmp', with its screenshot

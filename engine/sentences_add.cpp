@@ -1,3 +1,5 @@
+#include <exception>
+#include <optional>
 #include <string>
 
 #include "ball_name.h"
@@ -66,6 +68,35 @@ Outcome NotReplaceableFailure(const DataFolder& game, const fs::path& existing, 
                     (what == InPlace::Folder ? "a folder" : "not a plain file") +
                     ", so it cannot be replaced")
       .WithFile(existing);
+}
+
+Outcome PictureUnreadableFailure(const fs::path& file, std::string_view problem) {
+  return Failed(FailureKind::Refused, Consequence::NothingWritten,
+                "The picture " + Quoted(file) + " " + std::string(problem))
+      .WithFile(file);
+}
+
+Outcome BallNotMadeFailure(const fs::path& file, const std::exception& error) {
+  return Failed(FailureKind::Unexpected, Consequence::NothingWritten,
+                std::string("The picture could not be made into a ball: ") + error.what())
+      .WithFile(file);
+}
+
+std::string MadeBallNote(const fs::path& file, std::string_view kind, PictureSize from,
+                         PictureSize to, bool templateSize, bool stretched) {
+  const auto size = [](PictureSize s) {
+    return std::to_string(s.width) + " × " + std::to_string(s.height) + " pixels";
+  };
+  std::string note =
+      Quoted(file) + (kind.starts_with("8") ? " is an " : " is a ") + std::string(kind) + " of " +
+      size(from) + "; the ball was written as a 24-bit bitmap of " + size(to) +
+      (templateSize ? ", the template's picture size, which the FSH tool takes."
+                    : ", its own size: the template's picture size could not be read.");
+  if (stretched)
+    note +=
+        "\nIts proportions differ from the template picture's by more than 5 %, so the ball is "
+        "stretched.";
+  return note;
 }
 
 std::string AddedSentence(const DataFolder& game, std::string_view name, bool replaced,

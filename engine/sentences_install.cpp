@@ -265,6 +265,24 @@ std::string RecordNoteSentence(const DataFolder& game, RecordTrouble trouble,
   return note + ".";
 }
 
+Outcome JournalPlaceFailure(const DataFolder& game, const fs::path& journal, NotAFile what) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The journal " + game.Shown(journal) + " " + std::string(NotAFileClause(what)) +
+                    ", where the program keeps a plain file; no run left it, delete it")
+      .WithFile(journal);
+}
+
+Outcome DamagedJournalFailure(const DataFolder& game, const fs::path& journal,
+                              std::string_view wrong) {
+  return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
+                "The journal " + game.Shown(journal) +
+                    " of an import or restore that did not finish is damaged (" +
+                    std::string(wrong) +
+                    "), so its ball's files cannot be put back as they were; delete it and "
+                    "restore the ball ID it names")
+      .WithFile(journal);
+}
+
 Outcome UnexpectedFailure(StoppedCall call, const std::exception& error) {
   std::string_view stopped = "The import";
   switch (call) {

@@ -1173,8 +1173,9 @@ TEST(ImportSentences, EachFromItsParts) {
   }
 }
 
-// An addition's picture in whose place lies what cannot be replaced, and the sentences of an
-// addition that succeeded, each from its parts.
+// An addition's picture in whose place lies what cannot be replaced, how a ball was made from a
+// picture, a picture that an unexpected error kept from being made into one, and the sentences
+// of an addition that succeeded, each from its parts.
 TEST(AddSentences, EachFromItsParts) {
   TempFolder data;
   const DataFolder game(data.path());
@@ -1188,6 +1189,24 @@ TEST(AddSentences, EachFromItsParts) {
   EXPECT_EQ(NotReplaceableFailure(game, ball, InPlace::NotPlainFile).message,
             Quoted(BallBitmapPath("aurora")) +
                 " is not a plain file, so it cannot be replaced; nothing was written.");
+  // How a ball was made from a picture, in the addition's details.
+  const fs::path picture = data / "ball.png";
+  EXPECT_EQ(MadeBallNote(picture, "PNG picture", {300, 200}, {256, 256}, true, true),
+            Quoted(picture) +
+                " is a PNG picture of 300 × 200 pixels; the ball was written as a 24-bit bitmap "
+                "of 256 × 256 pixels, the template's picture size, which the FSH tool takes.\nIts "
+                "proportions differ from the template picture's by more than 5 %, so the ball is "
+                "stretched.");
+  EXPECT_EQ(MadeBallNote(picture, "8-bit bitmap", {64, 64}, {64, 64}, false, false),
+            Quoted(picture) +
+                " is an 8-bit bitmap of 64 × 64 pixels; the ball was written as a 24-bit bitmap "
+                "of 64 × 64 pixels, its own size: the template's picture size could not be read.");
+  const std::bad_alloc noMemory;
+  const Outcome unmade = BallNotMadeFailure(picture, noMemory);
+  EXPECT_EQ(unmade.message, "The picture could not be made into a ball: " +
+                                std::string(noMemory.what()) + "; nothing was written.");
+  EXPECT_EQ(unmade.failure, FailureKind::Unexpected);
+  EXPECT_EQ(unmade.file, picture);
   EXPECT_EQ(AddedSentence(game, "Aurora", false, ball, std::nullopt),
             "Added the ball 'aurora' as " + Quoted(BallBitmapPath("aurora")) + ".");
   EXPECT_EQ(AddedSentence(game, "Aurora", true, ball, screenshot),
