@@ -53,11 +53,6 @@ std::optional<std::string> StrictUtf8(std::wstring_view wide) {
   return text;
 }
 
-std::string NotUnicodeArgument(std::size_t position, std::string_view what) {
-  return "argument " + std::to_string(position) + " is not Unicode text, so it cannot name " +
-         std::string(what);
-}
-
 DataDirWord ReadDataDir(std::span<const std::string> words, std::size_t* at,
                         std::optional<std::string>* folder) {
   const std::string& word = words[*at];
@@ -79,11 +74,6 @@ DataDirWord ReadDataDir(std::span<const std::string> words, std::size_t* at,
   *folder = std::move(given);
   *at = next;
   return DataDirWord::Read;
-}
-
-std::string DataDirProblem(DataDirWord word) {
-  return std::string(kDataDirOption) +
-         (word == DataDirWord::GivenTwice ? " is given twice" : " needs a folder");
 }
 
 }  // namespace kestrova

@@ -434,6 +434,13 @@ enum class StoppedCall {
 /// The failure, of kind Unexpected, for `call` stopped by `error`.
 Outcome UnexpectedFailure(StoppedCall call, const std::exception& error);
 
+// ---- The command line's refusals (sentences_command_line.cpp) ----
+
+// Both programs read their command lines alike (command_line.h), and so refuse them alike: the
+// refusals that command_line.h declares, NotUnicodeArgument (an argument that StrictUtf8 refused,
+// by its position) and DataDirProblem (a --data-dir that ReadDataDir refused, by its DataDirWord),
+// are made in sentences_command_line.cpp.
+
 // ---- An addition's sentences (sentences_add.cpp) ----
 
 /// Why a name given for a ball that is added cannot be its name.

@@ -86,8 +86,6 @@ TEST(ReadDataDir, TakesTheOptionInEitherFormOnceAndNothingElse) {
     EXPECT_EQ(folder, c.folder);
     EXPECT_EQ(at, c.next) << "only a read moves on";
   }
-  EXPECT_EQ(DataDirProblem(Word::NoFolder), "--data-dir needs a folder");
-  EXPECT_EQ(DataDirProblem(Word::GivenTwice), "--data-dir is given twice");
 }
 
 }  // namespace

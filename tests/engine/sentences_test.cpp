@@ -994,6 +994,12 @@ TEST(CommandLineSentences, AnArgumentThatIsNotUnicodeText) {
             "argument 2 is not Unicode text, so it cannot name a folder");
 }
 
+// A --data-dir that ReadDataDir refused, as both programs say it.
+TEST(CommandLineSentences, ADataDirThatIsRefused) {
+  EXPECT_EQ(DataDirProblem(DataDirWord::NoFolder), "--data-dir needs a folder");
+  EXPECT_EQ(DataDirProblem(DataDirWord::GivenTwice), "--data-dir is given twice");
+}
+
 // A ball ID's texture archive whose first picture cannot be shown, as the CLI's show and the
 // window of all IDs say it.
 TEST(TextureArchiveSentences, NameTheArchiveAndTheReadersClause) {

@@ -267,8 +267,8 @@ TEST_F(StartTest, ACommandLineThatIsNotTakenEndsWithItsSentence) {
     int exitCode;
     std::string box;
   } cases[] = {
-      {{"--bogus"}, 2, "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help)."},
-      {{"--data-dir"}, 2, "kestrova: --data-dir needs a folder."},
+      {{"--bogus"}, 2, window::UnknownArgumentText("--bogus")},
+      {{"--data-dir"}, 2, window::DataDirProblemText(DataDirWord::NoFolder)},
       {{"--data-dir", Utf8FromPath(missing)},
        2,
        window::FolderProblemText({FolderProblem::What::Missing, missing})},

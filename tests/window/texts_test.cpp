@@ -1,10 +1,12 @@
 // The windows' own texts: the error box's full stop, the step texts, the preview's error
-// sentences and the sentences that give an address that could not be opened.
+// sentences, the sentences that give an address that could not be opened and those for a
+// command line that the program does not take.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "start_folder.h"
 #include "texts.h"
 
 namespace kestrova::window {
@@ -69,6 +71,15 @@ TEST(TextsTest, AnAddressThatCouldNotBeOpenedIsGivenInOneSentence) {
     EXPECT_TRUE(sentence.ends_with(" " + address)) << sentence;
   }
   EXPECT_EQ(MainWindowCaption(), "Kestrova 2005 by Tarnwick https://tarnwick.example.net/");
+}
+
+TEST(TextsTest, ACommandLineThatIsNotTaken) {
+  EXPECT_EQ(UnknownArgumentText("--bogus"),
+            "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help).");
+  EXPECT_EQ(UnknownArgumentText("/games/fifa"),
+            "kestrova: unknown argument '/games/fifa' (it takes --data-dir DIR or --help).");
+  EXPECT_EQ(DataDirProblemText(DataDirWord::NoFolder), "kestrova: --data-dir needs a folder.");
+  EXPECT_EQ(DataDirProblemText(DataDirWord::GivenTwice), "kestrova: --data-dir is given twice.");
 }
 
 }  // namespace

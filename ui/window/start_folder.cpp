@@ -86,11 +86,10 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
       case DataDirWord::Read:
         break;
       case DataDirWord::Other:
-        return Refused("kestrova: unknown argument '" + argument +
-                       "' (it takes --data-dir DIR or --help).");
+        return Refused(UnknownArgumentText(argument));
       case DataDirWord::NoFolder:
       case DataDirWord::GivenTwice:
-        return Refused("kestrova: " + DataDirProblem(word) + ".");
+        return Refused(DataDirProblemText(word));
     }
   }
   StartArguments start;
@@ -99,6 +98,15 @@ StartArguments ReadStartArguments(const std::vector<std::string>& arguments) {
   else if (folder)
     start.dataFolder = PathFromUtf8(*folder);
   return start;
+}
+
+std::string UnknownArgumentText(std::string_view argument) {
+  return "kestrova: unknown argument '" + std::string(argument) +
+         "' (it takes --data-dir DIR or --help).";
+}
+
+std::string DataDirProblemText(DataDirWord word) {
+  return "kestrova: " + DataDirProblem(word) + ".";
 }
 
 std::string NotUnicodeArgument(size_t position) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line.h"
 #include "data_folder.h"
 
 namespace kestrova::window {
@@ -46,6 +47,14 @@ struct StartArguments {
 /// of them wins over what follows it). The first argument that is none of these, a --data-dir
 /// without a folder or one given twice is refused.
 StartArguments ReadStartArguments(const std::vector<std::string>& arguments);
+
+/// The sentence for the argument `argument`, which is none that the program takes:
+///   "kestrova: unknown argument '--bogus' (it takes --data-dir DIR or --help)."
+std::string UnknownArgumentText(std::string_view argument);
+
+/// The sentence for a --data-dir that ReadDataDir refused (NoFolder or GivenTwice): "kestrova: ",
+/// DataDirProblem and a full stop.
+std::string DataDirProblemText(DataDirWord word);
 
 /// The sentence for an argument that is not Unicode text (Windows gives the command line in
 /// UTF-16, which can hold a lone surrogate): `position` counts from 1.
