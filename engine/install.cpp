@@ -354,8 +354,8 @@ Outcome Locked(const DataFolder& game, Journal::Run kind, BallId id, const Insta
 
 }  // namespace
 
-// The engine's calls never throw; a failure to allocate is the one thing that could.
-
+// The engine's calls never throw: a failure to allocate, the one thing that could, ends each of
+// them in UnexpectedFailure.
 Outcome ImportBall(const fs::path& dataFolder, std::string_view ballName, BallId id,
                    const InstallOptions& options) {
   try {
