@@ -35,7 +35,7 @@ BenchFolder::BenchFolder(std::string_view bench, const Imports& imports) {
     return;
   for (const auto& [ball, id] : imports) {
     const Outcome outcome = ImportBall(path_, ball, id);
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
       error_ = outcome.message;
       return;
     }

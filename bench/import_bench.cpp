@@ -103,7 +103,7 @@ void BM_ImportBall(benchmark::State& state) {
   }
   for (auto _ : state) {
     const kestrova::Outcome outcome = kestrova::ImportBall(data.path(), kBall, kId);
-    if (!outcome.ok) {
+    if (!outcome.ok()) {
       state.SkipWithError(outcome.message.c_str());
       break;
     }

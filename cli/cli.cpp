@@ -97,7 +97,7 @@ int FailureCode(FailureKind kind, bool detailed) {
 
 int Report(const Outcome& outcome, bool detailedExitCodes) {
   outputIsWorkMessage = true;
-  if (outcome.ok) {
+  if (outcome.ok()) {
     PrintLine(stdout, outcome.message);
     // A success may come with a note, such as an install record that could not be updated.
     if (!outcome.details.empty())
@@ -124,7 +124,7 @@ int CheckDataFolder(const fs::path& folder) {
 int PrintStatus(const fs::path& dataFolder, std::span<const BallId> ids) {
   // A set that a killed run left half done is put back (or finished) first, as the windows do at
   // start-up, so that the status tells the files as they stay.
-  if (const Outcome recovered = RecoverUnfinishedWork(dataFolder); !recovered.ok)
+  if (const Outcome recovered = RecoverUnfinishedWork(dataFolder); !recovered.ok())
     PrintLine(stderr, recovered.message);
   for (const BallId id : ids) {
     const BallStatus status = Status(dataFolder, id);

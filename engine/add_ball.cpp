@@ -109,22 +109,23 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   // The whole addition holds the data folder's lock, so that two additions of one name (in any
   // case), or an addition beside an import or a restore, follow one another.
   install_detail::Transaction run(game, install_detail::Journal::Run::Add);
-  if (const Outcome held = run.Held(kAddBusyMessage, Consequence::NothingWritten); !held.ok)
+  if (const Outcome held = run.Held(kAddBusyMessage, Consequence::NothingWritten); !held.ok())
     return held;
-  if (const Outcome recovered = run.Recover(); !recovered.ok)
+  if (const Outcome recovered = run.Recover(); !recovered.ok())
     return recovered;
   // Any PNG, JPEG or BMP: made into the 24-bit bitmap of the template's picture size that the FSH
   // tool takes, with a screenshot when none is given.
   const BallFiles prepared = MakeBallFiles(game, bitmap, !options.screenshot);
   if (prepared.checkAsBitmap) {
-    if (Outcome checked = CheckPicture(AddedPicture::Bitmap, bitmap); !checked.ok)
+    if (Outcome checked = CheckPicture(AddedPicture::Bitmap, bitmap); !checked.ok())
       return checked;
   }
-  if (!prepared.outcome.ok)
+  if (!prepared.outcome.ok())
     return prepared.outcome;
   const bool withScreenshot = options.screenshot || prepared.screenshot;
   if (options.screenshot) {
-    if (Outcome checked = CheckPicture(AddedPicture::Screenshot, *options.screenshot); !checked.ok)
+    if (Outcome checked = CheckPicture(AddedPicture::Screenshot, *options.screenshot);
+        !checked.ok())
       return checked;
   }
   const std::string name = given ? std::string(*given) : Utf8FromPath(bitmap.stem());
@@ -134,24 +135,24 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   Placement ball;
   if (Outcome placed = Place(game, ballFolder, name + ".bmp", AddedPicture::Bitmap, name,
                              options.replace, &ball);
-      !placed.ok)
+      !placed.ok())
     return placed;
   Placement screenshot;
   if (withScreenshot) {
     const fs::path screens = game.At(ScreensFolder());
     if (Outcome placed = Place(game, screens, name + "-screen.bmp", AddedPicture::Screenshot, name,
                                options.replace, &screenshot);
-        !placed.ok)
+        !placed.ok())
       return placed;
   }
 
   // Everything is checked: from here on files are written.
-  if (Outcome made = MakeFolder(game, ballFolder); !made.ok)
+  if (Outcome made = MakeFolder(game, ballFolder); !made.ok())
     return made;
   install_detail::Transaction::Set set;
   set.consequence = Consequence::NothingWritten;
   if (withScreenshot) {
-    if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok)
+    if (Outcome made = MakeFolder(game, screenshot.target.parent_path()); !made.ok())
       return made;
     // The screenshot goes in first, so that a ball listed is never without it.
     set.files.push_back(
@@ -159,7 +160,7 @@ Outcome Add(const DataFolder& game, const fs::path& bitmap, std::optional<std::s
   }
   set.files.push_back({ball.target, prepared.ball ? prepared.ball.path() : bitmap});
   std::string note;
-  if (const Outcome added = run.InstallSet(set, &note); !added.ok)
+  if (const Outcome added = run.InstallSet(set, &note); !added.ok())
     return added;
 
   Outcome success = Outcome::Success(

@@ -95,19 +95,19 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   if (!looked.whole)
     return UnfitFileFailure(game, ImportFile::TemplateArchive, archive, looked.problem);
   *templateEntries = looked.entries;
-  if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok)
+  if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok())
     return fits;
-  if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok)
+  if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok())
     return checked;
   if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
     return UnfitFileFailure(game, ImportFile::ModelFile, model->path, model->problem);
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
-      !checked.ok)
+      !checked.ok())
     return checked;
-  if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok)
+  if (const Outcome checked = install_detail::CheckBackupPlaces(game, id); !checked.ok())
     return checked;
-  if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
+  if (const Outcome checked = CheckRecordPlace(game); !checked.ok())
     return checked;
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::FshTool))
     return ToolNotFoundFailure(ToolRole::FshTool, tool->relative);
@@ -192,10 +192,10 @@ Outcome RunArchiveTool(const DataFolder& game, BallId id, const Waits& waits, Fi
 
 Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballName, BallId id,
                const InstallOptions& options) {
-  if (const Outcome recovered = run.Recover(); !recovered.ok)
+  if (const Outcome recovered = run.Recover(); !recovered.ok())
     return recovered;
   std::uint32_t entriesBefore = 0;
-  if (const Outcome checked = CheckImport(game, ballName, id, &entriesBefore); !checked.ok)
+  if (const Outcome checked = CheckImport(game, ballName, id, &entriesBefore); !checked.ok())
     return checked;
   const fs::path bitmap = game.At(BallBitmapPath(ballName));
   const fs::path archive = game.At(TemplateArchive());
@@ -204,7 +204,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
   WorkFiles work(game);
   // Leftovers of an earlier run would pass for what this unpack wrote, and the FSH tool
   // unpacks only into an empty folder.
-  if (const Outcome emptied = install_detail::EmptyWorkFolder(game); !emptied.ok)
+  if (const Outcome emptied = install_detail::EmptyWorkFolder(game); !emptied.ok())
     return emptied;
   // The template as it is now, put back should the import fail before the game's files change:
   // copied aside while the FSH tool unpacks it (which only reads it), so that the flushes of the
@@ -301,7 +301,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
       set.backups.push_back({backup, targets[i]});
   }
   std::string note;
-  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok)
+  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok())
     return installed;
 
   Announce(options, InstallStep::RunningArchiveTool);
@@ -312,7 +312,7 @@ Outcome Import(Transaction& run, const DataFolder& game, std::string_view ballNa
 
 Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
                 const InstallOptions& options) {
-  if (const Outcome recovered = run.Recover(); !recovered.ok)
+  if (const Outcome recovered = run.Recover(); !recovered.ok())
     return recovered;
   Transaction::Set set;
   set.record = install_detail::RecordUpdate{install_detail::RecordEntry::Kind::Original, {}};
@@ -323,16 +323,16 @@ Outcome Restore(Transaction& run, const DataFolder& game, BallId id,
       return MissingBackupFailure(game, backup, NotAFileClause(*what), id);
     set.files.push_back({targets[i], backup});
   }
-  if (const Outcome checked = install_detail::CheckTargets(game, targets); !checked.ok)
+  if (const Outcome checked = install_detail::CheckTargets(game, targets); !checked.ok())
     return checked;
-  if (const Outcome checked = CheckRecordPlace(game); !checked.ok)
+  if (const Outcome checked = CheckRecordPlace(game); !checked.ok())
     return checked;
-  if (const Outcome checked = CheckArchiveTool(game, game.LackingForRestore(id), id); !checked.ok)
+  if (const Outcome checked = CheckArchiveTool(game, game.LackingForRestore(id), id); !checked.ok())
     return checked;
 
   Announce(options, InstallStep::InstallingFiles);
   std::string note;
-  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok)
+  if (const Outcome installed = run.InstallSet(set, &note); !installed.ok())
     return installed;
 
   Announce(options, InstallStep::RunningArchiveTool);
@@ -347,7 +347,7 @@ Outcome Locked(const DataFolder& game, Journal::Run kind, BallId id, const Insta
                Work work) {
   Announce(options, InstallStep::Checking);
   Transaction run(game, kind, id);
-  if (const Outcome held = run.Held(kBusyMessage, Consequence::NoGameFileChanged); !held.ok)
+  if (const Outcome held = run.Held(kBusyMessage, Consequence::NoGameFileChanged); !held.ok())
     return held;
   return work(run);
 }
@@ -373,7 +373,7 @@ Outcome RecoverUnfinishedWork(const fs::path& dataFolder) {
   try {
     const DataFolder game(dataFolder);
     Transaction run(game, Journal::Run::Import);
-    if (!run.Held({}, Consequence::None).ok)
+    if (!run.Held({}, Consequence::None).ok())
       return Outcome::Success();  // a run that holds the lock recovers first itself
     return run.Recover();
   } catch (const std::exception& e) {

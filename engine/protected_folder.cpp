@@ -7,7 +7,7 @@
 namespace kestrova {
 
 Outcome WithProtectedFolderAdvice(const std::filesystem::path& folder, Outcome outcome) {
-  if (outcome.ok || !IsProtectedFolder(folder))
+  if (outcome.ok() || !IsProtectedFolder(folder))
     return outcome;
   std::error_code error;
   std::filesystem::path shown = std::filesystem::absolute(folder, error);

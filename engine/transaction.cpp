@@ -69,7 +69,7 @@ Outcome Transaction::Held(std::string_view busy, Consequence consequence) const 
 Outcome Transaction::Recover() {
   if (JournalExists(game_)) {
     Journal left;
-    if (Outcome read = ReadJournal(game_, &left); !read.ok)
+    if (Outcome read = ReadJournal(game_, &left); !read.ok())
       return read;
     // Finished only when every target holds its new content: a staged file that is gone proves
     // nothing, since a power cut may keep the removal and lose the rename.

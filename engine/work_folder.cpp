@@ -36,7 +36,7 @@ Outcome CheckWorkFolder(const DataFolder& game) {
 }
 
 Outcome EmptyWorkFolder(const DataFolder& game) {
-  if (Outcome checked = CheckWorkFolder(game); !checked.ok)
+  if (Outcome checked = CheckWorkFolder(game); !checked.ok())
     return checked;
   const fs::path folder = game.At(WorkFolder());
   std::error_code error;

@@ -18,22 +18,24 @@ enum class FailureKind {
   Unexpected,     // an error that no check foresees (memory ran out)
 };
 
-/// How an engine call ended. `ok` tells success from failure; `message` is one sentence for the
-/// user either way (empty when a success has nothing to say); `details` holds what only a helper
-/// needs (program, folder, arguments, error codes) and may be empty. `gameFilesChanged` tells
-/// whether the call left any of the game's files (an ID's four files) other than it found them:
-/// always after a successful import or restore, and after a failure of kind PartlyChanged.
-/// A failure's `failure` tells its kind; `file` is the file or folder that it concerns (as the
-/// engine reached it, under the data folder that the call was given) and `tool` the outside
-/// program (its name, "fshtoolVM.exe"), each empty when it concerns none.
+/// How an engine call ended. `failure` tells its kind, None for a success (ok()); `message` is
+/// one sentence for the user either way (empty when a success has nothing to say); `details`
+/// holds what only a helper needs (program, folder, arguments, error codes) and may be empty.
+/// `gameFilesChanged` tells whether the call left any of the game's files (an ID's four files)
+/// other than it found them: always after a successful import or restore, and after a failure of
+/// kind PartlyChanged. `file` is the file or folder that a failure concerns (as the engine
+/// reached it, under the data folder that the call was given) and `tool` the outside program (its
+/// name, "fshtoolVM.exe"), each empty when it concerns none.
 struct Outcome {
-  bool ok = true;
   std::string message;
   std::string details;
   bool gameFilesChanged = false;
   FailureKind failure = FailureKind::None;
   std::filesystem::path file;
   std::string tool;
+
+  /// True when the call succeeded.
+  bool ok() const { return failure == FailureKind::None; }
 
   static Outcome Success(std::string message = {}) {
     Outcome done;
@@ -42,7 +44,6 @@ struct Outcome {
   }
   static Outcome Failure(FailureKind kind, std::string message, std::string details = {}) {
     Outcome failed;
-    failed.ok = false;
     failed.message = std::move(message);
     failed.details = std::move(details);
     failed.failure = kind;

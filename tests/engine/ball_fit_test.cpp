@@ -122,7 +122,7 @@ TEST_F(RealToolImport, TenImportsInARowIntoChangingIdsEachLeaveTheWorkFolderEmpt
     const BallId id = BallId::All()[(i * 4) % 15];  // 0, 4, 8, 12, 1, 5… ; 0 twice
     SCOPED_TRACE(ball + " into " + id.text());
     const Outcome outcome = Import(ball, id);
-    ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
+    ASSERT_TRUE(outcome.ok()) << outcome.message << "\n" << outcome.details;
     EXPECT_EQ(Entries(data_ / WorkFolder()), std::set<std::string>{});
     const fs::path texture = data_ / TargetPath(PerIdFile::Texture, id);
     EXPECT_TRUE(ReadFile(texture) == ReadFile(data_ / TemplateArchive()));
@@ -142,7 +142,7 @@ TEST_F(RealToolImport, WhatCannotBeTakenIsRefusedBeforeAnyToolRuns) {
         testing::TakeSnapshot(data.path(), testing::Listing::FilesAndFolders, {LockFile()});
     std::vector<InstallStep> steps;
     const Outcome outcome = c.run(data.path(), &steps);
-    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.ok());
     EXPECT_EQ(outcome.failure, c.kind);
     EXPECT_EQ(testing::InData(outcome, data.path()), c.file);
     EXPECT_EQ(steps, std::vector<InstallStep>{InstallStep::Checking}) << "a tool ran";

@@ -116,7 +116,7 @@ TEST_F(InstallTest, ImportWritesTheFourFilesOfTheIdAndTheArchiveToolTakesThemIn)
     steps_.clear();
     const Snapshot before = Take(data_.path());
     const Outcome outcome = Import(ball, id);
-    ASSERT_TRUE(outcome.ok) << outcome.message << "\n" << outcome.details;
+    ASSERT_TRUE(outcome.ok()) << outcome.message << "\n" << outcome.details;
     EXPECT_EQ(outcome.message, kImportCompletionMessage);
     EXPECT_TRUE(outcome.gameFilesChanged);
     EXPECT_EQ(steps_, (std::vector<InstallStep>{
@@ -153,7 +153,7 @@ TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
   fs::remove_all(data_ / BackupFolder());
 
   const Outcome first = Import("Aurora", "7");
-  ASSERT_TRUE(first.ok) << first.message;
+  ASSERT_TRUE(first.ok()) << first.message;
   const fs::path firstDir = data_.path();
   std::set<std::string> namesAfterFirst;
   for (const fs::directory_entry& entry : fs::directory_iterator(firstDir))
@@ -161,7 +161,7 @@ TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
   const std::string firstTexture = Read(TargetNames("7")[0]);
 
   const Outcome second = Import("Blue Comet", "7");
-  ASSERT_TRUE(second.ok) << second.message;
+  ASSERT_TRUE(second.ok()) << second.message;
   EXPECT_TRUE(Read(TargetNames("7")[0]) != firstTexture);
   std::set<std::string> namesAfterSecond;
   for (const fs::directory_entry& entry : fs::directory_iterator(firstDir))
@@ -175,7 +175,7 @@ TEST_F(InstallTest, BackupsAreMadeBeforeTheFirstImportAndNeverOverwritten) {
     EXPECT_TRUE(Read(backups[i]) == game.at(targets[i])) << backups[i];
 
   const Outcome restored = Restore("7");
-  ASSERT_TRUE(restored.ok) << restored.message;
+  ASSERT_TRUE(restored.ok()) << restored.message;
   EXPECT_EQ(restored.message, kRestoreCompletionMessage);
   for (const std::string& target : targets)
     EXPECT_TRUE(Read(target) == game.at(target)) << target;
@@ -190,7 +190,7 @@ TEST_F(CaseSensitiveNamesTest, GameFilesNamedInOtherCaseAreOverwrittenNotDuplica
   const Snapshot before = Take(data_.path());
 
   const Outcome outcome = Import("blue comet", "7");
-  ASSERT_TRUE(outcome.ok) << outcome.message;
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
   const std::set<std::string> changed = ChangedNames(before, Take(data_.path()));
   EXPECT_EQ(changed, (std::set<std::string>{
                          "BallTexObj.TexObj55__Texture56__7.FSH", "ball____model58__7.o",
@@ -208,7 +208,7 @@ TEST_F(InstallTest, TemporariesOfAKilledRunAreRemoved) {
   for (const fs::path& folder : {fs::path(), WorkFolder(), BackupFolder()})
     WriteFile(data_ / folder / stale, "left by a killed run");
   const Outcome outcome = Import("aurora", "7");
-  ASSERT_TRUE(outcome.ok) << outcome.message;
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data_.path()))
     EXPECT_FALSE(IsTemporaryName(Utf8FromPath(entry.path().filename()))) << entry.path();
 }
@@ -232,7 +232,7 @@ TEST_P(InstallFault, SaysWhatFailedAndChangesNothing) {
 
   std::vector<InstallStep> steps;
   const Outcome outcome = c.run(data_.path(), &steps);
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, c.kind);
   EXPECT_EQ(InData(outcome, data_.path()), c.file);
@@ -265,7 +265,7 @@ TEST_F(ScriptToolTest, TheToolsOwnWordsAreInTheDetails) {
     SCOPED_TRACE(c.repack);
     InstallScriptTool(data_.path(), "fshtoolVM.exe", RepackEndsWith(c.repack));
     const Outcome outcome = Import("aurora", "7");
-    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.ok());
     EXPECT_NE(outcome.details.find("fshtoolVM.exe"), std::string::npos) << outcome.details;
     EXPECT_TRUE(outcome.details.ends_with(std::string("What it wrote last:\n") + c.words))
         << outcome.details;
@@ -291,7 +291,7 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
     WriteFile(data_ / TargetNames("7")[1], "not yet installed");
 
     const Outcome imported = Import("aurora", "7", kShortWaits);
-    EXPECT_EQ(imported.ok, c.ok);
+    EXPECT_EQ(imported.ok(), c.ok);
     EXPECT_TRUE(imported.gameFilesChanged);
     EXPECT_EQ(imported.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
     EXPECT_EQ(imported.tool, c.ok ? "" : kArchiveTool);
@@ -302,7 +302,7 @@ TEST_F(ScriptToolTest, TheArchiveToolsFailureIsReportedWithTheFilesInstalled) {
     EXPECT_TRUE(Read(TargetNames("7")[1]) == Read(ModelSourcePath(PerIdFile::Model58)));
 
     const Outcome restored = Restore("7", kShortWaits);
-    EXPECT_EQ(restored.ok, c.ok);
+    EXPECT_EQ(restored.ok(), c.ok);
     EXPECT_EQ(restored.failure, c.ok ? FailureKind::None : FailureKind::PartlyChanged);
     EXPECT_TRUE(restored.gameFilesChanged);
     EXPECT_EQ(restored.tool, c.ok ? "" : kArchiveTool);
@@ -322,7 +322,7 @@ TEST(InstallOnAFullDisk, StagingFailsAndChangesNothing) {
   const Snapshot before = Take(data);
 
   const Outcome outcome = ImportOf(data, "aurora", "7");
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_EQ(outcome.failure, FailureKind::File);
   EXPECT_EQ(InData(outcome, data), TargetNames("7")[0]);
   EXPECT_FALSE(outcome.gameFilesChanged);
@@ -354,14 +354,14 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   const std::string target = TargetNames("7")[GetParam()];
   TempFolder reference;
   testing::CopyFolder(data_.path(), reference.path());
-  ASSERT_TRUE(ImportOf(reference.path(), "aurora", "7").ok);
+  ASSERT_TRUE(ImportOf(reference.path(), "aurora", "7").ok());
   const Snapshot before = Take(data_.path());
 
   LockedFile lock(data_ / target, testing::RenameRefusingLock());
   ASSERT_TRUE(lock.locked()) << lock.whyNot();
   const Outcome outcome = Import("aurora", "7");
   lock.Unlock();
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, FailureKind::File);
   EXPECT_EQ(InData(outcome, data_.path()), target);
@@ -373,7 +373,7 @@ TEST_P(LockedTargetTest, AFailedRenamePutsBackTheFilesAlreadyRenamed) {
   EXPECT_TRUE(changed.empty()) << ListNames(changed);
 
   const Outcome again = Import("aurora", "7");
-  ASSERT_TRUE(again.ok) << again.message;
+  ASSERT_TRUE(again.ok()) << again.message;
   const Snapshot after = testing::WithoutRecordTimes(
       testing::TakeSnapshot(data_.path(), testing::Listing::FilesAndFolders));
   const Snapshot expected = testing::WithoutRecordTimes(
@@ -399,10 +399,10 @@ TEST(DefaultWaits, ASecondThenTenAndTenSeconds) {
 // Importing the ball that the template holds already rebuilds it with the same bytes: that is
 // no tool failure.
 TEST_F(InstallTest, TheSameBallCanBeImportedAgain) {
-  ASSERT_TRUE(Import("aurora", "12").ok);
+  ASSERT_TRUE(Import("aurora", "12").ok());
   const std::string first = Read(TargetNames("12")[0]);
   const Outcome again = Import("aurora", "12");
-  ASSERT_TRUE(again.ok) << again.message;
+  ASSERT_TRUE(again.ok()) << again.message;
   EXPECT_TRUE(Read(TargetNames("12")[0]) == first);
 }
 
@@ -412,7 +412,7 @@ TEST_F(InstallTest, ASecondRunAtTheSameTimeIsRefused) {
   const FolderLock held(data_.path());
   ASSERT_EQ(held.state(), FolderLock::State::Held) << held.problem();
   for (const Outcome& outcome : {Import("aurora", "7"), Restore("7")}) {
-    EXPECT_FALSE(outcome.ok);
+    EXPECT_FALSE(outcome.ok());
     EXPECT_FALSE(outcome.gameFilesChanged);
     EXPECT_EQ(outcome.failure, FailureKind::Busy);
   }
@@ -454,7 +454,7 @@ void LeaveAHalfDoneSet(const fs::path& data, int renamed, std::string_view journ
 // it) or all as `before`, and neither a temporary nor the journal left.
 void ExpectIdSevenMended(const fs::path& data, const Snapshot& before, bool endsNew) {
   const Outcome restored = RestoreBall(data, "3", {kWaits, {}});
-  ASSERT_TRUE(restored.ok) << restored.message;
+  ASSERT_TRUE(restored.ok()) << restored.message;
   for (const std::string& target : TargetNames("7")) {
     if (endsNew)
       EXPECT_EQ(ReadFile(data / target), "new " + target);
@@ -571,7 +571,7 @@ TEST_F(InstallTest, APartlyMadeSetOfFirstBackupsIsFinished) {
   WriteFile(data_ / ".kestrova-journal", journal + "end\n");
   const Snapshot files = Take(data_.path());
 
-  ASSERT_TRUE(RecoverUnfinishedWork(data_.path()).ok);
+  ASSERT_TRUE(RecoverUnfinishedWork(data_.path()).ok());
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(Read(BackupNames("7")[i]) == files.at(TargetNames("7")[i])) << BackupNames("7")[i];
     EXPECT_TRUE(Read(TargetNames("7")[i]) == files.at(TargetNames("7")[i])) << TargetNames("7")[i];
@@ -595,7 +595,7 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
     LeaveAHalfDoneSet(data, 2, end);
     const Snapshot before = Take(data);
     for (const Outcome& outcome : {ImportOf(data, "aurora", "7"), RecoverUnfinishedWork(data)}) {
-      EXPECT_FALSE(outcome.ok);
+      EXPECT_FALSE(outcome.ok());
       EXPECT_EQ(outcome.failure, FailureKind::Refused);
       EXPECT_EQ(InData(outcome, data), ".kestrova-journal");
     }
@@ -610,18 +610,18 @@ TEST_F(InstallTest, ADamagedJournalStopsTheRunAndTouchesNothing) {
 TEST_F(InstallTest, ATemplateCopyIsPutBackOnlyWhenTheJournalNamesIt) {
   const std::string kept = ".kestrova-template.kept";
   const std::string good = Read(TemplateArchive());
-  ASSERT_TRUE(Import("aurora", "7").ok);
+  ASSERT_TRUE(Import("aurora", "7").ok());
   const std::string rebuilt = Read(TemplateArchive());
 
   WriteFile(data_ / kept, good);
-  EXPECT_FALSE(Import("no such ball", "7").ok);
+  EXPECT_FALSE(Import("no such ball", "7").ok());
   EXPECT_TRUE(Read(TemplateArchive()) == rebuilt);
 
   WriteFile(data_ / TemplateArchive(), "half written by a repack");
   WriteFile(
       data_ / ".kestrova-journal",
       "kestrova-journal 3\nrun import 7\nrecord installed aurora\ntemplate " + kept + "\nend\n");
-  EXPECT_FALSE(Import("no such ball", "7").ok);
+  EXPECT_FALSE(Import("no such ball", "7").ok());
   EXPECT_TRUE(Read(TemplateArchive()) == good);
   EXPECT_FALSE(fs::exists(data_ / kept));
   EXPECT_FALSE(fs::exists(data_ / ".kestrova-journal"));
@@ -634,7 +634,7 @@ TEST_F(ScriptToolTest, TheTemplateCopyStaysWhenItCannotBePutBack) {
   InstallScriptTool(data_.path(), "fshtoolVM.exe",
                     RepackEndsWith("rm velmora.fsh && mkdir velmora.fsh && touch velmora.fsh/x"));
   const Outcome outcome = Import("aurora", "7");
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, FailureKind::Tool);
   EXPECT_EQ(InData(outcome, data_.path()), "velmora.fsh");

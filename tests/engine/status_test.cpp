@@ -47,12 +47,12 @@ class StatusTest : public testing::DemoDataFolderTest {
 
   void Import(std::string_view ball, BallId id) {
     const Outcome outcome = ImportBall(data_.path(), ball, id, {kWaits, {}});
-    ASSERT_TRUE(outcome.ok) << outcome.message;
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
     EXPECT_EQ(outcome.details, "");  // no note: the record was written
   }
   void Restore(BallId id) {
     const Outcome outcome = RestoreBall(data_.path(), id, {kWaits, {}});
-    ASSERT_TRUE(outcome.ok) << outcome.message;
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
     EXPECT_EQ(outcome.details, "");
   }
   // Changes one byte of a file and keeps its size, as a hand copy of another ball of the same
@@ -308,7 +308,7 @@ TEST_F(StatusTest, AnotherIdsEntryStaysAndItsFilesDecide) {
 TEST_F(StatusTest, ARecordThatCannotBeWrittenLeavesTheImportASuccessWithANote) {
   fs::create_directories(Record() / "in the way");
   const Outcome outcome = ImportBall(data_.path(), "aurora", "7", {kWaits, {}});
-  EXPECT_TRUE(outcome.ok);
+  EXPECT_TRUE(outcome.ok());
   EXPECT_EQ(outcome.message, kImportCompletionMessage);
   EXPECT_TRUE(outcome.gameFilesChanged);
   EXPECT_TRUE(outcome.details.starts_with("The install record " + Quoted(InstallRecordFile()) +
@@ -327,7 +327,7 @@ TEST_F(StatusTest, AnImportWhoseArchiveToolFailsRecordsTheFilesItInstalled) {
   KESTROVA_SKIP_ON_WINDOWS("a shell script stands in for the archive tool");
   testing::InstallScriptTool(data_.path(), "fifaFS.exe", "exit 2");
   const Outcome outcome = ImportBall(data_.path(), "aurora", "7", {kWaits, {}});
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_TRUE(outcome.gameFilesChanged);
   EXPECT_EQ(Status(data_.path(), "7").ballName, "aurora");
 }
@@ -336,9 +336,9 @@ TEST_F(StatusTest, AnImportWhoseArchiveToolFailsRecordsTheFilesItInstalled) {
 TEST_F(StatusTest, AFailedImportLeavesTheRecordAsItWas) {
   Import("aurora", "7");
   const std::string record = ReadFile(Record());
-  EXPECT_FALSE(ImportBall(data_.path(), "no such ball", "7", {kWaits, {}}).ok);
+  EXPECT_FALSE(ImportBall(data_.path(), "no such ball", "7", {kWaits, {}}).ok());
   ASSERT_TRUE(fs::remove(data_ / ModelSourcePath(PerIdFile::BallHud)));
-  EXPECT_FALSE(ImportBall(data_.path(), "blue comet", "7", {kWaits, {}}).ok);
+  EXPECT_FALSE(ImportBall(data_.path(), "blue comet", "7", {kWaits, {}}).ok());
   EXPECT_EQ(ReadFile(Record()), record);
   EXPECT_EQ(Status(data_.path(), "7").ballName, "aurora");
 }

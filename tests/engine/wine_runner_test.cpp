@@ -87,7 +87,7 @@ TEST_F(WineRunnerTest, ImportAndRestoreWithTheWindowsStandIns) {
   const std::string templateBefore = ReadFile(data / TemplateArchive());
 
   const Outcome imported = ImportBall(data.path(), ball, "7");
-  ASSERT_TRUE(imported.ok) << imported.message << "\n" << imported.details;
+  ASSERT_TRUE(imported.ok()) << imported.message << "\n" << imported.details;
   EXPECT_EQ(imported.message, kImportCompletionMessage);
   const std::string installed = ReadFile(texture);
   EXPECT_NE(installed, original);
@@ -95,7 +95,7 @@ TEST_F(WineRunnerTest, ImportAndRestoreWithTheWindowsStandIns) {
   EXPECT_EQ(installed, ReadFile(data / TemplateArchive()));
 
   const Outcome restored = RestoreBall(data.path(), "7");
-  ASSERT_TRUE(restored.ok) << restored.message << "\n" << restored.details;
+  ASSERT_TRUE(restored.ok()) << restored.message << "\n" << restored.details;
   EXPECT_EQ(restored.message, kRestoreCompletionMessage);
   EXPECT_EQ(ReadFile(texture), ReadFile(data / BackupPath(PerIdFile::Texture, "7")));
 }
@@ -123,7 +123,7 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
   const testing::Snapshot before = testing::TakeSnapshot(data.path());
 
   const Outcome refused = ImportBall(data.path(), "aurora", "7");
-  EXPECT_FALSE(refused.ok);
+  EXPECT_FALSE(refused.ok());
   EXPECT_EQ(refused.failure, FailureKind::Busy);
   EXPECT_EQ(testing::TakeSnapshot(data.path()), before);
 
@@ -135,7 +135,7 @@ TEST_F(WineRunnerTest, AFolderThatAWindowsRunHoldsIsRefusedHere) {
       break;
     std::this_thread::sleep_for(200ms);
   }
-  EXPECT_TRUE(imported.ok) << imported.message;
+  EXPECT_TRUE(imported.ok()) << imported.message;
 }
 
 // Wine follows a symbolic link of the file system it runs on, and shows no reparse point: the

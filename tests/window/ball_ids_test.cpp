@@ -70,7 +70,7 @@ TEST(BallIdsThumbnail, AShrunkPixelIsTheMeanOfThoseItCovers) {
 class BallIds : public testing::DemoDataFolderTest {};
 
 TEST_F(BallIds, FifteenRowsWithTheImportedBallAndItsPicture) {
-  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "7").ok);
+  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "7").ok());
   const std::vector<BallIdRow> rows = BallIdRows(data_.path(), "7", false);
   ASSERT_EQ(rows.size(), 15u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -101,7 +101,7 @@ TEST_F(BallIds, FifteenRowsWithTheImportedBallAndItsPicture) {
 }
 
 TEST_F(BallIds, ARowsRestoreWorksOnItsIdAndMarksItWhileItRuns) {
-  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "9").ok);
+  ASSERT_TRUE(ImportBall(data_.path(), "Blue Comet", "9").ok());
   MainWindowRules rules(data_.path());
   rules.SelectorChanged("7");
   const auto current = [](const std::vector<BallIdRow>& rows) {

@@ -97,7 +97,7 @@ TEST_F(WorkerTest, ImportsAndRestoresOffTheCallingThreadAndReportsInOrder) {
                                       InstallStep::Repacking, InstallStep::InstallingFiles,
                                       InstallStep::RunningArchiveTool}));
   const Outcome& imported = reports.back().outcome;
-  EXPECT_TRUE(imported.ok) << imported.message;
+  EXPECT_TRUE(imported.ok()) << imported.message;
   EXPECT_EQ(imported.message, kImportCompletionMessage);
   EXPECT_EQ(ReadFile(texture), ReadFile(data_ / TemplateArchive()));
   EXPECT_NE(ReadFile(texture), ownTexture);
@@ -122,7 +122,7 @@ TEST_F(WorkerTest, AFailureIsReportedLikeASuccessAndAnotherRunWaitsForTheCollect
   EXPECT_FALSE(worker.Start(Run({WorkOrder::Kind::Restore, "", "3"})));
   worker.Collect();
   const Outcome& outcome = reports.back().outcome;
-  EXPECT_FALSE(outcome.ok);
+  EXPECT_FALSE(outcome.ok());
   EXPECT_FALSE(outcome.gameFilesChanged);
   EXPECT_EQ(outcome.failure, FailureKind::Refused) << outcome.message;
   EXPECT_EQ(ReadFile(data_ / TargetPath(PerIdFile::Texture, "3")), before);

@@ -38,7 +38,7 @@ Outcome RunWork(const fs::path& dataFolder, const WorkOrder& order, const Instal
 
 std::optional<Finish> RecoverAtStartUp(const fs::path& dataFolder) {
   const Outcome recovered = RecoverUnfinishedWork(dataFolder);
-  if (recovered.ok)
+  if (recovered.ok())
     return std::nullopt;
   return Finish{recovered.message, recovered.details};
 }
@@ -141,7 +141,7 @@ Finish MainWindowRules::WorkFinished(const Outcome& outcome) {
   if (!running_)
     return finish;
   const bool import = running_->kind == WorkOrder::Kind::Import;
-  if (outcome.ok) {
+  if (outcome.ok()) {
     finish.message = !outcome.message.empty() ? outcome.message
                      : import                 ? std::string(kImportCompletionMessage)
                                               : std::string(kRestoreCompletionMessage);
@@ -151,7 +151,7 @@ Finish MainWindowRules::WorkFinished(const Outcome& outcome) {
   }
   if (!closePending_) {
     status_.clear();
-    if (outcome.ok && !OpensConsoleWindow(dataFolder_, Importuj3Command(running_->id)))
+    if (outcome.ok() && !OpensConsoleWindow(dataFolder_, Importuj3Command(running_->id)))
       status_ = kArchiveToolInBackgroundText;
   }
   running_.reset();
