@@ -57,17 +57,6 @@ std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& fol
   return std::nullopt;
 }
 
-std::string ShownName(std::string_view name) {
-  std::string shown;
-  for (const char c : name) {
-    if (c == '\0')
-      shown += "\\0";
-    else
-      shown += c;
-  }
-  return "'" + shown + "'";
-}
-
 std::string ShownBallName(std::string_view name) {
   std::string shown = "'";
   for (const char c : name) {

@@ -32,10 +32,6 @@ bool NamesSameFile(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& folder,
                                                 const std::filesystem::path& name);
 
-/// `name` (a ball name or an ID as given) quoted for a message, with NUL written out ("\0"),
-/// which would cut the message short.
-std::string ShownName(std::string_view name);
-
 /// `name` as a message shows it, quoted, with NUL and the control characters written out ("\0",
 /// "\n", "\r", "\t", "\x01"), so that a sentence stays one line.
 std::string ShownBallName(std::string_view name);

@@ -27,13 +27,13 @@ Outcome AddNameFailure(const DataFolder& game, std::string_view name,
     case What::Empty:
       break;
     case What::Separator:
-      clause = "The ball name " + ShownName(name) +
+      clause = "The ball name " + ShownBallName(name) +
                " holds '/', '\\', ':' or a NUL character, but a ball name can only name a bitmap "
                "in the ball folder " +
                game.Shown(game.At(BallFolder()));
       break;
     case What::NotListed:
-      clause = "The ball list could never show a ball named " + ShownName(name) +
+      clause = "The ball list could never show a ball named " + ShownBallName(name) +
                ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, "
                "so '" +
                problem.file + "' does not fit; name it '" + problem.suggestion + "' instead";

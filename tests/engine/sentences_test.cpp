@@ -503,6 +503,11 @@ TEST_F(FolderSentences, AnAdditionRefused) {
        "The ball name 'a/b' holds '/', '\\', ':' or a NUL character, but a ball name can only "
        "name a bitmap in the ball folder 'Qubrin'"},
       {"good.bmp",
+       "a/\nb",
+       {},
+       "The ball name 'a/\\nb' holds '/', '\\', ':' or a NUL character, but a ball name can only "
+       "name a bitmap in the ball folder 'Qubrin'"},
+      {"good.bmp",
        "..\\up",
        {},
        "The ball name '..\\up' holds '/', '\\', ':' or a NUL character, but a ball name can only "
