@@ -1,7 +1,6 @@
 #include "ball_name.h"
 
 #include <array>
-#include <cstdio>
 #include <system_error>
 
 #include "text.h"
@@ -55,35 +54,6 @@ std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& fol
       return candidate;
   }
   return std::nullopt;
-}
-
-std::string ShownBallName(std::string_view name) {
-  std::string shown = "'";
-  for (const char c : name) {
-    switch (c) {
-      case '\0':
-        shown += "\\0";
-        break;
-      case '\n':
-        shown += "\\n";
-        break;
-      case '\r':
-        shown += "\\r";
-        break;
-      case '\t':
-        shown += "\\t";
-        break;
-      default:
-        if (IsControl(c) || c == '\x7f') {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-          shown += escaped;
-        } else {
-          shown += c;
-        }
-    }
-  }
-  return shown + "'";
 }
 
 std::string WindowsNameProblem(std::string_view name) {

@@ -32,8 +32,4 @@ bool NamesSameFile(std::string_view a, std::string_view b);
 std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& folder,
                                                 const std::filesystem::path& name);
 
-/// `name` as a message shows it, quoted, with NUL and the control characters written out ("\0",
-/// "\n", "\r", "\t", "\x01"), so that a sentence stays one line.
-std::string ShownBallName(std::string_view name);
-
 }  // namespace kestrova

@@ -27,19 +27,19 @@ Outcome AddNameFailure(const DataFolder& game, std::string_view name,
     case What::Empty:
       break;
     case What::Separator:
-      clause = "The ball name " + ShownBallName(name) +
+      clause = "The ball name " + QuotedText(name) +
                " holds '/', '\\', ':' or a NUL character, but a ball name can only name a bitmap "
                "in the ball folder " +
                game.Shown(game.At(BallFolder()));
       break;
     case What::NotListed:
-      clause = "The ball list could never show a ball named " + ShownBallName(name) +
+      clause = "The ball list could never show a ball named " + QuotedText(name) +
                ": it lists the files that fit \"*.bmp\", whose star ends at a name's first dot, "
                "so '" +
                problem.file + "' does not fit; name it '" + problem.suggestion + "' instead";
       break;
     case What::NotForWindows:
-      clause = "The ball name " + ShownBallName(name) + " " + problem.clause +
+      clause = "The ball name " + QuotedText(name) + " " + problem.clause +
                ", and the game's folder may be shared with Windows; give the ball another name";
       break;
   }

@@ -88,13 +88,13 @@ Outcome ImportNameFailure(const DataFolder& game, std::string_view ballName,
       break;
     case ImportNameProblem::Separator:
       return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                    "The ball name " + ShownBallName(ballName) +
+                    "The ball name " + QuotedText(ballName) +
                         " holds '/', '\\' or a NUL character, but a ball name can only name a "
                         "bitmap in the ball folder " +
                         ballFolder);
     case ImportNameProblem::OutsideBallFolder:
       return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                    "The ball name " + ShownBallName(ballName) +
+                    "The ball name " + QuotedText(ballName) +
                         " names a file outside the ball folder " + ballFolder);
   }
   return Failed(FailureKind::Refused, Consequence::NoGameFileChanged, "No ball name was given");

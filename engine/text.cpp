@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include <cstdio>
+
 namespace kestrova {
 
 namespace {
@@ -49,8 +51,37 @@ std::string ReasonOf(const std::error_code& error) {
   return reason.empty() ? "error " + std::to_string(error.value()) : reason;
 }
 
+std::string QuotedText(std::string_view text) {
+  std::string shown = "'";
+  for (const char c : text) {
+    switch (c) {
+      case '\0':
+        shown += "\\0";
+        break;
+      case '\n':
+        shown += "\\n";
+        break;
+      case '\r':
+        shown += "\\r";
+        break;
+      case '\t':
+        shown += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7f') {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+          shown += escaped;
+        } else {
+          shown += c;
+        }
+    }
+  }
+  return shown + "'";
+}
+
 std::string Quoted(const std::filesystem::path& path) {
-  return "'" + Utf8FromPath(path) + "'";
+  return QuotedText(Utf8FromPath(path));
 }
 
 }  // namespace kestrova

@@ -26,7 +26,12 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 /// break or blank that some systems end it with; "error 5" when the system gives no text.
 std::string ReasonOf(const std::error_code& error);
 
-/// `path` quoted for a message to the user: 'Qubrin/red star.bmp'.
+/// `text` (a name or a path as UTF-8) quoted for a message to the user, with NUL and the control
+/// characters written out ("\0", "\n", "\r", "\t", "\x01"), so that the sentence stays one
+/// line: 'Qubrin/red star.bmp'.
+std::string QuotedText(std::string_view text);
+
+/// `path` quoted for a message to the user, as QuotedText: 'Qubrin/red star.bmp'.
 std::string Quoted(const std::filesystem::path& path);
 
 }  // namespace kestrova

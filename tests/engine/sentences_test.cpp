@@ -164,6 +164,25 @@ std::vector<FailureCase> AllCases() {
   return cases;
 }
 
+// A name or a path in a sentence keeps the sentence on one line: NUL and the control characters
+// are written out.
+TEST(QuotedTextTest, WritesOutWhatWouldBreakTheLine) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"Qubrin/red star.bmp", "'Qubrin/red star.bmp'"},
+      {"red\nstar", "'red\\nstar'"},
+      {"a\rb\tc", "'a\\rb\\tc'"},
+      {std::string("aurora\0x", 8), "'aurora\\0x'"},
+      {"bell\x07 del\x7f", "'bell\\x07 del\\x7f'"},
+      {"\xc3\xa9t\xc3\xa9", "'\xc3\xa9t\xc3\xa9'"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(QuotedText(c.text), c.shown) << c.shown;
+}
+
 TEST(FailureSentences, EachCaseHasOneAndEachNamesACase) {
   std::set<std::string> names;
   for (const FailureCase& c : AllCases())
