@@ -60,7 +60,9 @@ std::optional<AddNameProblem> NameProblem(std::string_view name) {
 // Why the picture `file` cannot be copied in, or a success when it can.
 Outcome CheckPicture(AddedPicture what, const fs::path& file) {
   if (WhatIsAt(file) == NotAFile::Nothing)
-    return PictureFailure(what, file, NotAFileClause(NotAFile::Nothing));
+    return PictureFailure(
+        what, file,
+        {.what = BitmapProblem::What::Unreadable, .reason = FileReason(NotAFile::Nothing)});
   const BitmapCheck checked = CheckBitmap(file);
   if (!checked.whole)
     return PictureFailure(what, file, checked.problem);

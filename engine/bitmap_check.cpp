@@ -1,11 +1,12 @@
 #include "bitmap_check.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
 #include "regular_file.h"
-#include "sentences.h"
 
 namespace kestrova {
 
@@ -43,73 +44,73 @@ bool Os2InfoHeader(std::uint32_t size) {
   return size != 12 && size != 40 && size != 52 && size != 56 && size != 108 && size != 124;
 }
 
+using What = BitmapProblem::What;
+using Compression = BitmapProblem::Compression;
+
 // The compressions whose pixels are plain rows that the FSH tool and the game can take: none
 // (BI_RGB) and, in a Windows header, bit fields (BI_RGB's rows with colour masks). What the
-// others are, as a clause, or an empty text for these two.
-std::string CompressionProblem(std::uint32_t compression, std::uint32_t infoSize) {
+// others are, or nothing for these two.
+std::optional<Compression> UntakenCompression(std::uint32_t compression, std::uint32_t infoSize) {
   if (compression == 0 || (compression == 3 && !Os2InfoHeader(infoSize)))
-    return {};
-  std::string kind;
+    return std::nullopt;
   switch (compression) {
     case 1:
-      kind = "run-length coded (RLE8)";
-      break;
+      return Compression::Rle8;
     case 2:
-      kind = "run-length coded (RLE4)";
-      break;
+      return Compression::Rle4;
     case 3:
-      kind = "Huffman coded";
-      break;
+      return Compression::Huffman;
     case 4:
-      kind = Os2InfoHeader(infoSize) ? "run-length coded (RLE24)" : "a JPEG picture inside";
-      break;
+      return Os2InfoHeader(infoSize) ? Compression::Rle24 : Compression::Jpeg;
     case 5:
-      kind = "a PNG picture inside";
-      break;
+      return Compression::Png;
     case 6:
-      kind = "bit fields with alpha";
-      break;
+      return Compression::AlphaBitFields;
     default:
-      kind = "of an unknown kind";
-      break;
+      return Compression::Unknown;
   }
-  return "is compressed (" + kind + ", compression " + std::to_string(compression) +
-         "), but a ball's bitmap must be uncompressed or bit fields";
 }
 
-// What a file that does not start with "BM" is, as a clause.
-std::string NotABitmap(std::string_view head) {
+// What a file that does not start with "BM" is.
+What NotABitmap(std::string_view head) {
   if (head.starts_with("\x89PNG"))
-    return "is a PNG picture, not a Windows bitmap";
+    return What::Png;
   if (head.starts_with("\xFF\xD8\xFF"))
-    return "is a JPEG picture, not a Windows bitmap";
+    return What::Jpeg;
   if (head.starts_with("GIF8"))
-    return "is a GIF picture, not a Windows bitmap";
-  return "is not a Windows bitmap (it does not start with \"BM\")";
+    return What::Gif;
+  return What::NoMark;
 }
 
-BitmapCheck Damaged(std::string why) {
-  return {false, "has a damaged header (" + why + ")"};
+BitmapCheck Problem(What what, std::int64_t field = 0) {
+  return {false, {.what = what, .field = field}};
+}
+
+BitmapCheck CutShort(What what, std::uint64_t end, std::uint64_t fileSize) {
+  return {false, {.what = what, .end = end, .fileSize = fileSize}};
+}
+
+BitmapCheck Unreadable(FileReason reason) {
+  return {false, {.what = What::Unreadable, .reason = std::move(reason)}};
 }
 
 }  // namespace
 
 BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
   if (fileSize == 0)
-    return {false, "is empty"};
+    return Problem(What::Empty);
   if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-    return {false, NotABitmap(head)};
+    return Problem(NotABitmap(head));
   if (fileSize < kFileHeaderBytes + 4 || head.size() < kFileHeaderBytes + 4)
-    return {false, "is cut short (it ends inside its header)"};
+    return Problem(What::HeaderCut);
   const std::uint32_t declaredSize = U32(head, 2);
   const std::uint32_t pixelsAt = U32(head, 10);
   const std::uint32_t infoSize = U32(head, 14);
   if (!KnownInfoHeaderSize(infoSize))
-    return Damaged("an info header of " + std::to_string(infoSize) +
-                   " bytes, which no kind of bitmap has");
+    return Problem(What::InfoHeaderSize, infoSize);
   const std::uint64_t headersEnd = kFileHeaderBytes + infoSize;
   if (fileSize < headersEnd || head.size() < headersEnd)
-    return {false, "is cut short (it ends inside its header)"};
+    return Problem(What::HeaderCut);
 
   std::int64_t width = 0;
   std::int64_t height = 0;
@@ -130,20 +131,19 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
       compression = U32(head, 30);
   }
   if (width <= 0)
-    return Damaged("a width of " + std::to_string(width));
+    return Problem(What::Width, width);
   if (height == 0)
-    return Damaged("a height of 0");
+    return Problem(What::Height);
   if (planes != 1)
-    return Damaged(std::to_string(planes) + " colour planes where a bitmap has 1");
-  if (std::string problem = CompressionProblem(compression, infoSize); !problem.empty())
-    return {false, std::move(problem)};
+    return Problem(What::Planes, planes);
+  if (const std::optional<Compression> untaken = UntakenCompression(compression, infoSize))
+    return {false, {.what = What::Compressed, .field = compression, .compression = *untaken}};
   if (!KnownBitCount(bits))
-    return Damaged(std::to_string(bits) + " bits a pixel");
+    return Problem(What::BitCount, bits);
   if (declaredSize > fileSize)
-    return {false, "is cut short (its header gives " + std::to_string(declaredSize) +
-                       " bytes, the file has " + std::to_string(fileSize) + ")"};
+    return CutShort(What::SizeBeyondFile, declaredSize, fileSize);
   if (pixelsAt < headersEnd)
-    return Damaged("its pixels begin at byte " + std::to_string(pixelsAt) + ", inside its headers");
+    return Problem(What::PixelsInHeaders, pixelsAt);
 
   const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * bits + 31) / 32 * 4;
   const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
@@ -151,8 +151,7 @@ BitmapCheck CheckBitmapBytes(std::string_view head, std::uint64_t fileSize) {
   const std::uint64_t pixelsEnd =
       pixelBytes > kMostBytes - pixelsAt ? kMostBytes : pixelsAt + pixelBytes;
   if (pixelsEnd > fileSize)
-    return {false, "is cut short (its pixels end at byte " + std::to_string(pixelsEnd) +
-                       ", the file has " + std::to_string(fileSize) + ")"};
+    return CutShort(What::PixelsBeyondFile, pixelsEnd, fileSize);
   return {true, {}};
 }
 
@@ -160,8 +159,8 @@ BitmapCheck CheckBitmap(const std::filesystem::path& file) {
   InputFile in(file);  // a named pipe or a device is no bitmap, and would block or never end
   if (!in.ok()) {
     if (in.reason().notAFile == NotAFile::Folder)
-      return {false, "is a folder"};
-    return {false, UnreadableClause(in.reason())};
+      return Problem(What::Folder);
+    return Unreadable(in.reason());
   }
   std::string head(kFileHeaderBytes + kLargestInfoHeader, '\0');
   size_t filled = 0;
@@ -169,7 +168,7 @@ BitmapCheck CheckBitmap(const std::filesystem::path& file) {
   while (filled < head.size()) {
     const std::ptrdiff_t got = in.Read(head.data() + filled, head.size() - filled, &error);
     if (got < 0)
-      return {false, UnreadableClause(error)};
+      return Unreadable(error);
     if (got == 0)
       break;
     filled += static_cast<size_t>(got);

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "ball_id.h"
+#include "bitmap_check.h"
 #include "data_folder.h"
 #include "files.h"
 #include "outcome.h"
@@ -250,11 +251,11 @@ Outcome UnreadableFileFailure(const DataFolder& game, ImportFile what,
                               const std::filesystem::path& file);
 
 /// The failure, of kind Refused, for the ball bitmap `bitmap`, which the FSH tool cannot take, as
-/// `problem` (the bitmap check's clause) says:
+/// `problem` (the bitmap check's) says:
 ///   "The ball bitmap 'Qubrin/text.bmp' is not a Windows bitmap (it does not start with \"BM\"),
 ///   so the FSH tool cannot take it; no game file was changed."
 Outcome UntakableBallFailure(const DataFolder& game, const std::filesystem::path& bitmap,
-                             std::string_view problem);
+                             const BitmapProblem& problem);
 
 /// A picture's size in pixels.
 struct PictureSize {
@@ -434,6 +435,13 @@ enum class StoppedCall {
 /// The failure, of kind Unexpected, for `call` stopped by `error`.
 Outcome UnexpectedFailure(StoppedCall call, const std::exception& error);
 
+// ---- The checks' clauses (sentences_checks.cpp) ----
+
+/// What is wrong with a bitmap, as a clause that follows its name (the values of BitmapProblem,
+/// bitmap_check.h, are the words of each):
+///   "is cut short (its header gives 4096 bytes, the file has 1200)"
+std::string BitmapClause(const BitmapProblem& problem);
+
 // ---- The command line's refusals (sentences_command_line.cpp) ----
 
 // Both programs read their command lines alike (command_line.h), and so refuse them alike: the
@@ -471,11 +479,11 @@ enum class AddedPicture {
   Screenshot,  // "screenshot"
 };
 
-/// The failure, of kind Refused, for the picture `file` given to be added, followed by `problem`
-/// (the check's clause), with the path as it was given:
+/// The failure, of kind Refused, for the picture `file` given to be added, followed by the clause
+/// of `problem` (the bitmap check's), with the path as it was given:
 ///   "The screenshot '/tmp/shot.bmp' does not exist; nothing was written."
 Outcome PictureFailure(AddedPicture what, const std::filesystem::path& file,
-                       std::string_view problem);
+                       const BitmapProblem& problem);
 
 /// The failure, of kind Refused, for the picture `existing` of the ball `ballName` that is there
 /// already and may not be replaced:

@@ -46,10 +46,10 @@ Outcome AddNameFailure(const DataFolder& game, std::string_view name,
   return Failed(FailureKind::Refused, Consequence::NothingWritten, clause);
 }
 
-Outcome PictureFailure(AddedPicture what, const fs::path& file, std::string_view problem) {
+Outcome PictureFailure(AddedPicture what, const fs::path& file, const BitmapProblem& problem) {
   return Failed(FailureKind::Refused, Consequence::NothingWritten,
                 "The " + std::string(PictureName(what)) + " " + Quoted(file) + " " +
-                    std::string(problem))
+                    BitmapClause(problem))
       .WithFile(file);
 }
 

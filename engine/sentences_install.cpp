@@ -115,9 +115,9 @@ Outcome UnreadableFileFailure(const DataFolder& game, ImportFile what, const fs:
 }
 
 Outcome UntakableBallFailure(const DataFolder& game, const fs::path& bitmap,
-                             std::string_view problem) {
+                             const BitmapProblem& problem) {
   return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
-                "The ball bitmap " + game.Shown(bitmap) + " " + std::string(problem) +
+                "The ball bitmap " + game.Shown(bitmap) + " " + BitmapClause(problem) +
                     ", so the FSH tool cannot take it")
       .WithFile(bitmap);
 }

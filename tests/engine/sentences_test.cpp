@@ -676,6 +676,72 @@ TEST_F(FolderSentences, ACompressedBitmap) {
   }
 }
 
+// What is wrong with a bitmap, from the bitmap check's parts: the clause that follows the file's
+// name in the sentences of an addition and an import.
+TEST(CheckSentences, EachBitmapProblemFromItsParts) {
+  using What = BitmapProblem::What;
+  using Compression = BitmapProblem::Compression;
+  const auto field = [](What what, std::int64_t value) {
+    return BitmapProblem{.what = what, .field = value};
+  };
+  const auto compressed = [](Compression compression, std::int64_t value) {
+    return BitmapProblem{.what = What::Compressed, .field = value, .compression = compression};
+  };
+  const auto beyond = [](What what, std::uint64_t end, std::uint64_t fileSize) {
+    return BitmapProblem{.what = what, .end = end, .fileSize = fileSize};
+  };
+  const auto unreadable = [](FileReason reason) {
+    return BitmapProblem{.what = What::Unreadable, .reason = std::move(reason)};
+  };
+  const std::string mustBe = "), but a ball's bitmap must be uncompressed or bit fields";
+  const struct {
+    BitmapProblem problem;
+    std::string clause;
+  } cases[] = {
+      {{.what = What::Empty}, "is empty"},
+      {{.what = What::Png}, "is a PNG picture, not a Windows bitmap"},
+      {{.what = What::Jpeg}, "is a JPEG picture, not a Windows bitmap"},
+      {{.what = What::Gif}, "is a GIF picture, not a Windows bitmap"},
+      {{.what = What::NoMark}, "is not a Windows bitmap (it does not start with \"BM\")"},
+      {{.what = What::HeaderCut}, "is cut short (it ends inside its header)"},
+      {field(What::InfoHeaderSize, 99),
+       "has a damaged header (an info header of 99 bytes, which no kind of bitmap has)"},
+      {field(What::Width, 0), "has a damaged header (a width of 0)"},
+      {field(What::Width, -4), "has a damaged header (a width of -4)"},
+      {{.what = What::Height}, "has a damaged header (a height of 0)"},
+      {field(What::Planes, 3), "has a damaged header (3 colour planes where a bitmap has 1)"},
+      {compressed(Compression::Rle8, 1),
+       "is compressed (run-length coded (RLE8), compression 1" + mustBe},
+      {compressed(Compression::Rle4, 2),
+       "is compressed (run-length coded (RLE4), compression 2" + mustBe},
+      {compressed(Compression::Huffman, 3), "is compressed (Huffman coded, compression 3" + mustBe},
+      {compressed(Compression::Rle24, 4),
+       "is compressed (run-length coded (RLE24), compression 4" + mustBe},
+      {compressed(Compression::Jpeg, 4),
+       "is compressed (a JPEG picture inside, compression 4" + mustBe},
+      {compressed(Compression::Png, 5),
+       "is compressed (a PNG picture inside, compression 5" + mustBe},
+      {compressed(Compression::AlphaBitFields, 6),
+       "is compressed (bit fields with alpha, compression 6" + mustBe},
+      {compressed(Compression::Unknown, 99),
+       "is compressed (of an unknown kind, compression 99" + mustBe},
+      {field(What::BitCount, 7), "has a damaged header (7 bits a pixel)"},
+      {beyond(What::SizeBeyondFile, 4096, 1200),
+       "is cut short (its header gives 4096 bytes, the file has 1200)"},
+      {field(What::PixelsInHeaders, 20),
+       "has a damaged header (its pixels begin at byte 20, inside its headers)"},
+      {beyond(What::PixelsBeyondFile, UINT64_MAX, 70),
+       "is cut short (its pixels end at byte 18446744073709551615, the file has 70)"},
+      {{.what = What::Folder}, "is a folder"},
+      {unreadable(NotAFile::Nothing), "does not exist"},
+      {unreadable(NotAFile::NamedPipe), "is a named pipe, not a file"},
+      {unreadable(std::make_error_code(std::errc::permission_denied)),
+       "could not be read: " + std::make_error_code(std::errc::permission_denied).message()},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(BitmapClause(c.problem), c.clause);
+}
+
 // How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
 // gives its callers, whose clause the engine's failures quote.
 TEST(RunSentences, EachFromItsParts) {

@@ -1,0 +1,84 @@
+#include <string>
+#include <string_view>
+
+#include "sentences.h"
+
+namespace kestrova {
+
+namespace {
+
+std::string_view CompressionText(BitmapProblem::Compression compression) {
+  using Compression = BitmapProblem::Compression;
+  switch (compression) {
+    case Compression::Rle8:
+      return "run-length coded (RLE8)";
+    case Compression::Rle4:
+      return "run-length coded (RLE4)";
+    case Compression::Huffman:
+      return "Huffman coded";
+    case Compression::Rle24:
+      return "run-length coded (RLE24)";
+    case Compression::Jpeg:
+      return "a JPEG picture inside";
+    case Compression::Png:
+      return "a PNG picture inside";
+    case Compression::AlphaBitFields:
+      return "bit fields with alpha";
+    case Compression::Unknown:
+      break;
+  }
+  return "of an unknown kind";
+}
+
+std::string DamagedHeader(const std::string& why) {
+  return "has a damaged header (" + why + ")";
+}
+
+}  // namespace
+
+std::string BitmapClause(const BitmapProblem& problem) {
+  using What = BitmapProblem::What;
+  const std::string field = std::to_string(problem.field);
+  switch (problem.what) {
+    case What::Empty:
+      break;
+    case What::Png:
+      return "is a PNG picture, not a Windows bitmap";
+    case What::Jpeg:
+      return "is a JPEG picture, not a Windows bitmap";
+    case What::Gif:
+      return "is a GIF picture, not a Windows bitmap";
+    case What::NoMark:
+      return "is not a Windows bitmap (it does not start with \"BM\")";
+    case What::HeaderCut:
+      return "is cut short (it ends inside its header)";
+    case What::InfoHeaderSize:
+      return DamagedHeader("an info header of " + field + " bytes, which no kind of bitmap has");
+    case What::Width:
+      return DamagedHeader("a width of " + field);
+    case What::Height:
+      return DamagedHeader("a height of 0");
+    case What::Planes:
+      return DamagedHeader(field + " colour planes where a bitmap has 1");
+    case What::Compressed:
+      return "is compressed (" + std::string(CompressionText(problem.compression)) +
+             ", compression " + field + "), but a ball's bitmap must be uncompressed or bit fields";
+    case What::BitCount:
+      return DamagedHeader(field + " bits a pixel");
+    case What::SizeBeyondFile:
+      return "is cut short (its header gives " + std::to_string(problem.end) +
+             " bytes, the file has " + std::to_string(problem.fileSize) + ")";
+    case What::PixelsInHeaders:
+      return DamagedHeader("its pixels begin at byte " + field + ", inside its headers");
+    case What::PixelsBeyondFile:
+      return "is cut short (its pixels end at byte " + std::to_string(problem.end) +
+             ", the file has " + std::to_string(problem.fileSize) + ")";
+    case What::Folder:
+      return "is a folder";
+    case What::Unreadable:
+      return UnreadableClause(problem.reason);
+  }
+  return "is empty";
+}
+
+}  // namespace kestrova
