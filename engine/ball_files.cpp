@@ -81,18 +81,19 @@ BallFiles MakeBallFiles(const DataFolder& game, const fs::path& file, bool makeS
       return made;
     }
     const BallPicture picture = ReadBallPicture(file);
-    made.checkAsBitmap =
-        picture.problem.empty() ? picture.isBitmap : !picture.kind.ends_with("picture");
-    if (!picture.problem.empty()) {
-      made.outcome = PictureUnreadableFailure(file, picture.problem);
+    using Format = PictureKind::Format;
+    made.checkAsBitmap = picture.kind.format == Format::Bitmap ||
+                         (picture.problem && picture.kind.format == Format::Unknown);
+    if (picture.problem) {
+      made.outcome = PictureUnreadableFailure(file, *picture.problem);
       return made;
     }
     const std::optional<install_detail::TemplatePicture> wanted = TemplateSize(game);
     const int width = wanted ? wanted->width : picture.width;
     const int height = wanted ? wanted->height : picture.height;
-    const bool asItIs =
-        picture.isBitmap && (!wanted || (picture.bitsPerPixel == 24 && picture.width == width &&
-                                         picture.height == height));
+    const bool asItIs = picture.kind.format == Format::Bitmap &&
+                        (!wanted || (picture.kind.bitsPerPixel == 24 && picture.width == width &&
+                                     picture.height == height));
     if (!asItIs) {
       made.ball = WriteMadeFile(game, Bitmap24(width, height, ScaledRgb(picture, width, height)),
                                 &made.outcome);

@@ -28,9 +28,12 @@ namespace {
 
 constexpr std::size_t kLargestFile = std::size_t{256} << 20;
 
-BallPicture Refused(std::string problem) {
+using Format = PictureKind::Format;
+using What = PictureProblem::What;
+
+BallPicture Refused(What what) {
   BallPicture picture;
-  picture.problem = std::move(problem);
+  picture.problem = PictureProblem{.what = what};
   return picture;
 }
 
@@ -62,40 +65,40 @@ BallPicture ReadBallPicture(const fs::path& file) {
   try {
     const std::optional<std::string> read = ReadSmallFile(file, kLargestFile);
     if (!read)
-      return Refused("could not be read, or is larger than 256 MiB");
+      return Refused(What::Unreadable);
     const std::string& bytes = *read;
     BallPicture picture;
     if (bytes.starts_with("\x89PNG\r\n\x1A\n")) {
-      picture.kind = "PNG picture";
+      picture.kind.format = Format::Png;
     } else if (bytes.starts_with("\xFF\xD8\xFF")) {
-      picture.kind = "JPEG picture";
+      picture.kind.format = Format::Jpeg;
     } else if (bytes.starts_with("BM")) {
-      picture.isBitmap = true;
-      picture.bitsPerPixel = BitmapBits(bytes);
-      picture.kind = std::to_string(picture.bitsPerPixel) + "-bit bitmap";
+      picture.kind = {.format = Format::Bitmap, .bitsPerPixel = BitmapBits(bytes)};
     } else {
-      return Refused("is not a PNG, JPEG or BMP picture");
+      return Refused(What::NotAPicture);
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0;
     int height = 0;
     int channels = 0;
-    const auto refused = [&picture](std::string problem) {
-      picture.problem = std::move(problem);
+    const auto damaged = [&picture] {
+      picture.problem = PictureProblem{
+          .what = What::Damaged, .kind = picture.kind, .reason = stbi_failure_reason()};
       return picture;
     };
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-      return refused("is a damaged " + picture.kind + " (" + stbi_failure_reason() + ")");
+      return damaged();
     height = height < 0 ? -height : height;  // a bitmap's rows may run top-down
     if (width <= 0 || height <= 0 ||
         static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) >
-            kLargestBallPicture)
-      return refused("is too large a picture (" + std::to_string(width) + " × " +
-                     std::to_string(height) + " pixels; at most 16 million)");
+            kLargestBallPicture) {
+      picture.problem = PictureProblem{.what = What::TooLarge, .width = width, .height = height};
+      return picture;
+    }
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 3);
     if (pixels == nullptr)
-      return refused("is a damaged " + picture.kind + " (" + stbi_failure_reason() + ")");
+      return damaged();
     picture.width = width;
     picture.height = height;
     picture.rgb.assign(
@@ -103,7 +106,7 @@ BallPicture ReadBallPicture(const fs::path& file) {
     stbi_image_free(pixels);
     return picture;
   } catch (const std::exception&) {
-    return Refused("could not be decoded: there is not enough memory");
+    return Refused(What::NoMemory);
   }
 }
 

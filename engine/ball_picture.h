@@ -6,19 +6,45 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kestrova {
 
+/// What kind of picture a file is, by its first bytes, with a bitmap's bit count.
+struct PictureKind {
+  enum class Format {
+    Unknown,  // none of the three
+    Png,      // "PNG picture"
+    Jpeg,     // "JPEG picture"
+    Bitmap,   // "8-bit bitmap", "24-bit bitmap"… with `bitsPerPixel`
+  };
+  Format format = Format::Unknown;
+  int bitsPerPixel = 0;  // for a bitmap: its bit count
+};
+
+/// Why a picture could not be decoded, with the values that its clause (PictureClause,
+/// sentences.h) quotes after the file's name:
+struct PictureProblem {
+  enum class What {
+    Unreadable,   // "could not be read, or is larger than 256 MiB"
+    NotAPicture,  // "is not a PNG, JPEG or BMP picture"
+    Damaged,      // "is a damaged " and `kind`, then " (`reason`)", the decoder's words
+    TooLarge,     // "is too large a picture (`width` × `height` pixels; at most 16 million)"
+    NoMemory,     // "could not be decoded: there is not enough memory"
+  };
+  What what = What::Unreadable;
+  PictureKind kind{};
+  std::string reason{};
+  int width = 0;
+  int height = 0;
+};
+
 /// A decoded picture: 8-bit red, green and blue, rows top-down.
 struct BallPicture {
-  /// What is wrong, as a clause that follows the file's name in a sentence ("is not a PNG, JPEG
-  /// or BMP picture", "is a damaged PNG picture (bad zlib header)"); empty when decoded.
-  std::string problem;
-  std::string kind;  // "PNG picture", "JPEG picture", "8-bit bitmap", "24-bit bitmap"…
-  bool isBitmap = false;
-  int bitsPerPixel = 0;  // for a bitmap: its bit count
+  std::optional<PictureProblem> problem;  // what is wrong; none when decoded
+  PictureKind kind{};
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;  // width * height * 3 bytes

@@ -137,8 +137,8 @@ std::optional<RepackProblem> RepackTrouble(const fs::path& archive, const fs::pa
   if (!picture.problem.empty())
     return RepackProblem{.what = What::Damaged, .clause = picture.problem};
   const BallPicture ball = ReadBallPicture(bitmap);
-  if (!ball.problem.empty())
-    return RepackProblem{.what = What::BallUnreadable, .clause = ball.problem};
+  if (ball.problem)
+    return RepackProblem{.what = What::BallUnreadable, .ball = *ball.problem};
   if (ShowsBall(listing.entries[*first], picture, ball))
     return std::nullopt;  // perhaps the same bytes: the ball is the template's picture
   bool same = false;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "ball_id.h"
+#include "ball_picture.h"
 #include "bitmap_check.h"
 #include "data_folder.h"
 #include "files.h"
@@ -345,7 +346,7 @@ struct RepackProblem {
     Damaged,         // `clause`, the check's or the reader's ("is not an FSH archive")
     EntryCount,      // "holds 3 entries where the template had 2"
     NoPicture,       // "holds no picture"
-    BallUnreadable,  // "could not be checked: 'Qubrin/red.bmp' " and `clause`
+    BallUnreadable,  // "could not be checked: 'Qubrin/red.bmp' " and PictureClause of `ball`
     NotCompared,     // "could not be checked: " and FileClause of `error`
     NotRebuilt,      // "was not rebuilt: it is byte for byte the template as it was before"
     OtherPicture,    // "was rebuilt with another picture than 'Qubrin/red.bmp'"
@@ -355,6 +356,7 @@ struct RepackProblem {
   std::uint32_t entries = 0;
   std::uint32_t entriesBefore = 0;
   std::optional<FileError> error{};
+  PictureProblem ball{};
 };
 
 /// How the repack of `program`, which ended with code 0, went wrong by what it left, as the
@@ -442,6 +444,15 @@ Outcome UnexpectedFailure(StoppedCall call, const std::exception& error);
 ///   "is cut short (its header gives 4096 bytes, the file has 1200)"
 std::string BitmapClause(const BitmapProblem& problem);
 
+/// What kind of picture `kind` is, as the sentences name it: "PNG picture", "JPEG picture",
+/// "8-bit bitmap".
+std::string PictureKindText(PictureKind kind);
+
+/// Why a picture could not be decoded, as a clause that follows its name (the values of
+/// PictureProblem, ball_picture.h, are the words of each):
+///   "is too large a picture (20000 × 20000 pixels; at most 16 million)"
+std::string PictureClause(const PictureProblem& problem);
+
 // ---- The command line's refusals (sentences_command_line.cpp) ----
 
 // Both programs read their command lines alike (command_line.h), and so refuse them alike: the
@@ -497,23 +508,23 @@ Outcome AlreadyThereFailure(const DataFolder& game, AddedPicture what,
 Outcome NotReplaceableFailure(const DataFolder& game, const std::filesystem::path& existing,
                               InPlace what);
 
-/// The failure, of kind Refused, for the picture `file` given to be made into a ball, as
-/// `problem` (the picture reader's clause) says, with the path as it was given:
+/// The failure, of kind Refused, for the picture `file` given to be made into a ball, as the
+/// clause of `problem` (the picture reader's) says, with the path as it was given:
 ///   "The picture '/tmp/ball.png' is a damaged PNG picture (...); nothing was written."
-Outcome PictureUnreadableFailure(const std::filesystem::path& file, std::string_view problem);
+Outcome PictureUnreadableFailure(const std::filesystem::path& file, const PictureProblem& problem);
 
 /// The failure, of kind Unexpected, for the picture `file` that `error` kept from being made into
 /// a ball: "The picture could not be made into a ball: std::bad_alloc; nothing was written."
 Outcome BallNotMadeFailure(const std::filesystem::path& file, const std::exception& error);
 
-/// How a ball was made from the picture `file`, of the kind `kind` ("PNG picture", "8-bit
-/// bitmap") and the size `from`, as a bitmap of the size `to`, which is the template's picture
+/// How a ball was made from the picture `file`, of the kind `kind` (PictureKindText) and the size
+/// `from`, as a bitmap of the size `to`, which is the template's picture
 /// size unless `templateSize` is false (it could not be read), for the details of the addition:
 ///   "'/tmp/ball.png' is a PNG picture of 300 × 200 pixels; the ball was written as a 24-bit
 ///   bitmap of 256 × 256 pixels, the template's picture size, which the FSH tool takes."
 /// and, when `stretched`, a second line: "Its proportions differ from the template picture's by
 /// more than 5 %, so the ball is stretched."
-std::string MadeBallNote(const std::filesystem::path& file, std::string_view kind, PictureSize from,
+std::string MadeBallNote(const std::filesystem::path& file, PictureKind kind, PictureSize from,
                          PictureSize to, bool templateSize, bool stretched);
 
 /// The sentence of an addition that succeeded, with the screenshot when one was added:

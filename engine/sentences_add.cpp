@@ -70,9 +70,9 @@ Outcome NotReplaceableFailure(const DataFolder& game, const fs::path& existing, 
       .WithFile(existing);
 }
 
-Outcome PictureUnreadableFailure(const fs::path& file, std::string_view problem) {
+Outcome PictureUnreadableFailure(const fs::path& file, const PictureProblem& problem) {
   return Failed(FailureKind::Refused, Consequence::NothingWritten,
-                "The picture " + Quoted(file) + " " + std::string(problem))
+                "The picture " + Quoted(file) + " " + PictureClause(problem))
       .WithFile(file);
 }
 
@@ -82,13 +82,14 @@ Outcome BallNotMadeFailure(const fs::path& file, const std::exception& error) {
       .WithFile(file);
 }
 
-std::string MadeBallNote(const fs::path& file, std::string_view kind, PictureSize from,
-                         PictureSize to, bool templateSize, bool stretched) {
+std::string MadeBallNote(const fs::path& file, PictureKind kind, PictureSize from, PictureSize to,
+                         bool templateSize, bool stretched) {
   const auto size = [](PictureSize s) {
     return std::to_string(s.width) + " × " + std::to_string(s.height) + " pixels";
   };
+  const std::string kindText = PictureKindText(kind);
   std::string note =
-      Quoted(file) + (kind.starts_with("8") ? " is an " : " is a ") + std::string(kind) + " of " +
+      Quoted(file) + (kindText.starts_with("8") ? " is an " : " is a ") + kindText + " of " +
       size(from) + "; the ball was written as a 24-bit bitmap of " + size(to) +
       (templateSize ? ", the template's picture size, which the FSH tool takes."
                     : ", its own size: the template's picture size could not be read.");

@@ -81,4 +81,37 @@ std::string BitmapClause(const BitmapProblem& problem) {
   return "is empty";
 }
 
+std::string PictureKindText(PictureKind kind) {
+  using Format = PictureKind::Format;
+  switch (kind.format) {
+    case Format::Png:
+      return "PNG picture";
+    case Format::Jpeg:
+      return "JPEG picture";
+    case Format::Bitmap:
+      return std::to_string(kind.bitsPerPixel) + "-bit bitmap";
+    case Format::Unknown:
+      break;
+  }
+  return {};
+}
+
+std::string PictureClause(const PictureProblem& problem) {
+  using What = PictureProblem::What;
+  switch (problem.what) {
+    case What::Unreadable:
+      break;
+    case What::NotAPicture:
+      return "is not a PNG, JPEG or BMP picture";
+    case What::Damaged:
+      return "is a damaged " + PictureKindText(problem.kind) + " (" + problem.reason + ")";
+    case What::TooLarge:
+      return "is too large a picture (" + std::to_string(problem.width) + " × " +
+             std::to_string(problem.height) + " pixels; at most 16 million)";
+    case What::NoMemory:
+      return "could not be decoded: there is not enough memory";
+  }
+  return "could not be read, or is larger than 256 MiB";
+}
+
 }  // namespace kestrova

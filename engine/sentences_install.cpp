@@ -41,7 +41,7 @@ std::string RepackProblemClause(const DataFolder& game, const fs::path& bitmap,
     case What::NoPicture:
       return "holds no picture";
     case What::BallUnreadable:
-      return "could not be checked: " + game.Shown(bitmap) + " " + problem.clause;
+      return "could not be checked: " + game.Shown(bitmap) + " " + PictureClause(problem.ball);
     case What::NotCompared:
       return "could not be checked: " +
              (problem.error ? FileClause(*problem.error, game) : std::string());

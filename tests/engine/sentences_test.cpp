@@ -742,6 +742,34 @@ TEST(CheckSentences, EachBitmapProblemFromItsParts) {
     EXPECT_EQ(BitmapClause(c.problem), c.clause);
 }
 
+// Why a picture given to be made into a ball could not be decoded, and what kind it is, from the
+// picture reader's parts.
+TEST(CheckSentences, EachPictureProblemFromItsParts) {
+  using What = PictureProblem::What;
+  using Format = PictureKind::Format;
+  const struct {
+    PictureProblem problem;
+    std::string clause;
+  } cases[] = {
+      {{.what = What::Unreadable}, "could not be read, or is larger than 256 MiB"},
+      {{.what = What::NotAPicture}, "is not a PNG, JPEG or BMP picture"},
+      {{.what = What::Damaged, .kind = {.format = Format::Png}, .reason = "bad zlib header"},
+       "is a damaged PNG picture (bad zlib header)"},
+      {{.what = What::Damaged, .kind = {.format = Format::Jpeg}, .reason = "Corrupt JPEG"},
+       "is a damaged JPEG picture (Corrupt JPEG)"},
+      {{.what = What::Damaged,
+        .kind = {.format = Format::Bitmap, .bitsPerPixel = 4},
+        .reason = "Corrupt BMP"},
+       "is a damaged 4-bit bitmap (Corrupt BMP)"},
+      {{.what = What::TooLarge, .width = 20000, .height = 20000},
+       "is too large a picture (20000 × 20000 pixels; at most 16 million)"},
+      {{.what = What::NoMemory}, "could not be decoded: there is not enough memory"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PictureClause(c.problem), c.clause);
+  EXPECT_EQ(PictureKindText({.format = Format::Bitmap, .bitsPerPixel = 24}), "24-bit bitmap");
+}
+
 // How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
 // gives its callers, whose clause the engine's failures quote.
 TEST(RunSentences, EachFromItsParts) {
@@ -1185,8 +1213,9 @@ TEST(ImportSentences, EachFromItsParts) {
       {{.what = What::EntryCount, .entries = 3, .entriesBefore = 2},
        left + "holds 3 entries where the template had 2"},
       {{.what = What::NoPicture}, left + "holds no picture"},
-      {{.what = What::BallUnreadable, .clause = "does not exist"},
-       left + "could not be checked: " + Q("Qubrin/Aurora.bmp") + " does not exist"},
+      {{.what = What::BallUnreadable, .ball = {.what = PictureProblem::What::Unreadable}},
+       left + "could not be checked: " + Q("Qubrin/Aurora.bmp") +
+           " could not be read, or is larger than 256 MiB"},
       {{.what = What::NotCompared,
         .error = FileError{FileOperation::Read,
                            archive,
@@ -1287,13 +1316,15 @@ TEST(AddSentences, EachFromItsParts) {
                 " is not a plain file, so it cannot be replaced; nothing was written.");
   // How a ball was made from a picture, in the addition's details.
   const fs::path picture = data / "ball.png";
-  EXPECT_EQ(MadeBallNote(picture, "PNG picture", {300, 200}, {256, 256}, true, true),
+  EXPECT_EQ(MadeBallNote(picture, {.format = PictureKind::Format::Png}, {300, 200}, {256, 256},
+                         true, true),
             Quoted(picture) +
                 " is a PNG picture of 300 × 200 pixels; the ball was written as a 24-bit bitmap "
                 "of 256 × 256 pixels, the template's picture size, which the FSH tool takes.\nIts "
                 "proportions differ from the template picture's by more than 5 %, so the ball is "
                 "stretched.");
-  EXPECT_EQ(MadeBallNote(picture, "8-bit bitmap", {64, 64}, {64, 64}, false, false),
+  EXPECT_EQ(MadeBallNote(picture, {.format = PictureKind::Format::Bitmap, .bitsPerPixel = 8},
+                         {64, 64}, {64, 64}, false, false),
             Quoted(picture) +
                 " is an 8-bit bitmap of 64 × 64 pixels; the ball was written as a 24-bit bitmap "
                 "of 64 × 64 pixels, its own size: the template's picture size could not be read.");
