@@ -57,8 +57,9 @@ void DecodeTextures(benchmark::State& state, bool keep) {
       const kestrova::FshListing listing = kestrova::ListFshFile(Texture(*folder, kIds[i]));
       const auto first = kestrova::FirstFshPicture(listing);
       kestrova::FshPicture picture = kestrova::DecodeFshPicture(listing, first.value_or(0));
-      if (!picture.problem.empty()) {
-        state.SkipWithError(("ID " + kIds[i].text() + ": " + picture.problem).c_str());
+      if (picture.problem) {
+        state.SkipWithError(
+            ("ID " + kIds[i].text() + ": " + kestrova::FshProblemClause(*picture.problem)).c_str());
         return;
       }
       pixels += picture.rgba.size() / 4;

@@ -169,7 +169,7 @@ int ParseShow(std::span<const std::string> args, ShowWords* words) {
 int Show(const fs::path& dataFolder, const ShowWords& words) {
   const FshListing listing =
       ListFshFile(ResolvePath(dataFolder, TargetPath(PerIdFile::Texture, words.id)));
-  if (!listing.problem.empty()) {
+  if (listing.problem) {
     PrintLine(stderr, TextureArchiveClause(words.id, listing.problem) + ".");
     return kFailure;
   }
@@ -186,7 +186,7 @@ int Show(const fs::path& dataFolder, const ShowWords& words) {
     return kFailure;
   }
   const FshPicture picture = DecodeFshPicture(listing, *first);
-  if (!picture.problem.empty()) {
+  if (picture.problem) {
     PrintLine(stderr, TextureArchiveClause(words.id, picture.problem) + "; no PNG was written.");
     return kFailure;
   }

@@ -61,7 +61,7 @@ std::optional<int> BallDepthFor(std::uint8_t code) {
 
 TemplateLook LookAtTemplate(std::string bytes) {
   const FshListing listing = ListFshEntries(std::move(bytes));
-  if (!listing.problem.empty())
+  if (listing.problem)
     return {std::nullopt, listing.problem};
   const std::optional<std::size_t> first = FirstFshPicture(listing);
   if (!first)

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "fsh_picture.h"
 #include "install_files.h"
 #include "outcome.h"
 
@@ -30,10 +31,10 @@ struct TemplatePicture {
 std::optional<int> BallDepthFor(std::uint8_t code);
 
 /// What the template archive held in `bytes` (compressed as a whole with RefPack or not) shows
-/// of its first picture: the picture, or the clause that says why it cannot be listed.
+/// of its first picture: the picture, or why it cannot be listed.
 struct TemplateLook {
   std::optional<TemplatePicture> picture;
-  std::string problem;
+  std::optional<FshProblem> problem;
 };
 TemplateLook LookAtTemplate(std::string bytes);
 

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "regular_file.h"
-#include "sentences.h"
-#include "text.h"
 
 namespace kestrova {
 
@@ -39,7 +37,9 @@ std::uint32_t LittleEndian32(std::string_view bytes, std::size_t at) {
          static_cast<std::uint32_t>(At(bytes, at + 3)) << 24;
 }
 
-FshArchiveCheck NotWhole(std::string problem, bool compressed = false) {
+using What = FshProblem::What;
+
+FshArchiveCheck NotWhole(FshProblem problem, bool compressed = false) {
   FshArchiveCheck check;
   check.compressed = compressed;
   check.problem = std::move(problem);
@@ -52,36 +52,28 @@ bool IsOtherCompression(std::string_view bytes) {
   return bytes.size() >= 2 && At(bytes, 1) == 0xFB && !IsRefPack(bytes);
 }
 
-std::string Hex(std::uint8_t value) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  return std::string("0x") + digits[value >> 4] + digits[value & 0xF];
-}
-
 FshArchiveCheck OtherCompression(std::string_view bytes) {
-  return NotWhole("is compressed in a way this program does not read (it starts with " +
-                      Hex(At(bytes, 0)) + " 0xFB; only RefPack, 0x10 0xFB, is read)",
-                  true);
+  return NotWhole({.what = What::OtherCompression, .code = At(bytes, 0)}, true);
 }
 
-// The frame of an uncompressed archive. `what` names the bytes in a problem: "the file", or
-// "the content" for what a compressed file unpacks to. The problem is empty when whole.
-FshArchiveCheck CheckFrame(std::string_view bytes, std::string_view what) {
+// The frame of an uncompressed archive; `inContent` for what a compressed file unpacks to.
+FshArchiveCheck CheckFrame(std::string_view bytes, bool inContent) {
   if (bytes.empty())
-    return NotWhole("is empty");
+    return NotWhole({.what = What::Empty, .inContent = inContent});
   const std::size_t signatureBytes = std::min(bytes.size(), kSignature.size());
   if (bytes.substr(0, signatureBytes) != kSignature.substr(0, signatureBytes))
-    return NotWhole("is not an FSH archive (it does not start with \"SHPI\")");
+    return NotWhole({.what = What::NotFsh, .inContent = inContent});
   if (bytes.size() < kHeaderSize)
-    return NotWhole("is cut short (" + std::string(what) + " has " + std::to_string(bytes.size()) +
-                    " bytes, an FSH archive's header alone has " + std::to_string(kHeaderSize) +
-                    ")");
+    return NotWhole({.what = What::HeaderCutShort,
+                     .inContent = inContent,
+                     .has = bytes.size(),
+                     .needs = kHeaderSize});
   const std::uint32_t length = LittleEndian32(bytes, 4);
-  const std::string sizes = "(its header gives " + std::to_string(length) + " bytes, " +
-                            std::string(what) + " has " + std::to_string(bytes.size()) + ")";
-  if (length > bytes.size())
-    return NotWhole("is cut short " + sizes);
-  if (length < bytes.size())
-    return NotWhole("is longer than its header says " + sizes);
+  if (length != bytes.size())
+    return NotWhole({.what = length > bytes.size() ? What::CutShort : What::Longer,
+                     .inContent = inContent,
+                     .gives = length,
+                     .has = bytes.size()});
   FshArchiveCheck check;
   check.whole = true;
   check.entries = LittleEndian32(bytes, 8);
@@ -91,17 +83,14 @@ FshArchiveCheck CheckFrame(std::string_view bytes, std::string_view what) {
 // The stream after a header of `headerSize` bytes whose last three give the unpacked size.
 FshArchiveCheck CheckPackedAs(std::string_view bytes, std::size_t headerSize,
                               std::string* content) {
-  const std::string damaged = "is compressed, but its data is damaged (";
   if (bytes.size() < headerSize)
-    return NotWhole(damaged + "it ends inside its header)", true);
+    return NotWhole({.what = What::PackedHeaderCutShort}, true);
   const std::size_t size = RefPackSize(bytes, headerSize);
-  if (const std::string fault = UnpackRefPackCommands(bytes.substr(headerSize), size, content);
+  if (std::string fault = UnpackRefPackCommands(bytes.substr(headerSize), size, content);
       !fault.empty())
-    return NotWhole(damaged + fault + ")", true);
-  FshArchiveCheck check = CheckFrame(*content, "the content");
+    return NotWhole({.what = What::PackedDamaged, .fault = std::move(fault)}, true);
+  FshArchiveCheck check = CheckFrame(*content, true);
   check.compressed = true;
-  if (!check.whole)
-    check.problem = "is compressed, but its unpacked content " + check.problem;
   return check;
 }
 
@@ -117,35 +106,25 @@ FshArchiveCheck CheckPacked(std::string_view bytes, std::string* content) {
   return check;
 }
 
-std::string ErrnoReason(int error, std::string_view fallback) {
-  if (error == 0)
-    return std::string(fallback);
-  return ReasonOf(std::error_code(error, std::generic_category()));
+// The system's error `error` (an errno value), none for 0.
+std::error_code SystemError(int error) {
+  return error == 0 ? std::error_code() : std::error_code(error, std::generic_category());
 }
 
-FshArchiveCheck Unreadable(std::string_view reason) {
-  return NotWhole("could not be read: " + std::string(reason));
-}
-
-FshArchiveCheck TooLarge(std::uintmax_t size) {
-  return NotWhole("is too large to be a texture archive (it has " + std::to_string(size) +
-                  " bytes, at most " + std::to_string(kLargestFile) + " are accepted)");
-}
-
-// For a file whose size is not known before it is read (a device, a pipe) or that grew.
-FshArchiveCheck TooLargeWhileRead() {
-  return NotWhole("is too large to be a texture archive (it has more than the " +
-                  std::to_string(kLargestFile) + " bytes that are accepted)");
+FshArchiveCheck Unreadable(std::error_code system, bool opened) {
+  return NotWhole({.what = What::Unreadable, .opened = opened, .system = system});
 }
 
 FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
   std::error_code error;
   const fs::file_status status = fs::status(file, error);
   if (fs::is_directory(status))
-    return Unreadable("it is a folder");
+    return NotWhole({.what = What::ReadFolder});
   // Opening a named pipe would wait for a writer.
-  if (fs::is_fifo(status) || fs::is_socket(status))
-    return Unreadable("it " + NotAFileProblem(file));
+  if (fs::is_fifo(status))
+    return NotWhole({.what = What::ReadNamedPipe});
+  if (fs::is_socket(status))
+    return NotWhole({.what = What::ReadSocket});
   std::uintmax_t expected = 0;
   if (fs::is_regular_file(status)) {
     std::error_code sizeError;
@@ -153,16 +132,14 @@ FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
     if (sizeError)
       expected = 0;
     else if (expected > kLargestFile)
-      return TooLarge(expected);
+      return NotWhole({.what = What::TooLarge, .has = expected, .needs = kLargestFile});
   }
 
   errno = 0;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     const int openError = errno;
-    return Unreadable(openError != 0 ? ErrnoReason(openError, {})
-                      : error        ? ReasonOf(error)
-                                     : "it could not be opened");
+    return Unreadable(openError != 0 ? SystemError(openError) : error, false);
   }
   // The size the file has read straight into its place, then whatever more it holds by now.
   bytes.resize(static_cast<std::size_t>(expected));
@@ -175,25 +152,24 @@ FshArchiveCheck ReadBytes(const fs::path& file, std::string& bytes) {
     in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     const auto got = static_cast<std::size_t>(in.gcount());
     if (got > kLargestFile - bytes.size())
-      return TooLargeWhileRead();
+      // A file whose size is not known before it is read (a device, a pipe), or that grew.
+      return NotWhole({.what = What::TooLargeWhileRead, .needs = kLargestFile});
     bytes.append(chunk.data(), got);
   }
   if (in.bad())
-    return Unreadable(ErrnoReason(errno, "the system reported a read error"));
+    return Unreadable(SystemError(errno), true);
   FshArchiveCheck read;
   read.whole = true;
   return read;
 }
 
-// The result after an exception. Building the text needs memory too; should even that fail, the
-// check still comes back, not whole, with no text.
-FshArchiveCheck Failed(const char* problem, bool compressed) noexcept {
+// The result after an exception, which needs no memory of its own.
+FshArchiveCheck Failed(What what, FshStep step, bool compressed) noexcept {
   FshArchiveCheck check;
   check.compressed = compressed;
-  try {
-    check.problem = problem;
-  } catch (...) {
-  }
+  check.problem.emplace();
+  check.problem->what = what;
+  check.problem->step = step;
   return check;
 }
 
@@ -210,16 +186,16 @@ FshArchiveCheck CheckFshArchiveContent(std::string bytes, std::string* content) 
         content->clear();
       return check;
     }
-    FshArchiveCheck check = CheckFrame(bytes, "the file");
+    FshArchiveCheck check = CheckFrame(bytes, false);
     if (check.whole)
       *content = std::move(bytes);
     return check;
   } catch (const std::bad_alloc&) {
     content->clear();
-    return Failed("could not be checked: there is not enough memory", IsRefPack(bytes));
+    return Failed(What::OutOfMemory, FshStep::Check, IsRefPack(bytes));
   } catch (...) {
     content->clear();
-    return Failed("could not be checked: an unexpected error occurred", IsRefPack(bytes));
+    return Failed(What::UnexpectedError, FshStep::Check, IsRefPack(bytes));
   }
 }
 
@@ -228,15 +204,15 @@ FshArchiveCheck CheckFshArchiveBytes(std::string_view bytes) {
     if (IsOtherCompression(bytes))
       return OtherCompression(bytes);
     std::string content;
-    return IsRefPack(bytes) ? CheckPacked(bytes, &content) : CheckFrame(bytes, "the file");
+    return IsRefPack(bytes) ? CheckPacked(bytes, &content) : CheckFrame(bytes, false);
   } catch (const std::bad_alloc&) {
-    return Failed("could not be checked: there is not enough memory", IsRefPack(bytes));
+    return Failed(What::OutOfMemory, FshStep::Check, IsRefPack(bytes));
   } catch (...) {
-    return Failed("could not be checked: an unexpected error occurred", IsRefPack(bytes));
+    return Failed(What::UnexpectedError, FshStep::Check, IsRefPack(bytes));
   }
 }
 
-std::string ReadFshArchiveFile(const fs::path& file, std::string* bytes) {
+std::optional<FshProblem> ReadFshArchiveFile(const fs::path& file, std::string* bytes) {
   try {
     FshArchiveCheck read = ReadBytes(file, *bytes);
     if (!read.whole)
@@ -244,10 +220,10 @@ std::string ReadFshArchiveFile(const fs::path& file, std::string* bytes) {
     return read.problem;
   } catch (const std::bad_alloc&) {
     bytes->clear();
-    return "could not be read: there is not enough memory";
+    return Failed(What::OutOfMemory, FshStep::Read, false).problem;
   } catch (...) {
     bytes->clear();
-    return "could not be read: an unexpected error occurred";
+    return Failed(What::UnexpectedError, FshStep::Read, false).problem;
   }
 }
 
@@ -258,9 +234,9 @@ FshArchiveCheck CheckFshArchive(const fs::path& file) {
       return read;
     return CheckFshArchiveBytes(bytes);
   } catch (const std::bad_alloc&) {
-    return Failed("could not be read: there is not enough memory", false);
+    return Failed(What::OutOfMemory, FshStep::Read, false);
   } catch (...) {
-    return Failed("could not be read: an unexpected error occurred", false);
+    return Failed(What::UnexpectedError, FshStep::Read, false);
   }
 }
 

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "fsh_picture.h"
 
 namespace kestrova {
 
@@ -17,13 +20,8 @@ struct FshArchiveCheck {
   bool whole = false;         // a whole archive: see CheckFshArchiveBytes
   std::uint32_t entries = 0;  // the number of entries its header gives (when whole)
   bool compressed = false;    // it was compressed as a whole (RefPack/QFS), whole or not
-  /// When not whole: what is wrong, as a clause that follows the file's name in a sentence,
-  /// e.g. "is empty", "is not an FSH archive (it does not start with \"SHPI\")",
-  /// "is cut short (its header gives 4096 bytes, the file has 1200)",
-  /// "is longer than its header says (...)", "is compressed, but its data is damaged (...)",
-  /// "is compressed in a way this program does not read (...)", "could not be read: <reason>".
-  /// Empty when whole.
-  std::string problem;
+  /// When not whole: what is wrong (the frame's kinds of FshProblem, or reading the file's).
+  std::optional<FshProblem> problem;
 };
 
 /// Checks `bytes`, the content of a file. They are a whole archive when they are at least the
@@ -42,9 +40,9 @@ FshArchiveCheck CheckFshArchiveBytes(std::string_view bytes);
 FshArchiveCheck CheckFshArchiveContent(std::string bytes, std::string* content);
 
 /// Reads `file` whole into *bytes as CheckFshArchive does, with no look at what they hold.
-/// Returns what is wrong as CheckFshArchive's `problem` gives it ("could not be read: ...",
-/// "is too large to be a texture archive (...)"), empty when read. Never throws.
-std::string ReadFshArchiveFile(const std::filesystem::path& file, std::string* bytes);
+/// Returns what is wrong as CheckFshArchive's `problem` gives it (Unreadable, TooLarge, ...),
+/// nothing when read. Never throws.
+std::optional<FshProblem> ReadFshArchiveFile(const std::filesystem::path& file, std::string* bytes);
 
 /// Reads `file` whole and checks it as CheckFshArchiveBytes does. A file that cannot be read
 /// (missing, a folder, no permission) is not whole, nor is one larger than 64 MiB, which is

@@ -36,14 +36,8 @@ std::uint32_t Little32(std::string_view bytes, std::size_t at) {
   return Little24(bytes, at) | At(bytes, at + 3) << 24;
 }
 
-std::string Hex(std::uint32_t value) {
-  constexpr std::string_view digits = "0123456789ABCDEF";
-  return std::string("0x") + digits[(value >> 4) & 0xF] + digits[value & 0xF];
-}
-
-std::string Text(std::uint64_t value) {
-  return std::to_string(value);
-}
+using What = FshProblem::What;
+using Problem = std::optional<FshProblem>;
 
 // How many bytes one colour of a palette takes, 0 for a code that is no palette.
 std::size_t PaletteColourSize(std::uint8_t code) {
@@ -85,45 +79,35 @@ std::uint64_t PictureSize(std::uint8_t code, std::uint64_t width, std::uint64_t 
   }
 }
 
-std::string Named(const std::string& name) {
-  return "entry '" + name + "'";
-}
-
-std::string Damaged(std::string_view what) {
-  return "is damaged: " + std::string(what);
-}
-
 // The data of a record after its 16-byte header; a packed one unpacked into *storage. Returns
-// what is wrong as a clause about `entry`, empty when the data is there.
-std::string RecordData(std::string_view content, const FshRecord& record, const std::string& entry,
-                       std::string* storage, std::string_view* data) {
+// what is wrong with the record of `entry`, nothing when the data is there.
+Problem RecordData(std::string_view content, const FshRecord& record, const std::string& entry,
+                   std::string* storage, std::string_view* data) {
   *data = content.substr(record.offset + kRecordHeaderSize,
                          record.end - record.offset - kRecordHeaderSize);
   if ((record.code & kFshPacked) == 0)
     return {};
-  if (const std::string fault = UnpackRefPack(*data, kLargestUnpackedRecord, storage);
-      !fault.empty())
-    return Damaged(Named(entry) + " is compressed on its own, but its data is damaged (" + fault +
-                   ")");
+  if (std::string fault = UnpackRefPack(*data, kLargestUnpackedRecord, storage); !fault.empty())
+    return FshProblem{.what = What::RecordPackDamaged, .entry = entry, .fault = std::move(fault)};
   *data = *storage;
   return {};
 }
 
 // Checks the first record of the entry at `offset` up to `end` and fills in *entry. Returns
-// what is wrong, empty when the entry can be read.
-std::string ReadEntry(std::string_view content, std::size_t offset, std::size_t end,
-                      FshEntry* entry) {
-  const std::string named = Named(entry->name);
+// what is wrong, nothing when the entry can be read.
+Problem ReadEntry(std::string_view content, std::size_t offset, std::size_t end, FshEntry* entry) {
+  const std::string& named = entry->name;
   if (end - offset < kRecordHeaderSize)
-    return Damaged(named + " is cut short in its record header (" + Text(end - offset) +
-                   " bytes, a record header has " + Text(kRecordHeaderSize) + ")");
+    return FshProblem{.what = What::RecordHeaderCutShort,
+                      .entry = named,
+                      .has = end - offset,
+                      .needs = kRecordHeaderSize};
   const std::uint8_t stored = static_cast<std::uint8_t>(At(content, offset));
   entry->code = stored & ~kFshPacked;
   entry->packed = (stored & kFshPacked) != 0;
   const bool palette = IsFshPalette(entry->code);
   if (!palette && PictureSize(entry->code, 1, 1) == 0)
-    return "holds an " + named + " of a kind this program does not read (its record code is " +
-           Hex(stored) + ")";
+    return FshProblem{.what = What::UnknownCode, .entry = named, .code = stored};
   entry->width = Little16(content, offset + 4);
   entry->height = Little16(content, offset + 6);
   entry->levels = 1 + (Little16(content, offset + 14) >> 12);
@@ -131,24 +115,24 @@ std::string ReadEntry(std::string_view content, std::size_t offset, std::size_t 
   // The chain of records: the first one, then those attached to it.
   std::uint32_t next = Little24(content, offset + 1);
   if (next != 0 && next < kRecordHeaderSize)
-    return Damaged(named + " gives its first record " + Text(next) +
-                   " bytes, less than its header");
+    return FshProblem{.what = What::FirstRecordTooSmall, .entry = named, .gives = next};
   if (next > end - offset)
-    return Damaged("the first record of " + named + " runs past the end of the entry (it gives " +
-                   Text(next) + " bytes, the entry has " + Text(end - offset) + ")");
+    return FshProblem{
+        .what = What::FirstRecordPastEnd, .entry = named, .gives = next, .has = end - offset};
   entry->first = {stored, offset, next == 0 ? end : offset + next};
   std::size_t at = entry->first.end;
   while (next != 0 && at < end) {
     if (end - at < kChainedHeaderSize)
-      return Damaged(named + " is cut short in the header of its record at offset " + Text(at));
+      return FshProblem{.what = What::ChainedHeaderCutShort, .entry = named, .offset = at};
     next = Little24(content, at + 1);
     if (next != 0 && next < kChainedHeaderSize)
-      return Damaged("the record at offset " + Text(at) + " of " + named + " gives itself " +
-                     Text(next) + " bytes, less than its header");
+      return FshProblem{.what = What::RecordTooSmall, .entry = named, .offset = at, .gives = next};
     if (next > end - at)
-      return Damaged("the record at offset " + Text(at) + " of " + named +
-                     " runs past the end of the entry (it gives " + Text(next) +
-                     " bytes, the entry has " + Text(end - at) + " from there)");
+      return FshProblem{.what = What::RecordPastEnd,
+                        .entry = named,
+                        .offset = at,
+                        .gives = next,
+                        .has = end - at};
     const std::size_t recordEnd = next == 0 ? end : at + next;
     entry->records.push_back({static_cast<std::uint8_t>(At(content, at)), at, recordEnd});
     at = recordEnd;
@@ -157,32 +141,36 @@ std::string ReadEntry(std::string_view content, std::size_t offset, std::size_t 
   const std::size_t room = entry->first.end - offset - kRecordHeaderSize;
   if (palette) {
     if (entry->width == 0)
-      return Damaged(named + " is a palette of no colours");
+      return FshProblem{.what = What::PaletteEntryEmpty, .entry = named};
     if (entry->packed)
       return {};
     const std::uint64_t needs = std::uint64_t{entry->width} * PaletteColourSize(entry->code);
     if (needs > room)
-      return Damaged("the palette of " + named + " needs " + Text(needs) +
-                     " bytes, its record has " + Text(room));
+      return FshProblem{
+          .what = What::PaletteEntryCutShort, .entry = named, .has = room, .needs = needs};
     return {};
   }
   if (entry->width == 0 || entry->height == 0)
-    return Damaged(named + " has a picture of " + Text(entry->width) + " × " + Text(entry->height) +
-                   " pixels");
+    return FshProblem{
+        .what = What::NoPixels, .entry = named, .width = entry->width, .height = entry->height};
   const std::uint64_t needs = PictureSize(entry->code, entry->width, entry->height);
   if (entry->packed) {
     const std::string_view data = content.substr(offset + kRecordHeaderSize, room);
     if (!IsRefPack(data) || data.size() < 5)
-      return Damaged(named + " is marked as compressed on its own, but its data is not RefPack");
+      return FshProblem{.what = What::NotRefPack, .entry = named};
     return {};
   }
   if (needs > room)
-    return Damaged("the " + Text(entry->width) + " × " + Text(entry->height) + " picture of " +
-                   named + " needs " + Text(needs) + " bytes, its record has " + Text(room));
+    return FshProblem{.what = What::PictureCutShort,
+                      .entry = named,
+                      .has = room,
+                      .needs = needs,
+                      .width = entry->width,
+                      .height = entry->height};
   return {};
 }
 
-FshListing Refused(FshListing listing, std::string problem) {
+FshListing Refused(FshListing listing, FshProblem problem) {
   listing.problem = std::move(problem);
   listing.entries.clear();
   listing.content.clear();
@@ -194,26 +182,23 @@ FshListing List(std::string bytes) {
   const FshArchiveCheck check = CheckFshArchiveContent(std::move(bytes), &listing.content);
   listing.compressed = check.compressed;
   if (!check.whole)
-    return Refused(std::move(listing), check.problem);
+    return Refused(std::move(listing), *check.problem);
   const std::string_view content = listing.content;
   const std::size_t count = check.entries;
   if (count > (content.size() - kArchiveHeaderSize) / kDirectoryEntrySize)
-    return Refused(std::move(listing), Damaged("its header gives " + Text(count) +
-                                               " entries, whose directory does "
-                                               "not fit in its " +
-                                               Text(content.size()) + " bytes"));
+    return Refused(std::move(listing),
+                   {.what = What::DirectoryTooLarge, .gives = count, .has = content.size()});
   const std::size_t directoryEnd = kArchiveHeaderSize + count * kDirectoryEntrySize;
   std::vector<std::size_t> offsets(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = kArchiveHeaderSize + i * kDirectoryEntrySize;
     offsets[i] = Little32(content, at + 4);
     if (offsets[i] < directoryEnd || offsets[i] >= content.size())
-      return Refused(std::move(listing),
-                     Damaged(Named(std::string(content.substr(at, 4))) +
-                             " lies outside the "
-                             "archive (at offset " +
-                             Text(offsets[i]) + ", the entries lie from " + Text(directoryEnd) +
-                             " to " + Text(content.size()) + ")"));
+      return Refused(std::move(listing), {.what = What::EntryOutside,
+                                          .entry = std::string(content.substr(at, 4)),
+                                          .offset = offsets[i],
+                                          .has = content.size(),
+                                          .needs = directoryEnd});
   }
   // An entry ends where the next one in the file begins.
   std::vector<std::size_t> starts = offsets;
@@ -224,8 +209,8 @@ FshListing List(std::string bytes) {
     entry.name = content.substr(kArchiveHeaderSize + i * kDirectoryEntrySize, 4);
     const auto after = std::upper_bound(starts.begin(), starts.end(), offsets[i]);
     const std::size_t end = after == starts.end() ? content.size() : *after;
-    if (std::string fault = ReadEntry(content, offsets[i], end, &entry); !fault.empty())
-      return Refused(std::move(listing), std::move(fault));
+    if (Problem fault = ReadEntry(content, offsets[i], end, &entry))
+      return Refused(std::move(listing), std::move(*fault));
   }
   return listing;
 }
@@ -267,24 +252,27 @@ void SwapRedAndBlue(const std::uint8_t* __restrict in, std::uint8_t* __restrict 
 }
 
 // The colours of a palette record, as R G B A.
-std::string ReadPalette(const FshListing& listing, const FshRecord& record, const std::string& name,
-                        std::vector<Rgba>* colours) {
+Problem ReadPalette(const FshListing& listing, const FshRecord& record, const std::string& name,
+                    std::vector<Rgba>* colours) {
   const std::string_view content = listing.content;
   if (record.end - record.offset < kRecordHeaderSize)
-    return Damaged("the palette record of " + Named(name) + " is cut short in its header");
+    return FshProblem{.what = What::PaletteRecordCutShort, .entry = name};
   std::string storage;
   std::string_view data;
-  if (std::string fault = RecordData(content, record, name, &storage, &data); !fault.empty())
+  if (Problem fault = RecordData(content, record, name, &storage, &data))
     return fault;
   const std::uint8_t code = record.code & ~kFshPacked;
   const std::size_t colourSize = PaletteColourSize(code);
   const std::size_t count = Little16(content, record.offset + 4);
   if (count == 0)
-    return Damaged("the palette of " + Named(name) + " has no colours");
+    return FshProblem{.what = What::PaletteEmpty, .entry = name};
   if (std::uint64_t{count} * colourSize > data.size())
-    return Damaged("the palette of " + Text(count) + " colours of " + Named(name) + " needs " +
-                   Text(std::uint64_t{count} * colourSize) + " bytes, its record " +
-                   ((record.code & kFshPacked) != 0 ? "unpacks to " : "has ") + Text(data.size()));
+    return FshProblem{.what = What::PaletteColoursCutShort,
+                      .entry = name,
+                      .gives = count,
+                      .has = data.size(),
+                      .needs = std::uint64_t{count} * colourSize,
+                      .unpacked = (record.code & kFshPacked) != 0};
   colours->resize(std::min<std::size_t>(count, 256));
   for (std::size_t i = 0; i < colours->size(); ++i) {
     const std::size_t at = i * colourSize;
@@ -315,8 +303,7 @@ std::string ReadPalette(const FshListing& listing, const FshRecord& record, cons
 }
 
 // The palette of the 0x7B picture `entry`: its own palette record, else the entry "!pal".
-std::string FindPalette(const FshListing& listing, const FshEntry& entry,
-                        std::vector<Rgba>* colours) {
+Problem FindPalette(const FshListing& listing, const FshEntry& entry, std::vector<Rgba>* colours) {
   for (const FshRecord& record : entry.records) {
     if (IsFshPalette(record.code & ~kFshPacked))
       return ReadPalette(listing, record, entry.name, colours);
@@ -328,48 +315,49 @@ std::string FindPalette(const FshListing& listing, const FshEntry& entry,
     if (name == "!pal" && IsFshPalette(other.code))
       return ReadPalette(listing, other.first, other.name, colours);
   }
-  return Damaged(Named(entry.name) +
-                 " is an 8-bit picture without a palette (no palette record follows it and the "
-                 "archive has no '!pal' entry)");
+  return FshProblem{.what = What::NoPalette, .entry = entry.name};
 }
 
-FshPicture Undecoded(std::string problem) {
+FshPicture Undecoded(FshProblem problem) {
   FshPicture picture;
   picture.problem = std::move(problem);
   return picture;
 }
 
 FshPicture Decode(const FshListing& listing, std::size_t index) {
-  if (!listing.problem.empty())
-    return Undecoded(listing.problem);
+  if (listing.problem)
+    return Undecoded(*listing.problem);
   if (index >= listing.entries.size())
-    return Undecoded("has no entry " + Text(index + 1) + " (it has " +
-                     Text(listing.entries.size()) + ")");
+    return Undecoded({.what = What::NoEntry, .has = listing.entries.size(), .index = index + 1});
   const FshEntry& entry = listing.entries[index];
-  const std::string named = Named(entry.name);
+  const std::string& named = entry.name;
   if (IsFshPalette(entry.code))
-    return Undecoded("holds a palette, not a picture, in " + named);
+    return Undecoded({.what = What::PaletteNotPicture, .entry = named});
   const std::uint64_t pixels = std::uint64_t{entry.width} * entry.height;
   if (pixels * 4 > kLargestFshPicture)
-    return Undecoded("holds a picture too large to be shown in " + named + " (" +
-                     Text(entry.width) + " × " + Text(entry.height) + " pixels, at most " +
-                     Text(kLargestFshPicture / 4) + " are shown)");
+    return Undecoded({.what = What::TooLargeToShow,
+                      .entry = named,
+                      .needs = kLargestFshPicture / 4,
+                      .width = entry.width,
+                      .height = entry.height});
   std::string storage;
   std::string_view data;
-  if (std::string fault = RecordData(listing.content, entry.first, entry.name, &storage, &data);
-      !fault.empty())
-    return Undecoded(std::move(fault));
+  if (Problem fault = RecordData(listing.content, entry.first, entry.name, &storage, &data))
+    return Undecoded(std::move(*fault));
   const std::uint64_t needs = PictureSize(entry.code, entry.width, entry.height);
   if (needs > data.size())
-    return Undecoded(Damaged("the " + Text(entry.width) + " × " + Text(entry.height) +
-                             " picture of " + named + " needs " + Text(needs) +
-                             " bytes, its record " + (entry.packed ? "unpacks to " : "has ") +
-                             Text(data.size())));
+    return Undecoded({.what = What::PictureCutShort,
+                      .entry = named,
+                      .has = data.size(),
+                      .needs = needs,
+                      .width = entry.width,
+                      .height = entry.height,
+                      .unpacked = entry.packed});
 
   std::vector<Rgba> palette;
   if (entry.code == fsh_code::kIndexed8) {
-    if (std::string fault = FindPalette(listing, entry, &palette); !fault.empty())
-      return Undecoded(std::move(fault));
+    if (Problem fault = FindPalette(listing, entry, &palette))
+      return Undecoded(std::move(*fault));
   }
 
   FshPicture picture;
@@ -420,9 +408,12 @@ FshPicture Decode(const FshListing& listing, std::size_t index) {
     case fsh_code::kIndexed8:
       for (std::size_t i = 0; i < n; ++i) {
         if (in[i] >= palette.size())
-          return Undecoded(Damaged("pixel " + Text(i % entry.width) + ", " + Text(i / entry.width) +
-                                   " of " + named + " uses colour " + Text(in[i]) +
-                                   ", its palette has " + Text(palette.size())));
+          return Undecoded({.what = What::ColourPastPalette,
+                            .entry = named,
+                            .has = palette.size(),
+                            .column = static_cast<std::uint32_t>(i % entry.width),
+                            .row = static_cast<std::uint32_t>(i / entry.width),
+                            .colour = in[i]});
         put(palette[in[i]]);
       }
       break;
@@ -479,18 +470,18 @@ FshListing ListFshEntries(std::string bytes) {
     return List(std::move(bytes));
   } catch (const std::bad_alloc&) {
     FshListing listing;
-    listing.problem = "could not be read: there is not enough memory";
+    listing.problem = FshProblem{.what = What::OutOfMemory, .step = FshStep::Read};
     return listing;
   } catch (...) {
     FshListing listing;
-    listing.problem = "could not be read: an unexpected error occurred";
+    listing.problem = FshProblem{.what = What::UnexpectedError, .step = FshStep::Read};
     return listing;
   }
 }
 
 FshListing ListFshFile(const std::filesystem::path& file) {
   std::string bytes;
-  if (std::string problem = ReadFshArchiveFile(file, &bytes); !problem.empty()) {
+  if (Problem problem = ReadFshArchiveFile(file, &bytes)) {
     FshListing listing;
     listing.problem = std::move(problem);
     return listing;
@@ -514,9 +505,9 @@ FshPicture DecodeFshPicture(const FshListing& listing, std::size_t index) {
   try {
     return Decode(listing, index);
   } catch (const std::bad_alloc&) {
-    return Undecoded("could not be decoded: there is not enough memory");
+    return Undecoded({.what = What::OutOfMemory, .step = FshStep::Decode});
   } catch (...) {
-    return Undecoded("could not be decoded: an unexpected error occurred");
+    return Undecoded({.what = What::UnexpectedError, .step = FshStep::Decode});
   }
 }
 

@@ -93,7 +93,8 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   const fs::path archive = game.At(TemplateArchive());
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return UnfitFileFailure(game, ImportFile::TemplateArchive, archive, looked.problem);
+    return UnfitFileFailure(game, ImportFile::TemplateArchive, archive,
+                            FshProblemClause(*looked.problem));
   *templateEntries = looked.entries;
   if (const Outcome fits = install_detail::CheckBallFitsTemplate(game, bitmap, archive); !fits.ok())
     return fits;
@@ -123,19 +124,19 @@ std::optional<RepackProblem> RepackTrouble(const fs::path& archive, const fs::pa
   using What = RepackProblem::What;
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return RepackProblem{.what = What::Damaged, .clause = looked.problem};
+    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*looked.problem)};
   if (looked.entries != entriesBefore)
     return RepackProblem{
         .what = What::EntryCount, .entries = looked.entries, .entriesBefore = entriesBefore};
   const FshListing listing = ListFshFile(archive);
-  if (!listing.problem.empty())
-    return RepackProblem{.what = What::Damaged, .clause = listing.problem};
+  if (listing.problem)
+    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*listing.problem)};
   const std::optional<std::size_t> first = FirstFshPicture(listing);
   if (!first)
     return RepackProblem{.what = What::NoPicture};
   const FshPicture picture = DecodeFshPicture(listing, *first);
-  if (!picture.problem.empty())
-    return RepackProblem{.what = What::Damaged, .clause = picture.problem};
+  if (picture.problem)
+    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*picture.problem)};
   const BallPicture ball = ReadBallPicture(bitmap);
   if (ball.problem)
     return RepackProblem{.what = What::BallUnreadable, .ball = *ball.problem};

@@ -44,7 +44,7 @@ bool Lossy(std::uint8_t code) {
 }  // namespace
 
 bool ShowsBall(const FshEntry& entry, const FshPicture& picture, const BallPicture& ball) {
-  if (!picture.problem.empty() || ball.width <= 0 || ball.height <= 0 ||
+  if (picture.problem || ball.width <= 0 || ball.height <= 0 ||
       picture.width != static_cast<std::uint32_t>(ball.width) ||
       picture.height != static_cast<std::uint32_t>(ball.height))
     return false;

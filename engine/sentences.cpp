@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "folder_lock.h"
-#include "fsh_picture.h"
 #include "journal.h"
 #include "layout.h"
 #include "regular_file.h"
@@ -357,12 +356,6 @@ std::string FolderProblemSentence(const FolderProblem& problem) {
       return folder + " cannot be entered: " + ReasonOf(problem.reason) + ".";
   }
   return folder + " cannot be used.";
-}
-
-std::string TextureArchiveClause(BallId id, std::string_view problem) {
-  return "The texture archive " + Quoted(TargetPath(PerIdFile::Texture, id)) + " of ball ID " +
-         id.text() + " " +
-         (problem.empty() ? std::string("holds no picture") : std::string(problem));
 }
 
 std::string ProtectedFolderSentence(std::string_view failure, const fs::path& folder) {

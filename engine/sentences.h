@@ -460,6 +460,12 @@ std::string PictureClause(const PictureProblem& problem);
 // by its position) and DataDirProblem (a --data-dir that ReadDataDir refused, by its DataDirWord),
 // are made in sentences_command_line.cpp.
 
+// ---- The FSH reader's clauses (sentences_fsh.cpp) ----
+
+// The reader's problems are public (fsh_picture.h), since `show` and the window of all IDs quote
+// them: FshProblemClause, the clause for an FshProblem, and TextureArchiveClause, which names the
+// texture archive of a ball ID before it, are declared there and made in sentences_fsh.cpp.
+
 // ---- An addition's sentences (sentences_add.cpp) ----
 
 /// Why a name given for a ball that is added cannot be its name.

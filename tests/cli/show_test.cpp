@@ -9,6 +9,7 @@
 #include <stb_image.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -131,13 +132,13 @@ TEST_F(CliShow, AnArchiveThatCannotBeShownIsASentence) {
                                   std::string(5, '\0');
   const struct {
     const char* name;
-    std::string content;  // empty: the archive is removed
-    bool listed;          // the archive cannot be listed; else it holds no picture
+    std::string content;                      // empty: the archive is removed
+    std::optional<FshProblem::What> problem;  // why it cannot be listed; none: no picture
   } cases[] = {
-      {"missing", "", true},
-      {"not an archive", "BM not an FSH archive", true},
-      {"compressed another way", "\x46\xFB\x00\x10\x00", true},
-      {"only a palette", onlyPalette, false},
+      {"missing", "", FshProblem::What::Unreadable},
+      {"not an archive", "BM not an FSH archive", FshProblem::What::NotFsh},
+      {"compressed another way", "\x46\xFB\x00\x10\x00", FshProblem::What::OtherCompression},
+      {"only a palette", onlyPalette, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -146,9 +147,13 @@ TEST_F(CliShow, AnArchiveThatCannotBeShownIsASentence) {
     else
       WriteFile(Texture("3"), c.content);
     const FshListing listing = ListFshFile(Texture("3"));
-    EXPECT_EQ(listing.problem.empty(), !c.listed) << listing.problem;
-    const std::string sentence = c.listed ? TextureArchiveClause("3", listing.problem) + "."
-                                          : TextureArchiveClause("3", {}) + "; no PNG was written.";
+    ASSERT_EQ(listing.problem.has_value(), c.problem.has_value());
+    if (c.problem) {
+      EXPECT_EQ(listing.problem->what, *c.problem);
+    }
+    const std::string sentence = c.problem
+                                     ? TextureArchiveClause("3", listing.problem) + "."
+                                     : TextureArchiveClause("3", {}) + "; no PNG was written.";
     const fs::path png = out_ / "picture.png";
     const ProcessResult result = RunCli(data_.path(), {"show", "3", "--png", Utf8FromPath(png)});
     EXPECT_EQ(result.exitCode, 1);

@@ -78,8 +78,8 @@ TEST(TemplatePicture, IsReadFromRealArchives) {
     SCOPED_TRACE(file);
     const install_detail::TemplateLook look = LookAtTemplate(ReadFile(samples / file));
     EXPECT_FALSE(look.picture.has_value());
-    EXPECT_TRUE(look.problem.starts_with("is compressed in a way this program does not read"))
-        << look.problem;
+    ASSERT_TRUE(look.problem.has_value());
+    EXPECT_EQ(look.problem->what, FshProblem::What::OtherCompression);
   }
   // DXT5, which the FSH tool may not know: its own words will say.
   EXPECT_FALSE(BallDepthFor(0x62).has_value());

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "fsh_fixtures.h"
 #include "test_support.h"
 #include "text.h"
 
@@ -17,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempFolder;
 using testing::WriteFile;
+using What = FshProblem::What;
 
 std::string LittleEndian32(std::uint32_t value) {
   std::string bytes;
@@ -137,9 +141,8 @@ std::string PackedFarBack(std::string_view command, std::uint32_t copy) {
          Header(size, 1) + std::string(command) + "\xFC";
 }
 
-const std::string kBeforeTheStart =
-    "is compressed, but its data is damaged (a back-reference points before the start of the "
-    "data)";
+const FshProblem kBeforeTheStart = FshProblem{
+    .what = What::PackedDamaged, .fault = "a back-reference points before the start of the data"};
 
 TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
   struct Case {
@@ -148,63 +151,64 @@ TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
     bool whole;
     std::uint32_t entries;
     bool compressed;
-    std::string problem;
+    std::optional<FshProblem> problem;
   };
   const std::string archive = Archive(3);
   const std::string packed = PackedArchive(240);
   const Case cases[] = {
-      {"whole", archive, true, 3, false, ""},
-      {"whole, a header and nothing else", Archive(0, 0), true, 0, false, ""},
-      {"whole, 70000 entries", Archive(70000, 0), true, 70000, false, ""},
-      {"empty", "", false, 0, false, "is empty"},
+      {"whole", archive, true, 3, false, std::nullopt},
+      {"whole, a header and nothing else", Archive(0, 0), true, 0, false, std::nullopt},
+      {"whole, 70000 entries", Archive(70000, 0), true, 70000, false, std::nullopt},
+      {"empty", "", false, 0, false, FshProblem{.what = What::Empty}},
       {"3 bytes", "SHP", false, 0, false,
-       "is cut short (the file has 3 bytes, an FSH archive's header alone has 16)"},
+       FshProblem{.what = What::HeaderCutShort, .has = 3, .needs = 16}},
       {"shorter than the header", archive.substr(0, 15), false, 0, false,
-       "is cut short (the file has 15 bytes, an FSH archive's header alone has 16)"},
-      {"not SHPI", "GIMX" + archive.substr(4), false, 0, false,
-       "is not an FSH archive (it does not start with \"SHPI\")"},
+       FshProblem{.what = What::HeaderCutShort, .has = 15, .needs = 16}},
+      {"not SHPI", "GIMX" + archive.substr(4), false, 0, false, FshProblem{.what = What::NotFsh}},
       {"not SHPI, lower case", "shpi" + archive.substr(4), false, 0, false,
-       "is not an FSH archive (it does not start with \"SHPI\")"},
-      {"not SHPI, 3 bytes", "BM6", false, 0, false,
-       "is not an FSH archive (it does not start with \"SHPI\")"},
+       FshProblem{.what = What::NotFsh}},
+      {"not SHPI, 3 bytes", "BM6", false, 0, false, FshProblem{.what = What::NotFsh}},
       {"cut short", archive.substr(0, 100), false, 0, false,
-       "is cut short (its header gives 240 bytes, the file has 100)"},
+       FshProblem{.what = What::CutShort, .gives = 240, .has = 100}},
       {"header length one too big", WithLength(archive, 241), false, 0, false,
-       "is cut short (its header gives 241 bytes, the file has 240)"},
+       FshProblem{.what = What::CutShort, .gives = 241, .has = 240}},
       {"header length far too big", WithLength(archive, 0xFFFFFFFF), false, 0, false,
-       "is cut short (its header gives 4294967295 bytes, the file has 240)"},
+       FshProblem{.what = What::CutShort, .gives = 4294967295, .has = 240}},
       {"header length one too small", WithLength(archive, 239), false, 0, false,
-       "is longer than its header says (its header gives 239 bytes, the file has 240)"},
+       FshProblem{.what = What::Longer, .gives = 239, .has = 240}},
       {"bytes after the archive", archive + "more", false, 0, false,
-       "is longer than its header says (its header gives 240 bytes, the file has 244)"},
+       FshProblem{.what = What::Longer, .gives = 240, .has = 244}},
 
-      {"compressed, whole", packed, true, 3, true, ""},
-      {"compressed with 0x11, whole", "\x11" + packed.substr(1), true, 3, true, ""},
+      {"compressed, whole", packed, true, 3, true, std::nullopt},
+      {"compressed with 0x11, whole", "\x11" + packed.substr(1), true, 3, true, std::nullopt},
       {"compressed with 0x11 and a compressed size before the unpacked one, whole",
-       "\x11\xFB" + std::string("\x00\x01\x00", 3) + packed.substr(2), true, 3, true, ""},
-      {"compressed by hand, whole", kHandPacked, true, 2, true, ""},
-      {"compressed, bytes after the stop command", packed + "pad", true, 3, true, ""},
+       "\x11\xFB" + std::string("\x00\x01\x00", 3) + packed.substr(2), true, 3, true, std::nullopt},
+      {"compressed by hand, whole", kHandPacked, true, 2, true, std::nullopt},
+      {"compressed, bytes after the stop command", packed + "pad", true, 3, true, std::nullopt},
       {"compressed, a back-reference from more than 64 KiB back",
        Pack(70025, {Literal(Archive(1, 70001).substr(0, 25)), Copy(1, 66000), Copy(65600, 4000)}),
-       true, 1, true, ""},
+       true, 1, true, std::nullopt},
       {"compressed, a back-reference to the first byte",
-       Pack(19, {Literal(Header(19, 1)), Copy(16, 3)}), true, 1, true, ""},
+       Pack(19, {Literal(Header(19, 1)), Copy(16, 3)}), true, 1, true, std::nullopt},
       {"compressed, 3 bytes", "\x10\xFB\x01", false, 0, true,
-       "is compressed, but its data is damaged (it ends inside its header)"},
+       FshProblem{.what = What::PackedHeaderCutShort}},
       {"compressed, declared size one too big", PackedArchive(241), false, 0, true,
-       "is compressed, but its data is damaged (it unpacks to 240 bytes, its header gives 241)"},
+       FshProblem{.what = What::PackedDamaged,
+                  .fault = "it unpacks to 240 bytes, its header gives 241"}},
       {"compressed, declared size one too small", PackedArchive(239), false, 0, true,
-       "is compressed, but its data is damaged (it unpacks to more than the 239 bytes its header "
-       "gives)"},
+       FshProblem{.what = What::PackedDamaged,
+                  .fault = "it unpacks to more than the 239 bytes its header gives"}},
       {"compressed, cut short in the middle", packed.substr(0, packed.size() / 2), false, 0, true,
-       "is compressed, but its data is damaged (it ends in the middle of a command)"},
+       FshProblem{.what = What::PackedDamaged, .fault = "it ends in the middle of a command"}},
       {"compressed, cut short inside a 4-byte command", packed.substr(0, packed.size() - 5), false,
-       0, true, "is compressed, but its data is damaged (it ends in the middle of a command)"},
+       0, true,
+       FshProblem{.what = What::PackedDamaged, .fault = "it ends in the middle of a command"}},
       {"compressed, cut short inside the stop command's literals",
        packed.substr(0, packed.size() - 1), false, 0, true,
-       "is compressed, but its data is damaged (it ends in the middle of a command)"},
+       FshProblem{.what = What::PackedDamaged, .fault = "it ends in the middle of a command"}},
       {"compressed, cut short before the stop command", packed.substr(0, packed.size() - 3), false,
-       0, true, "is compressed, but its data is damaged (it ends before its stop command)"},
+       0, true,
+       FshProblem{.what = What::PackedDamaged, .fault = "it ends before its stop command"}},
       {"compressed, a back-reference one before the start",
        Pack(19, {Literal(Header(19, 1)), Copy(17, 3)}), false, 0, true, kBeforeTheStart},
       {"compressed, a back-reference before anything was written",
@@ -216,20 +220,16 @@ TEST(CheckFshArchiveBytes, TellsWholeArchivesFromEverythingElse) {
       {"compressed, a 4-byte back-reference before the start by its high bits",
        PackedFarBack(std::string("\xD0\x00\x00\x00", 4), 5), false, 0, true, kBeforeTheStart},
       {"compressed, content not SHPI", Pack(21, {Literal("not a texture archive")}), false, 0, true,
-       "is compressed, but its unpacked content is not an FSH archive (it does not start with "
-       "\"SHPI\")"},
+       FshProblem{.what = What::NotFsh, .inContent = true}},
       {"compressed, content cut short",
        Pack(240, {Literal(WithLength(archive, 300).substr(0, 41)), Copy(1, 199)}), false, 0, true,
-       "is compressed, but its unpacked content is cut short (its header gives 300 bytes, the "
-       "content has 240)"},
+       FshProblem{.what = What::CutShort, .inContent = true, .gives = 300, .has = 240}},
       {"compressed, content empty", std::string("\x10\xFB\x00\x00\x00\xFC", 6), false, 0, true,
-       "is compressed, but its unpacked content is empty"},
+       FshProblem{.what = What::Empty, .inContent = true}},
       {"compressed another way (0x46 0xFB)", "\x46\xFB" + archive, false, 0, true,
-       "is compressed in a way this program does not read (it starts with 0x46 0xFB; only "
-       "RefPack, 0x10 0xFB, is read)"},
+       FshProblem{.what = What::OtherCompression, .code = 0x46}},
       {"compressed another way (0x32 0xFB)", "\x32\xFB\x01", false, 0, true,
-       "is compressed in a way this program does not read (it starts with 0x32 0xFB; only "
-       "RefPack, 0x10 0xFB, is read)"},
+       FshProblem{.what = What::OtherCompression, .code = 0x32}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,17 +260,17 @@ TEST(CheckFshArchive, ReadsTheFileWhole) {
     std::string content;
     bool whole;
     std::uint32_t entries;
-    std::string problem;
+    std::optional<FshProblem> problem;
   };
   const Case cases[] = {
-      {"velmora.fsh", Archive(3), true, 3, ""},
+      {"velmora.fsh", Archive(3), true, 3, std::nullopt},
       {"ball\xc3\xb3n \xe2\x84\x96"
        "7.fsh",
-       Archive(5), true, 5, ""},                       // not ASCII: wide on Windows
-      {"large.fsh", Archive(2, 300000), true, 2, ""},  // read in several pieces
-      {"packed.fsh", PackedArchive(240), true, 3, ""},
+       Archive(5), true, 5, std::nullopt},                       // not ASCII: wide on Windows
+      {"large.fsh", Archive(2, 300000), true, 2, std::nullopt},  // read in several pieces
+      {"packed.fsh", PackedArchive(240), true, 3, std::nullopt},
       {"cut.fsh", Archive(3, 300000).substr(0, 150000), false, 0,
-       "is cut short (its header gives 300040 bytes, the file has 150000)"},
+       FshProblem{.what = What::CutShort, .gives = 300040, .has = 150000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,21 +292,26 @@ TEST(CheckFshArchive, AFileThatCannotBeReadIsNotWhole) {
 
   struct Case {
     fs::path file;
-    std::string problem;
+    FshProblem problem;
   };
   const Case cases[] = {
-      {folder / "missing.fsh", "could not be read: No such file or directory"},
-      {folder / "a folder.fsh", "could not be read: it is a folder"},
-      {large,
-       "is too large to be a texture archive (it has 67108865 bytes, at most 67108864 are "
-       "accepted)"},
+      // The system's error in whichever category the system gave it.
+      {folder / "missing.fsh", FshProblem{.what = What::Unreadable}},
+      {folder / "a folder.fsh", FshProblem{.what = What::ReadFolder}},
+      {large, FshProblem{.what = What::TooLarge, .has = 67108865, .needs = 67108864}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Quoted(c.file));
     const FshArchiveCheck check = CheckFshArchive(c.file);
     EXPECT_FALSE(check.whole);
     EXPECT_EQ(check.entries, 0u);
-    EXPECT_EQ(check.problem, c.problem);
+    ASSERT_TRUE(check.problem.has_value());
+    FshProblem problem = *check.problem;
+    if (c.problem.what == What::Unreadable) {
+      EXPECT_EQ(problem.system, std::errc::no_such_file_or_directory);
+      problem.system = {};
+    }
+    EXPECT_EQ(problem, c.problem);
   }
 }
 
@@ -314,9 +319,7 @@ TEST(CheckFshArchive, StopsReadingAFileWithoutASizeAt64MiB) {
   KESTROVA_SKIP_ON_WINDOWS("no endless device file to read");
   const FshArchiveCheck check = CheckFshArchive("/dev/zero");
   EXPECT_FALSE(check.whole);
-  EXPECT_EQ(check.problem,
-            "is too large to be a texture archive (it has more than the 67108864 bytes that are "
-            "accepted)");
+  EXPECT_EQ(check.problem, (FshProblem{.what = What::TooLargeWhileRead, .needs = 67108864}));
 }
 
 }  // namespace

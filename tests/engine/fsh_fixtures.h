@@ -8,10 +8,22 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "fsh_picture.h"
+
+namespace kestrova {
+
+// A reader's problem in a test's failure message, by its clause.
+inline void PrintTo(const FshProblem& problem, std::ostream* out) {
+  *out << FshProblemClause(problem);
+}
+
+}  // namespace kestrova
 
 namespace kestrova::fsh_fixtures {
 

@@ -126,17 +126,16 @@ class Mutator {
 
 bool Check(const std::string& input) {
   const FshListing listing = ListFshEntries(input);
-  if (listing.problem.empty() == false && !listing.entries.empty())
+  if (listing.problem && !listing.entries.empty())
     return false;
   // The first entries, the last one and one past it: the archives with hundreds of entries
   // would otherwise take most of the time.
   const std::size_t count = listing.entries.size();
   for (std::size_t i = 0; i <= count; i = (i == 3 && count > 5) ? count - 1 : i + 1) {
     const FshPicture picture = DecodeFshPicture(listing, i);
-    if (picture.problem.empty() &&
-        picture.rgba.size() != std::size_t{picture.width} * picture.height * 4)
+    if (!picture.problem && picture.rgba.size() != std::size_t{picture.width} * picture.height * 4)
       return false;
-    if (!picture.problem.empty() && !picture.rgba.empty())
+    if (picture.problem && !picture.rgba.empty())
       return false;
   }
   return true;

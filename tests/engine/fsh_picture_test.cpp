@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "fsh_fixtures.h"
@@ -24,6 +25,7 @@ using fsh_fixtures::Record;
 using fsh_fixtures::Records;
 using Rgba = std::array<int, 4>;
 using namespace std::string_literals;
+using What = FshProblem::What;
 
 // The real archives beside the project (see their README); a checkout without them skips.
 const fs::path kSamples = KESTROVA_FSH_SAMPLES;
@@ -140,14 +142,14 @@ TEST(FshPicture, ListsAndDecodesTheSampleArchives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const FshListing listing = ListFshFile(kSamples / c.file);
-    ASSERT_EQ(listing.problem, "");
+    ASSERT_EQ(listing.problem, std::nullopt);
     EXPECT_EQ(listing.compressed, c.compressed);
     ASSERT_EQ(listing.entries.size(), c.entries);
     FshListing firstTwo = listing;
     firstTwo.entries.resize(std::min<std::size_t>(2, c.entries));
     EXPECT_EQ(Formats(firstTwo), c.firstEntries);
     const FshPicture picture = DecodeFshPicture(listing, c.picture);
-    ASSERT_EQ(picture.problem, "");
+    ASSERT_EQ(picture.problem, std::nullopt);
     const FshEntry& entry = listing.entries[c.picture];
     ASSERT_EQ(picture.width, entry.width);
     ASSERT_EQ(picture.height, entry.height);
@@ -162,10 +164,10 @@ TEST(FshPicture, EveryPictureOfTheSamplesDecodes) {
                            "nfs-GTITLE.FSH", "nfs-AL3.QFS"}) {
     SCOPED_TRACE(file);
     const FshListing listing = ListFshFile(kSamples / file);
-    ASSERT_EQ(listing.problem, "");
+    ASSERT_EQ(listing.problem, std::nullopt);
     for (std::size_t i = 0; i < listing.entries.size(); ++i) {
       if (!IsFshPalette(listing.entries[i].code)) {
-        EXPECT_EQ(DecodeFshPicture(listing, i).problem, "") << listing.entries[i].name;
+        EXPECT_EQ(DecodeFshPicture(listing, i).problem, std::nullopt) << listing.entries[i].name;
       }
     }
   }
@@ -175,23 +177,25 @@ TEST(FshPicture, RefusesWhatIsNoArchiveItReads) {
   REQUIRE_SAMPLES();
   const struct {
     const char* file;
-    std::string problem;
+    FshProblem problem;
   } cases[] = {
-      {"sc4-not-shpi.fsh", "is not an FSH archive (it does not start with \"SHPI\")"},
-      {"nfs-AL2-46FB.QFS",
-       "is compressed in a way this program does not read (it starts with 0x46 0xFB; only "
-       "RefPack, 0x10 0xFB, is read)"},
-      {"nfs-GTITLE-32FB.QFS",
-       "is compressed in a way this program does not read (it starts with 0x32 0xFB; only "
-       "RefPack, 0x10 0xFB, is read)"},
-      {"no such file.fsh", "could not be read: No such file or directory"},
+      {"sc4-not-shpi.fsh", FshProblem{.what = What::NotFsh}},
+      {"nfs-AL2-46FB.QFS", FshProblem{.what = What::OtherCompression, .code = 0x46}},
+      {"nfs-GTITLE-32FB.QFS", FshProblem{.what = What::OtherCompression, .code = 0x32}},
+      {"no such file.fsh", FshProblem{.what = What::Unreadable}},  // with the system's error
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     const FshListing listing = ListFshFile(kSamples / c.file);
-    EXPECT_EQ(listing.problem, c.problem);
+    ASSERT_TRUE(listing.problem.has_value());
+    FshProblem problem = *listing.problem;
+    if (c.problem.what == What::Unreadable) {
+      EXPECT_EQ(problem.system, std::errc::no_such_file_or_directory);
+      problem.system = {};
+    }
+    EXPECT_EQ(problem, c.problem);
     EXPECT_TRUE(listing.entries.empty());
-    EXPECT_EQ(DecodeFshPicture(listing, 0).problem, c.problem);
+    EXPECT_EQ(DecodeFshPicture(listing, 0).problem, listing.problem);
   }
 }
 
@@ -302,10 +306,10 @@ TEST(FshPicture, DecodesMadeArchives) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FshListing listing = ListFshEntries(c.archive);
-    ASSERT_EQ(listing.problem, "");
+    ASSERT_EQ(listing.problem, std::nullopt);
     EXPECT_EQ(Formats(listing), c.listed);
     const FshPicture picture = DecodeFshPicture(listing, 0);
-    ASSERT_EQ(picture.problem, "");
+    ASSERT_EQ(picture.problem, std::nullopt);
     EXPECT_EQ(PixelAt(picture, c.x, c.y), c.rgba);
   }
 }
@@ -333,102 +337,139 @@ TEST(FshPicture, RefusesDamagedArchivesWithASentence) {
   struct Case {
     const char* name;
     std::string archive;
-    std::string problem;
+    FshProblem problem;
   };
   const Case cases[] = {
       {"cut in the archive's header", good.substr(0, 10),
-       "is cut short (the file has 10 bytes, an FSH archive's header alone has 16)"},
+       FshProblem{.what = What::HeaderCutShort, .has = 10, .needs = 16}},
       {"cut in the directory", Cut(good, 20),
-       "is damaged: its header gives 1 entries, whose directory does not fit in its 20 bytes"},
+       FshProblem{.what = What::DirectoryTooLarge, .gives = 1, .has = 20}},
       {"an entry count far too large", WithByte(good, 8, 0xFFFFFFFF, 4),
-       "is damaged: its header gives 4294967295 entries, whose directory does not fit in its 56 "
-       "bytes"},
+       FshProblem{.what = What::DirectoryTooLarge, .gives = 4294967295, .has = 56}},
       {"cut in the record header", Cut(good, 34),
-       "is damaged: entry 'ball' is cut short in its record header (10 bytes, a record header "
-       "has 16)"},
+       FshProblem{.what = What::RecordHeaderCutShort, .entry = "ball", .has = 10, .needs = 16}},
       {"cut in the pixels", Cut(good, 50),
-       "is damaged: the 2 × 2 picture of entry 'ball' needs 16 bytes, its record has 10"},
+       FshProblem{.what = What::PictureCutShort,
+                  .entry = "ball",
+                  .has = 10,
+                  .needs = 16,
+                  .width = 2,
+                  .height = 2}},
       {"an entry past the end", WithByte(good, 20, 1000, 4),
-       "is damaged: entry 'ball' lies outside the archive (at offset 1000, the entries lie from "
-       "24 to 56)"},
+       FshProblem{
+           .what = What::EntryOutside, .entry = "ball", .offset = 1000, .has = 56, .needs = 24}},
       {"an entry in the directory", WithByte(good, 20, 8, 4),
-       "is damaged: entry 'ball' lies outside the archive (at offset 8, the entries lie from 24 "
-       "to 56)"},
+       FshProblem{
+           .what = What::EntryOutside, .entry = "ball", .offset = 8, .has = 56, .needs = 24}},
       {"a next record past the end", WithByte(good, 25, 256, 3),
-       "is damaged: the first record of entry 'ball' runs past the end of the entry (it gives 256 "
-       "bytes, the entry has 32)"},
+       FshProblem{.what = What::FirstRecordPastEnd, .entry = "ball", .gives = 256, .has = 32}},
       {"a next record inside the header", WithByte(good, 25, 8, 3),
-       "is damaged: entry 'ball' gives its first record 8 bytes, less than its header"},
+       FshProblem{.what = What::FirstRecordTooSmall, .entry = "ball", .gives = 8}},
       {"an attached record past the end",
        Archive({{"ball", Records({Record(0x7D, 2, 2, bgra), "\x70\x40\x00\x00name"s})}}),
-       "is damaged: the record at offset 56 of entry 'ball' runs past the end of the entry (it "
-       "gives 64 bytes, the entry has 8 from there)"},
+       FshProblem{
+           .what = What::RecordPastEnd, .entry = "ball", .offset = 56, .gives = 64, .has = 8}},
       {"an attached record cut in its header",
        Archive({{"ball", Records({Record(0x7D, 2, 2, bgra), "\x70\x00"s})}}),
-       "is damaged: entry 'ball' is cut short in the header of its record at offset 56"},
+       FshProblem{.what = What::ChainedHeaderCutShort, .entry = "ball", .offset = 56}},
       {"an attached record inside its own header",
        Archive({{"ball", Records({Record(0x7D, 2, 2, bgra), "\x70\x02\x00\x00name"s})}}),
-       "is damaged: the record at offset 56 of entry 'ball' gives itself 2 bytes, less than its "
-       "header"},
+       FshProblem{.what = What::RecordTooSmall, .entry = "ball", .offset = 56, .gives = 2}},
       {"a zero width", Archive({{"ball", Record(0x7D, 0, 2, bgra)}}),
-       "is damaged: entry 'ball' has a picture of 0 × 2 pixels"},
+       FshProblem{.what = What::NoPixels, .entry = "ball", .width = 0, .height = 2}},
       {"a zero height", Archive({{"ball", Record(0x60, 4, 0, bgra)}}),
-       "is damaged: entry 'ball' has a picture of 4 × 0 pixels"},
+       FshProblem{.what = What::NoPixels, .entry = "ball", .width = 4, .height = 0}},
       {"a huge width", Archive({{"ball", Record(0x7D, 65535, 65535, bgra)}}),
-       "is damaged: the 65535 × 65535 picture of entry 'ball' needs 17179344900 bytes, its record "
-       "has 16"},
+       FshProblem{.what = What::PictureCutShort,
+                  .entry = "ball",
+                  .has = 16,
+                  .needs = 17179344900,
+                  .width = 65535,
+                  .height = 65535}},
       {"a huge width, compressed on its own",
        Archive({{"ball", Record(0xFD, 65535, 65535, Packed(bgra))}}),
-       "holds a picture too large to be shown in entry 'ball' (65535 × 65535 pixels, at most "
-       "16777216 are shown)"},
+       FshProblem{.what = What::TooLargeToShow,
+                  .entry = "ball",
+                  .needs = 16777216,
+                  .width = 65535,
+                  .height = 65535}},
       {"DXT1 cut short", Archive({{"ball", Record(0x60, 8, 8, bgra)}}),
-       "is damaged: the 8 × 8 picture of entry 'ball' needs 32 bytes, its record has 16"},
+       FshProblem{.what = What::PictureCutShort,
+                  .entry = "ball",
+                  .has = 16,
+                  .needs = 32,
+                  .width = 8,
+                  .height = 8}},
       {"an unknown code", Archive({{"ball", Record(0x6F, 2, 2, bgra)}}),
-       "holds an entry 'ball' of a kind this program does not read (its record code is 0x6F)"},
+       FshProblem{.what = What::UnknownCode, .entry = "ball", .code = 0x6F}},
       {"an unknown code with the compression bit", Archive({{"ball", Record(0xEF, 2, 2, bgra)}}),
-       "holds an entry 'ball' of a kind this program does not read (its record code is 0xEF)"},
+       FshProblem{.what = What::UnknownCode, .entry = "ball", .code = 0xEF}},
       {"compressed on its own, not RefPack", Archive({{"ball", Record(0xFD, 2, 2, bgra)}}),
-       "is damaged: entry 'ball' is marked as compressed on its own, but its data is not RefPack"},
+       FshProblem{.what = What::NotRefPack, .entry = "ball"}},
       {"compressed on its own, damaged",
        Archive({{"ball", Record(0xFD, 2, 2, Packed(bgra).substr(0, 10))}}),
-       "is damaged: entry 'ball' is compressed on its own, but its data is damaged (it ends in "
-       "the middle of a command)"},
+       FshProblem{.what = What::RecordPackDamaged,
+                  .entry = "ball",
+                  .fault = "it ends in the middle of a command"}},
       {"compressed on its own, too little",
        Archive({{"ball", Record(0xFD, 2, 2, Packed(bgra.substr(0, 8)))}}),
-       "is damaged: the 2 × 2 picture of entry 'ball' needs 16 bytes, its record unpacks to 8"},
+       FshProblem{.what = What::PictureCutShort,
+                  .entry = "ball",
+                  .has = 8,
+                  .needs = 16,
+                  .width = 2,
+                  .height = 2,
+                  .unpacked = true}},
       {"8-bit without a palette", Archive({{"ball", picture}}),
-       "is damaged: entry 'ball' is an 8-bit picture without a palette (no palette record follows "
-       "it and the archive has no '!pal' entry)"},
+       FshProblem{.what = What::NoPalette, .entry = "ball"}},
       {"8-bit, a colour past its palette", Archive({{"ball", Records({picture, twoColours})}}),
-       "is damaged: pixel 1, 1 of entry 'ball' uses colour 2, its palette has 2"},
+       FshProblem{.what = What::ColourPastPalette,
+                  .entry = "ball",
+                  .has = 2,
+                  .column = 1,
+                  .row = 1,
+                  .colour = 2}},
       {"8-bit, a colour past the global palette",
        Archive({{"ball", picture}, {"!pal", twoColours}}),
-       "is damaged: pixel 1, 1 of entry 'ball' uses colour 2, its palette has 2"},
+       FshProblem{.what = What::ColourPastPalette,
+                  .entry = "ball",
+                  .has = 2,
+                  .column = 1,
+                  .row = 1,
+                  .colour = 2}},
       {"a palette of no colours", Archive({{"ball", picture}, {"!pal", Record(0x24, 0, 1, "")}}),
-       "is damaged: entry '!pal' is a palette of no colours"},
+       FshProblem{.what = What::PaletteEntryEmpty, .entry = "!pal"}},
       {"a palette cut short", Archive({{"ball", picture}, {"!pal", Record(0x24, 3, 1, "abcde")}}),
-       "is damaged: the palette of entry '!pal' needs 9 bytes, its record has 5"},
+       FshProblem{.what = What::PaletteEntryCutShort, .entry = "!pal", .has = 5, .needs = 9}},
       {"an attached palette cut in its header",
        Archive({{"ball", Records({picture, "\x24\x00\x00\x00\x03"s})}}),
-       "is damaged: the palette record of entry 'ball' is cut short in its header"},
+       FshProblem{.what = What::PaletteRecordCutShort, .entry = "ball"}},
       {"an attached palette cut short",
        Archive({{"ball", Records({picture, Record(0x2A, 3, 1, "abcdefgh")})}}),
-       "is damaged: the palette of 3 colours of entry 'ball' needs 12 bytes, its record has 8"},
+       FshProblem{.what = What::PaletteColoursCutShort,
+                  .entry = "ball",
+                  .gives = 3,
+                  .has = 8,
+                  .needs = 12}},
       {"a global palette compressed on its own, too little",
        Archive({{"ball", picture}, {"!pal", Record(0xA4, 3, 1, Packed("abcdef"))}}),
-       "is damaged: the palette of 3 colours of entry '!pal' needs 9 bytes, its record unpacks "
-       "to 6"},
+       FshProblem{.what = What::PaletteColoursCutShort,
+                  .entry = "!pal",
+                  .gives = 3,
+                  .has = 6,
+                  .needs = 9,
+                  .unpacked = true}},
       {"the first entry a palette", Archive({{"!pal", twoColours}}),
-       "holds a palette, not a picture, in entry '!pal'"},
-      {"no entries", Archive({}), "has no entry 1 (it has 0)"},
+       FshProblem{.what = What::PaletteNotPicture, .entry = "!pal"}},
+      {"no entries", Archive({}), FshProblem{.what = What::NoEntry, .has = 0, .index = 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FshListing listing = ListFshEntries(c.archive);
     const FshPicture decoded = DecodeFshPicture(listing, 0);
-    EXPECT_EQ(listing.problem.empty() ? decoded.problem : listing.problem, c.problem);
+    EXPECT_EQ(listing.problem ? listing.problem : decoded.problem, c.problem);
     EXPECT_TRUE(decoded.rgba.empty());
-    if (!listing.problem.empty()) {
+    if (listing.problem) {
       EXPECT_TRUE(listing.entries.empty());
       EXPECT_EQ(decoded.problem, listing.problem);
     }

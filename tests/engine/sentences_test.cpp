@@ -1118,6 +1118,239 @@ TEST(CommandLineSentences, ADataDirThatIsRefused) {
   EXPECT_EQ(DataDirProblem(DataDirWord::GivenTwice), "--data-dir is given twice");
 }
 
+// What the FSH reader finds wrong with an archive, as the clause that follows its name.
+TEST(FshProblemSentences, EveryKindWithItsNumbers) {
+  using What = FshProblem::What;
+  const struct {
+    FshProblem problem;
+    std::string clause;
+  } cases[] = {
+      {{.what = What::PackedDamaged,
+        .fault = "a back-reference points before the start of the data"},
+       "is compressed, but its data is damaged (a back-reference points before the start of the "
+       "data)"},
+      {{.what = What::Empty}, "is empty"},
+      {{.what = What::HeaderCutShort, .has = 3, .needs = 16},
+       "is cut short (the file has 3 bytes, an FSH archive's header alone has 16)"},
+      {{.what = What::HeaderCutShort, .has = 15, .needs = 16},
+       "is cut short (the file has 15 bytes, an FSH archive's header alone has 16)"},
+      {{.what = What::NotFsh}, "is not an FSH archive (it does not start with \"SHPI\")"},
+      {{.what = What::CutShort, .gives = 240, .has = 100},
+       "is cut short (its header gives 240 bytes, the file has 100)"},
+      {{.what = What::CutShort, .gives = 241, .has = 240},
+       "is cut short (its header gives 241 bytes, the file has 240)"},
+      {{.what = What::CutShort, .gives = 4294967295, .has = 240},
+       "is cut short (its header gives 4294967295 bytes, the file has 240)"},
+      {{.what = What::Longer, .gives = 239, .has = 240},
+       "is longer than its header says (its header gives 239 bytes, the file has 240)"},
+      {{.what = What::Longer, .gives = 240, .has = 244},
+       "is longer than its header says (its header gives 240 bytes, the file has 244)"},
+      {{.what = What::PackedHeaderCutShort},
+       "is compressed, but its data is damaged (it ends inside its header)"},
+      {{.what = What::PackedDamaged, .fault = "it unpacks to 240 bytes, its header gives 241"},
+       "is compressed, but its data is damaged (it unpacks to 240 bytes, its header gives 241)"},
+      {{.what = What::PackedDamaged,
+        .fault = "it unpacks to more than the 239 bytes its header gives"},
+       "is compressed, but its data is damaged (it unpacks to more than the 239 bytes its header "
+       "gives)"},
+      {{.what = What::PackedDamaged, .fault = "it ends in the middle of a command"},
+       "is compressed, but its data is damaged (it ends in the middle of a command)"},
+      {{.what = What::PackedDamaged, .fault = "it ends before its stop command"},
+       "is compressed, but its data is damaged (it ends before its stop command)"},
+      {{.what = What::NotFsh, .inContent = true},
+       "is compressed, but its unpacked content is not an FSH archive (it does not start with "
+       "\"SHPI\")"},
+      {{.what = What::CutShort, .inContent = true, .gives = 300, .has = 240},
+       "is compressed, but its unpacked content is cut short (its header gives 300 bytes, the "
+       "content has 240)"},
+      {{.what = What::Empty, .inContent = true},
+       "is compressed, but its unpacked content is empty"},
+      {{.what = What::OtherCompression, .code = 0x46},
+       "is compressed in a way this program does not read (it starts with 0x46 0xFB; only RefPack, "
+       "0x10 0xFB, is read)"},
+      {{.what = What::OtherCompression, .code = 0x32},
+       "is compressed in a way this program does not read (it starts with 0x32 0xFB; only RefPack, "
+       "0x10 0xFB, is read)"},
+      {{.what = What::CutShort, .gives = 300040, .has = 150000},
+       "is cut short (its header gives 300040 bytes, the file has 150000)"},
+      {{.what = What::ReadFolder}, "could not be read: it is a folder"},
+      {{.what = What::TooLarge, .has = 67108865, .needs = 67108864},
+       "is too large to be a texture archive (it has 67108865 bytes, at most 67108864 are "
+       "accepted)"},
+      {{.what = What::TooLargeWhileRead, .needs = 67108864},
+       "is too large to be a texture archive (it has more than the 67108864 bytes that are "
+       "accepted)"},
+      {{.what = What::HeaderCutShort, .has = 10, .needs = 16},
+       "is cut short (the file has 10 bytes, an FSH archive's header alone has 16)"},
+      {{.what = What::DirectoryTooLarge, .gives = 1, .has = 20},
+       "is damaged: its header gives 1 entries, whose directory does not fit in its 20 bytes"},
+      {{.what = What::DirectoryTooLarge, .gives = 4294967295, .has = 56},
+       "is damaged: its header gives 4294967295 entries, whose directory does not fit in its 56 "
+       "bytes"},
+      {{.what = What::RecordHeaderCutShort, .entry = "ball", .has = 10, .needs = 16},
+       "is damaged: entry 'ball' is cut short in its record header (10 bytes, a record header has "
+       "16)"},
+      {{.what = What::PictureCutShort,
+        .entry = "ball",
+        .has = 10,
+        .needs = 16,
+        .width = 2,
+        .height = 2},
+       "is damaged: the 2 × 2 picture of entry 'ball' needs 16 bytes, its record has 10"},
+      {{.what = What::EntryOutside, .entry = "ball", .offset = 1000, .has = 56, .needs = 24},
+       "is damaged: entry 'ball' lies outside the archive (at offset 1000, the entries lie from 24 "
+       "to 56)"},
+      {{.what = What::EntryOutside, .entry = "ball", .offset = 8, .has = 56, .needs = 24},
+       "is damaged: entry 'ball' lies outside the archive (at offset 8, the entries lie from 24 to "
+       "56)"},
+      {{.what = What::FirstRecordPastEnd, .entry = "ball", .gives = 256, .has = 32},
+       "is damaged: the first record of entry 'ball' runs past the end of the entry (it gives 256 "
+       "bytes, the entry has 32)"},
+      {{.what = What::FirstRecordTooSmall, .entry = "ball", .gives = 8},
+       "is damaged: entry 'ball' gives its first record 8 bytes, less than its header"},
+      {{.what = What::RecordPastEnd, .entry = "ball", .offset = 56, .gives = 64, .has = 8},
+       "is damaged: the record at offset 56 of entry 'ball' runs past the end of the entry (it "
+       "gives 64 bytes, the entry has 8 from there)"},
+      {{.what = What::ChainedHeaderCutShort, .entry = "ball", .offset = 56},
+       "is damaged: entry 'ball' is cut short in the header of its record at offset 56"},
+      {{.what = What::RecordTooSmall, .entry = "ball", .offset = 56, .gives = 2},
+       "is damaged: the record at offset 56 of entry 'ball' gives itself 2 bytes, less than its "
+       "header"},
+      {{.what = What::NoPixels, .entry = "ball", .width = 0, .height = 2},
+       "is damaged: entry 'ball' has a picture of 0 × 2 pixels"},
+      {{.what = What::NoPixels, .entry = "ball", .width = 4, .height = 0},
+       "is damaged: entry 'ball' has a picture of 4 × 0 pixels"},
+      {{.what = What::PictureCutShort,
+        .entry = "ball",
+        .has = 16,
+        .needs = 17179344900,
+        .width = 65535,
+        .height = 65535},
+       "is damaged: the 65535 × 65535 picture of entry 'ball' needs 17179344900 bytes, its record "
+       "has 16"},
+      {{.what = What::TooLargeToShow,
+        .entry = "ball",
+        .needs = 16777216,
+        .width = 65535,
+        .height = 65535},
+       "holds a picture too large to be shown in entry 'ball' (65535 × 65535 pixels, at most "
+       "16777216 are shown)"},
+      {{.what = What::PictureCutShort,
+        .entry = "ball",
+        .has = 16,
+        .needs = 32,
+        .width = 8,
+        .height = 8},
+       "is damaged: the 8 × 8 picture of entry 'ball' needs 32 bytes, its record has 16"},
+      {{.what = What::UnknownCode, .entry = "ball", .code = 0x6F},
+       "holds an entry 'ball' of a kind this program does not read (its record code is 0x6F)"},
+      {{.what = What::UnknownCode, .entry = "ball", .code = 0xEF},
+       "holds an entry 'ball' of a kind this program does not read (its record code is 0xEF)"},
+      {{.what = What::NotRefPack, .entry = "ball"},
+       "is damaged: entry 'ball' is marked as compressed on its own, but its data is not RefPack"},
+      {{.what = What::RecordPackDamaged,
+        .entry = "ball",
+        .fault = "it ends in the middle of a command"},
+       "is damaged: entry 'ball' is compressed on its own, but its data is damaged (it ends in the "
+       "middle of a command)"},
+      {{.what = What::PictureCutShort,
+        .entry = "ball",
+        .has = 8,
+        .needs = 16,
+        .width = 2,
+        .height = 2,
+        .unpacked = true},
+       "is damaged: the 2 × 2 picture of entry 'ball' needs 16 bytes, its record unpacks to 8"},
+      {{.what = What::NoPalette, .entry = "ball"},
+       "is damaged: entry 'ball' is an 8-bit picture without a palette (no palette record follows "
+       "it and the archive has no '!pal' entry)"},
+      {{.what = What::ColourPastPalette,
+        .entry = "ball",
+        .has = 2,
+        .column = 1,
+        .row = 1,
+        .colour = 2},
+       "is damaged: pixel 1, 1 of entry 'ball' uses colour 2, its palette has 2"},
+      {{.what = What::PaletteEntryEmpty, .entry = "!pal"},
+       "is damaged: entry '!pal' is a palette of no colours"},
+      {{.what = What::PaletteEntryCutShort, .entry = "!pal", .has = 5, .needs = 9},
+       "is damaged: the palette of entry '!pal' needs 9 bytes, its record has 5"},
+      {{.what = What::PaletteRecordCutShort, .entry = "ball"},
+       "is damaged: the palette record of entry 'ball' is cut short in its header"},
+      {{.what = What::PaletteColoursCutShort, .entry = "ball", .gives = 3, .has = 8, .needs = 12},
+       "is damaged: the palette of 3 colours of entry 'ball' needs 12 bytes, its record has 8"},
+      {{.what = What::PaletteColoursCutShort,
+        .entry = "!pal",
+        .gives = 3,
+        .has = 6,
+        .needs = 9,
+        .unpacked = true},
+       "is damaged: the palette of 3 colours of entry '!pal' needs 9 bytes, its record unpacks to "
+       "6"},
+      {{.what = What::PaletteNotPicture, .entry = "!pal"},
+       "holds a palette, not a picture, in entry '!pal'"},
+      {{.what = What::NoEntry, .has = 0, .index = 1}, "has no entry 1 (it has 0)"},
+      {{.what = What::HeaderCutShort, .inContent = true, .has = 9, .needs = 16},
+       "is compressed, but its unpacked content is cut short (the content has 9 bytes, an FSH "
+       "archive's header alone has 16)"},
+      {{.what = What::Longer, .inContent = true, .gives = 40, .has = 48},
+       "is compressed, but its unpacked content is longer than its header says (its header gives "
+       "40 bytes, the content has 48)"},
+      {{.what = What::ReadNamedPipe}, "could not be read: it is a named pipe, not a file"},
+      {{.what = What::ReadSocket}, "could not be read: it is a socket, not a file"},
+      {{.what = What::Unreadable,
+        .system = std::make_error_code(std::errc::no_such_file_or_directory)},
+       "could not be read: No such file or directory"},
+      {{.what = What::Unreadable}, "could not be read: it could not be opened"},
+      {{.what = What::Unreadable, .opened = true},
+       "could not be read: the system reported a read error"},
+      {{.what = What::OutOfMemory, .step = FshStep::Check},
+       "could not be checked: there is not enough memory"},
+      {{.what = What::OutOfMemory, .step = FshStep::Read},
+       "could not be read: there is not enough memory"},
+      {{.what = What::OutOfMemory, .step = FshStep::Decode},
+       "could not be decoded: there is not enough memory"},
+      {{.what = What::UnexpectedError, .step = FshStep::Check},
+       "could not be checked: an unexpected error occurred"},
+      {{.what = What::UnexpectedError, .step = FshStep::Read},
+       "could not be read: an unexpected error occurred"},
+      {{.what = What::UnexpectedError, .step = FshStep::Decode},
+       "could not be decoded: an unexpected error occurred"},
+      {{.what = What::PaletteEmpty, .entry = "ball"},
+       "is damaged: the palette of entry 'ball' has no colours"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clause);
+    EXPECT_EQ(FshProblemClause(c.problem), c.clause);
+  }
+}
+
+// Real archives that the reader refuses, in the words that name what is wrong with them.
+TEST(FshProblemSentences, RealArchivesThatAreRefused) {
+  const fs::path samples = KESTROVA_FSH_SAMPLES;
+  if (!fs::is_directory(samples))
+    GTEST_SKIP() << "the sample archives are not beside the project";
+  const struct {
+    const char* file;
+    std::string clause;
+  } cases[] = {
+      {"sc4-not-shpi.fsh", "is not an FSH archive (it does not start with \"SHPI\")"},
+      {"nfs-AL2-46FB.QFS",
+       "is compressed in a way this program does not read (it starts with 0x46 0xFB; only "
+       "RefPack, 0x10 0xFB, is read)"},
+      {"nfs-GTITLE-32FB.QFS",
+       "is compressed in a way this program does not read (it starts with 0x32 0xFB; only "
+       "RefPack, 0x10 0xFB, is read)"},
+      {"no such file.fsh", "could not be read: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const FshListing listing = ListFshFile(samples / c.file);
+    ASSERT_TRUE(listing.problem.has_value());
+    EXPECT_EQ(FshProblemClause(*listing.problem), c.clause);
+  }
+}
+
 // A ball ID's texture archive whose first picture cannot be shown, as the CLI's show and the
 // window of all IDs say it.
 TEST(TextureArchiveSentences, NameTheArchiveAndTheReadersClause) {

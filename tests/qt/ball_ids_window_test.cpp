@@ -222,7 +222,7 @@ void BallIdsWindowTest::aTextureThatCannotBeDecodedHasThePlaceholderAndItsSenten
   QVERIFY(window);
   // The engine's sentence for the archive that cannot be listed.
   const kestrova::FshListing listing = kestrova::ListFshFile(texture);
-  QVERIFY(!listing.problem.empty());
+  QVERIFY(listing.problem.has_value());
   const QString sentence = FromUtf8(kestrova::TextureArchiveClause("4", listing.problem) + ".");
   QCOMPARE(FromUtf8(kestrova::window::MakeThumbnail(data_->path(), "4").problem), sentence);
   QCOMPARE(part<QWidget>("thumbnail", "4")->toolTip(), sentence);

@@ -156,7 +156,7 @@ TEST_F(BallIds, ATextureThatCannotBeDecodedHasItsSentence) {
       WriteFile(texture, c.content);
     // The engine's sentence for the archive that cannot be listed.
     const FshListing listing = ListFshFile(texture);
-    EXPECT_FALSE(listing.problem.empty());
+    EXPECT_TRUE(listing.problem.has_value());
     const Thumbnail thumbnail = MakeThumbnail(data_.path(), "4");
     EXPECT_EQ(thumbnail.problem, TextureArchiveClause("4", listing.problem) + ".");
     EXPECT_TRUE(thumbnail.rgba.empty());

@@ -53,7 +53,7 @@ Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, BallId id) {
   Thumbnail thumbnail;
   const FshListing listing =
       ListFshFile(ResolvePath(dataFolder, TargetPath(PerIdFile::Texture, id)));
-  if (!listing.problem.empty()) {
+  if (listing.problem) {
     thumbnail.problem = TextureArchiveClause(id, listing.problem) + ".";
     return thumbnail;
   }
@@ -63,7 +63,7 @@ Thumbnail MakeThumbnail(const std::filesystem::path& dataFolder, BallId id) {
     return thumbnail;
   }
   const FshPicture picture = DecodeFshPicture(listing, *first);
-  if (!picture.problem.empty()) {
+  if (picture.problem) {
     thumbnail.problem = TextureArchiveClause(id, picture.problem) + ".";
     return thumbnail;
   }
