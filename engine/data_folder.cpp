@@ -52,8 +52,8 @@ bool DataFolder::HoldsGameData() const {
 void DataFolder::AddLackingFile(std::vector<ImportLack>* lacking, ImportLack::What what,
                                 const fs::path& relative) const {
   const fs::path path = At(relative);
-  if (std::string problem = NotAFileProblem(path); !problem.empty())
-    lacking->push_back({what, relative, path, std::move(problem)});
+  if (const std::optional<NotAFile> notAFile = WhatIsAt(path))
+    lacking->push_back({what, relative, path, notAFile});
 }
 
 void DataFolder::AddLackingTool(std::vector<ImportLack>* lacking, ImportLack::What what,

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "not_a_file.h"
+
 namespace kestrova {
 
 /// What the file layer was doing to a file when it failed.
@@ -27,19 +29,6 @@ enum class FileOperation {
   Create,      // making a new file in the folder `path` (no folder: finding the folder)
   Open,        // opening `path` to lock it
   Lock,        // locking `path` (no reason: it was removed or replaced at every attempt)
-};
-
-/// What lies at a path in place of a plain file.
-enum class NotAFile {
-  Nothing,        // nothing is there
-  Folder,         // a folder
-  NamedPipe,      // a named pipe
-  Device,         // a character or block device
-  Socket,         // a socket
-  SymbolicLink,   // a symbolic link, where links are not followed
-  LinkToNothing,  // a symbolic link whose target is missing
-  PipeOrDevice,   // a named pipe or a device, as Wine reports both
-  Other,          // anything else that is no plain file
 };
 
 /// Why a file operation failed: the system's error, or what lies at the path in place of a

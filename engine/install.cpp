@@ -55,7 +55,7 @@ Outcome CheckArchiveTool(const DataFolder& game, const std::vector<ImportLack>& 
   if (const ImportLack* tool = Lacked(lacking, ImportLack::What::ArchiveTool))
     return ToolNotFoundFailure(ToolRole::ArchiveTool, tool->relative);
   if (const ImportLack* script = Lacked(lacking, ImportLack::What::Script))
-    return ScriptFailure(game, script->path, id, script->problem, Importuj3Command(id).program);
+    return ScriptFailure(game, script->path, id, *script->notAFile, Importuj3Command(id).program);
   return Outcome::Success();
 }
 
@@ -89,7 +89,8 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   if (const std::optional<NotAFile> what = WhatIsAt(bitmap))
     return UnfitFileFailure(game, ImportFile::BallBitmap, bitmap, NotAFileClause(*what));
   if (const ImportLack* lack = Lacked(lacking, ImportLack::What::TemplateArchive))
-    return UnfitFileFailure(game, ImportFile::TemplateArchive, lack->path, lack->problem);
+    return UnfitFileFailure(game, ImportFile::TemplateArchive, lack->path,
+                            NotAFileClause(*lack->notAFile));
   const fs::path archive = game.At(TemplateArchive());
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
@@ -101,7 +102,8 @@ Outcome CheckImport(const DataFolder& game, std::string_view ballName, BallId id
   if (const Outcome checked = install_detail::CheckWorkFolder(game); !checked.ok())
     return checked;
   if (const ImportLack* model = Lacked(lacking, ImportLack::What::ModelFile))
-    return UnfitFileFailure(game, ImportFile::ModelFile, model->path, model->problem);
+    return UnfitFileFailure(game, ImportFile::ModelFile, model->path,
+                            NotAFileClause(*model->notAFile));
   if (const Outcome checked =
           install_detail::CheckTargets(game, install_detail::TargetsOf(game, id));
       !checked.ok())

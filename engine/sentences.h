@@ -207,12 +207,12 @@ enum class ToolRole {
 ///   was changed."
 Outcome ToolNotFoundFailure(ToolRole role, const std::filesystem::path& tool);
 
-/// The failure, of kind Refused, for the archive tool's script `script` of `id`, where `problem`
-/// lies (ImportLack::problem), concerning the script and the archive tool `tool`:
+/// The failure, of kind Refused, for the archive tool's script `script` of `id`, where `what`
+/// lies (ImportLack::notAFile), concerning the script and the archive tool `tool`:
 ///   "The archive tool's script 'pilka7.txt' for ball ID 7 does not exist; no game file was
 ///   changed."
 Outcome ScriptFailure(const DataFolder& game, const std::filesystem::path& script, BallId id,
-                      std::string_view problem, std::string tool);
+                      NotAFile what, std::string tool);
 
 /// The failure, of kind Refused, for the install record `record`, where `what` lies:
 ///   "The install record 'Qubrin/kestrova-installs.txt' is a named pipe, not a file, where the

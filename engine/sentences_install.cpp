@@ -63,11 +63,11 @@ Outcome ToolNotFoundFailure(ToolRole role, const fs::path& tool) {
       .WithTool(name);
 }
 
-Outcome ScriptFailure(const DataFolder& game, const fs::path& script, BallId id,
-                      std::string_view problem, std::string tool) {
+Outcome ScriptFailure(const DataFolder& game, const fs::path& script, BallId id, NotAFile what,
+                      std::string tool) {
   return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
                 "The archive tool's script " + game.Shown(script) + " for ball ID " + id.text() +
-                    " " + std::string(problem))
+                    " " + std::string(NotAFileClause(what)))
       .WithFile(script)
       .WithTool(std::move(tool));
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ball_id.h"
+#include "not_a_file.h"
 
 namespace kestrova {
 
@@ -29,9 +30,8 @@ struct ImportLack {
   std::filesystem::path relative;
   /// A file's place in the folder (DataFolder::At); for a tool the same as `relative`.
   std::filesystem::path path;
-  /// What lies at `path` in place of the file, as a clause that follows its name ("does not
-  /// exist", "is a folder, not a file", ...); empty for a tool, which was not found.
-  std::string problem;
+  /// What lies at `path` in place of the file; none for a tool, which was not found.
+  std::optional<NotAFile> notAFile;
 };
 
 /// The sentence for a data folder that lacks `missing` (paths relative to it, at least one) for an

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,20 @@ using What = ImportLack::What;
 struct Lacked {
   What what;
   fs::path relative;
-  std::string problem;
+  std::optional<NotAFile> notAFile;
   bool operator==(const Lacked&) const = default;
 };
 
 std::vector<Lacked> LackedOf(const std::vector<ImportLack>& lacking) {
   std::vector<Lacked> lacked;
   for (const ImportLack& lack : lacking)
-    lacked.push_back({lack.what, lack.relative, lack.problem});
+    lacked.push_back({lack.what, lack.relative, lack.notAFile});
   return lacked;
 }
 
 void PrintTo(const Lacked& lack, std::ostream* out) {
-  *out << int(lack.what) << " " << lack.relative << " " << lack.problem;
+  *out << int(lack.what) << " " << lack.relative << " "
+       << (lack.notAFile ? int(*lack.notAFile) : -1);
 }
 
 TEST(DataFolderTest, AGameDataFolderLacksNothingWhateverTheCaseOfItsNames) {
@@ -64,32 +66,33 @@ TEST(DataFolderTest, WhatAnImportAndARestoreLackInTheirOrder) {
       {"the script",
        {"pilka7.txt"},
        {},
-       {{What::Script, "pilka7.txt", "does not exist"}},
-       {{What::Script, "pilka7.txt", "does not exist"}}},
+       {{What::Script, "pilka7.txt", NotAFile::Nothing}},
+       {{What::Script, "pilka7.txt", NotAFile::Nothing}}},
       {"a folder for the template",
        {"velmora.fsh"},
        {"velmora.fsh"},
-       {{What::TemplateArchive, "velmora.fsh", "is a folder, not a file"}},
+       {{What::TemplateArchive, "velmora.fsh", NotAFile::Folder}},
        {}},
       {"the model folder and the archive tool",
        {ModelFolder(), "fifaFS.exe"},
        {},
-       {{What::ModelFile, model58, "does not exist"},
-        {What::ModelFile, ballHud, "does not exist"},
-        {What::ModelFile, model84, "does not exist"},
-        {What::ArchiveTool, "fifaFS.exe", ""}},
-       {{What::ArchiveTool, "fifaFS.exe", ""}}},
+       {{What::ModelFile, model58, NotAFile::Nothing},
+        {What::ModelFile, ballHud, NotAFile::Nothing},
+        {What::ModelFile, model84, NotAFile::Nothing},
+        {What::ArchiveTool, "fifaFS.exe", std::nullopt}},
+       {{What::ArchiveTool, "fifaFS.exe", std::nullopt}}},
       {"everything",
        {"Qubrin", "velmora.fsh", "fshtoolVM.exe", "fifaFS.exe", "pilka7.txt"},
        {},
-       {{What::ModelFile, model58, "does not exist"},
-        {What::ModelFile, ballHud, "does not exist"},
-        {What::ModelFile, model84, "does not exist"},
-        {What::TemplateArchive, "velmora.fsh", "does not exist"},
-        {What::FshTool, "fshtoolVM.exe", ""},
-        {What::ArchiveTool, "fifaFS.exe", ""},
-        {What::Script, "pilka7.txt", "does not exist"}},
-       {{What::ArchiveTool, "fifaFS.exe", ""}, {What::Script, "pilka7.txt", "does not exist"}}},
+       {{What::ModelFile, model58, NotAFile::Nothing},
+        {What::ModelFile, ballHud, NotAFile::Nothing},
+        {What::ModelFile, model84, NotAFile::Nothing},
+        {What::TemplateArchive, "velmora.fsh", NotAFile::Nothing},
+        {What::FshTool, "fshtoolVM.exe", std::nullopt},
+        {What::ArchiveTool, "fifaFS.exe", std::nullopt},
+        {What::Script, "pilka7.txt", NotAFile::Nothing}},
+       {{What::ArchiveTool, "fifaFS.exe", std::nullopt},
+        {What::Script, "pilka7.txt", NotAFile::Nothing}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,7 +106,7 @@ TEST(DataFolderTest, WhatAnImportAndARestoreLackInTheirOrder) {
     EXPECT_EQ(LackedOf(folder.LackingForImport("7")), c.import);
     EXPECT_EQ(LackedOf(folder.LackingForRestore("7")), c.restore);
     for (const ImportLack& lack : folder.LackingForImport("7")) {
-      if (!lack.problem.empty()) {
+      if (lack.notAFile) {
         EXPECT_EQ(lack.path, folder.At(lack.relative)) << lack.relative;
       }
     }

@@ -770,6 +770,35 @@ TEST(CheckSentences, EachPictureProblemFromItsParts) {
   EXPECT_EQ(PictureKindText({.format = Format::Bitmap, .bitsPerPixel = 24}), "24-bit bitmap");
 }
 
+// What lies where the archive tool's script should be, from a lack of the data folder's
+// (ImportLack::notAFile): the sentence of a restore or an import that the script stops.
+TEST(CheckSentences, EachLackingScriptFromItsParts) {
+  TempFolder data;
+  const DataFolder game(data.path());
+  const fs::path script = game.At("pilka7.txt");
+  const struct {
+    NotAFile what;
+    std::string clause;
+  } cases[] = {
+      {NotAFile::Nothing, "does not exist"},
+      {NotAFile::Folder, "is a folder, not a file"},
+      {NotAFile::NamedPipe, "is a named pipe, not a file"},
+      {NotAFile::Device, "is a device, not a file"},
+      {NotAFile::Socket, "is a socket, not a file"},
+      {NotAFile::SymbolicLink, "is a symbolic link, not a file"},
+      {NotAFile::LinkToNothing, "is a symbolic link that leads nowhere"},
+      {NotAFile::PipeOrDevice, "is not a plain file (a named pipe or a device)"},
+      {NotAFile::Other, "is not a plain file"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = ScriptFailure(game, script, "7", c.what, "fifaFS.exe");
+    EXPECT_EQ(outcome.message, "The archive tool's script 'pilka7.txt' for ball ID 7 " + c.clause +
+                                   std::string(kUnchanged));
+    EXPECT_EQ(outcome.failure, FailureKind::Refused);
+    EXPECT_EQ(outcome.file, script);
+  }
+}
+
 // How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
 // gives its callers, whose clause the engine's failures quote.
 TEST(RunSentences, EachFromItsParts) {

@@ -21,7 +21,7 @@ std::string ProgramName(const Command& command) {
 // What the sentence names for `lack`: the first folder on its way that is missing ('Qubrin' for
 // the model files when there is no ball folder), else the file or tool itself.
 fs::path MissingPart(const DataFolder& folder, const ImportLack& lack) {
-  if (lack.problem.empty())
+  if (!lack.notAFile)
     return lack.relative;  // a tool
   fs::path part;
   for (const fs::path& component : lack.relative) {
