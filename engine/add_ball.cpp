@@ -52,8 +52,8 @@ std::optional<AddNameProblem> NameProblem(std::string_view name) {
   const std::string file = AsciiLower(name) + ".bmp";
   if (!WildcardMatch(file, kBallPattern))
     return AddNameProblem{.what = What::NotListed, .file = file, .suggestion = WithoutDots(name)};
-  if (std::string problem = WindowsNameProblem(name); !problem.empty())
-    return AddNameProblem{.what = What::NotForWindows, .clause = std::move(problem)};
+  if (std::optional<WindowsNameProblem> problem = WindowsNameProblemOf(name))
+    return AddNameProblem{.what = What::NotForWindows, .windows = std::move(*problem)};
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <system_error>
+#include <utility>
 
 #include "text.h"
 
@@ -56,22 +57,22 @@ std::optional<std::filesystem::path> EntryNamed(const std::filesystem::path& fol
   return std::nullopt;
 }
 
-std::string WindowsNameProblem(std::string_view name) {
+std::optional<WindowsNameProblem> WindowsNameProblemOf(std::string_view name) {
+  using What = WindowsNameProblem::What;
   for (const char c : name) {
     if (IsControl(c))
-      return "holds a control character, which Windows does not allow in a file name";
+      return WindowsNameProblem{.what = What::Control};
   }
   static constexpr std::string_view kRefused = "<>:\"/\\|?*";
   if (const size_t at = name.find_first_of(kRefused); at != std::string_view::npos)
-    return "holds '" + std::string(1, name[at]) +
-           "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
-  if (name.ends_with('.') || name.ends_with(' '))
-    return std::string("ends with a ") + (name.ends_with('.') ? "dot" : "blank") +
-           ", which Windows drops from a file name";
-  if (const std::string device = DeviceName(name); !device.empty())
-    return "is the name of the device " + device +
-           " on Windows, which no file there can take, even with an extension";
-  return {};
+    return WindowsNameProblem{.what = What::Refused, .character = name[at]};
+  if (name.ends_with('.'))
+    return WindowsNameProblem{.what = What::EndsWithDot};
+  if (name.ends_with(' '))
+    return WindowsNameProblem{.what = What::EndsWithBlank};
+  if (std::string device = DeviceName(name); !device.empty())
+    return WindowsNameProblem{.what = What::Device, .device = std::move(device)};
+  return std::nullopt;
 }
 
 }  // namespace kestrova

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "ball_id.h"
+#include "ball_name.h"
 #include "ball_picture.h"
 #include "bitmap_check.h"
 #include "data_folder.h"
@@ -453,6 +454,12 @@ std::string PictureKindText(PictureKind kind);
 ///   "is too large a picture (20000 × 20000 pixels; at most 16 million)"
 std::string PictureClause(const PictureProblem& problem);
 
+/// Why Windows could not hold a file of a name, as a clause that follows "The ball name 'x' "
+/// (the values of WindowsNameProblem, ball_name.h, are the words of each):
+///   "is the name of the device COM1 on Windows, which no file there can take, even with an
+///   extension"
+std::string WindowsNameClause(const WindowsNameProblem& problem);
+
 // ---- The command line's refusals (sentences_command_line.cpp) ----
 
 // Both programs read their command lines alike (command_line.h), and so refuse them alike: the
@@ -477,13 +484,13 @@ struct AddNameProblem {
     NotListed,      // "The ball list could never show a ball named 'a.b': it lists the files that
                     // fit \"*.bmp\", whose star ends at a name's first dot, so 'a.b.bmp' does not
                     // fit; name it 'a b' instead"
-    NotForWindows,  // "The ball name 'CON' " and `clause`, ", and the game's folder may be shared
-                    // with Windows; give the ball another name"
+    NotForWindows,  // "The ball name 'CON' " and WindowsNameClause of `windows`, ", and the game's
+                    // folder may be shared with Windows; give the ball another name"
   };
   What what = What::Empty;
-  std::string file{};        // NotListed: the bitmap's name, which does not fit the pattern
-  std::string suggestion{};  // NotListed: the name that fits
-  std::string clause{};      // NotForWindows: WindowsNameProblem's clause
+  std::string file{};            // NotListed: the bitmap's name, which does not fit the pattern
+  std::string suggestion{};      // NotListed: the name that fits
+  WindowsNameProblem windows{};  // NotForWindows
 };
 
 /// The failure, of kind Refused, for the ball name `name`, ending with "; nothing was written.".

@@ -39,7 +39,7 @@ Outcome AddNameFailure(const DataFolder& game, std::string_view name,
                problem.file + "' does not fit; name it '" + problem.suggestion + "' instead";
       break;
     case What::NotForWindows:
-      clause = "The ball name " + QuotedText(name) + " " + problem.clause +
+      clause = "The ball name " + QuotedText(name) + " " + WindowsNameClause(problem.windows) +
                ", and the game's folder may be shared with Windows; give the ball another name";
       break;
   }

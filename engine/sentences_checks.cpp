@@ -114,4 +114,23 @@ std::string PictureClause(const PictureProblem& problem) {
   return "could not be read, or is larger than 256 MiB";
 }
 
+std::string WindowsNameClause(const WindowsNameProblem& problem) {
+  using What = WindowsNameProblem::What;
+  switch (problem.what) {
+    case What::Control:
+      break;
+    case What::Refused:
+      return "holds '" + std::string(1, problem.character) +
+             "', which Windows does not allow in a file name (nor any of < > : \" / \\ | ? *)";
+    case What::EndsWithDot:
+      return "ends with a dot, which Windows drops from a file name";
+    case What::EndsWithBlank:
+      return "ends with a blank, which Windows drops from a file name";
+    case What::Device:
+      return "is the name of the device " + problem.device +
+             " on Windows, which no file there can take, even with an extension";
+  }
+  return "holds a control character, which Windows does not allow in a file name";
+}
+
 }  // namespace kestrova

@@ -799,6 +799,32 @@ TEST(CheckSentences, EachLackingScriptFromItsParts) {
   }
 }
 
+// Why Windows could not hold a ball's name, from the name rules' parts: the clause that follows
+// "The ball name 'x' " in an addition's sentence.
+TEST(CheckSentences, EachWindowsNameProblemFromItsParts) {
+  using What = WindowsNameProblem::What;
+  const std::string allowed =
+      "', which Windows does not allow in a file name (nor any of "
+      "< > : \" / \\ | ? *)";
+  const std::string device = " on Windows, which no file there can take, even with an extension";
+  const struct {
+    WindowsNameProblem problem;
+    std::string clause;
+  } cases[] = {
+      {{.what = What::Control},
+       "holds a control character, which Windows does not allow in a file name"},
+      {{.what = What::Refused, .character = '*'}, "holds '*" + allowed},
+      {{.what = What::Refused, .character = '"'}, "holds '\"" + allowed},
+      {{.what = What::EndsWithDot}, "ends with a dot, which Windows drops from a file name"},
+      {{.what = What::EndsWithBlank}, "ends with a blank, which Windows drops from a file name"},
+      {{.what = What::Device, .device = "COM1"}, "is the name of the device COM1" + device},
+      {{.what = What::Device, .device = "COM\xc2\xb9"},
+       "is the name of the device COM\xc2\xb9" + device},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WindowsNameClause(c.problem), c.clause);
+}
+
 // How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
 // gives its callers, whose clause the engine's failures quote.
 TEST(RunSentences, EachFromItsParts) {
