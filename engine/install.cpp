@@ -126,19 +126,19 @@ std::optional<RepackProblem> RepackTrouble(const fs::path& archive, const fs::pa
   using What = RepackProblem::What;
   const FshArchiveCheck looked = CheckFshArchive(archive);
   if (!looked.whole)
-    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*looked.problem)};
+    return RepackProblem{.what = What::Damaged, .archive = *looked.problem};
   if (looked.entries != entriesBefore)
     return RepackProblem{
         .what = What::EntryCount, .entries = looked.entries, .entriesBefore = entriesBefore};
   const FshListing listing = ListFshFile(archive);
   if (listing.problem)
-    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*listing.problem)};
+    return RepackProblem{.what = What::Damaged, .archive = *listing.problem};
   const std::optional<std::size_t> first = FirstFshPicture(listing);
   if (!first)
     return RepackProblem{.what = What::NoPicture};
   const FshPicture picture = DecodeFshPicture(listing, *first);
   if (picture.problem)
-    return RepackProblem{.what = What::Damaged, .clause = FshProblemClause(*picture.problem)};
+    return RepackProblem{.what = What::Damaged, .archive = *picture.problem};
   const BallPicture ball = ReadBallPicture(bitmap);
   if (ball.problem)
     return RepackProblem{.what = What::BallUnreadable, .ball = *ball.problem};

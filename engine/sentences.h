@@ -18,6 +18,7 @@
 #include "bitmap_check.h"
 #include "data_folder.h"
 #include "files.h"
+#include "fsh_picture.h"
 #include "outcome.h"
 #include "runner.h"
 
@@ -344,7 +345,8 @@ Outcome UnpackedFileFailure(const DataFolder& game, std::string_view program,
 /// What is wrong with the template archive that the FSH tool's repack left.
 struct RepackProblem {
   enum class What {
-    Damaged,         // `clause`, the check's or the reader's ("is not an FSH archive")
+    Damaged,         // FshProblemClause of `archive`, the check's or the reader's ("is not an
+                     // FSH archive (...)")
     EntryCount,      // "holds 3 entries where the template had 2"
     NoPicture,       // "holds no picture"
     BallUnreadable,  // "could not be checked: 'Qubrin/red.bmp' " and PictureClause of `ball`
@@ -353,7 +355,7 @@ struct RepackProblem {
     OtherPicture,    // "was rebuilt with another picture than 'Qubrin/red.bmp'"
   };
   What what = What::Damaged;
-  std::string clause{};
+  FshProblem archive{};
   std::uint32_t entries = 0;
   std::uint32_t entriesBefore = 0;
   std::optional<FileError> error{};

@@ -34,7 +34,7 @@ std::string RepackProblemClause(const DataFolder& game, const fs::path& bitmap,
   using What = RepackProblem::What;
   switch (problem.what) {
     case What::Damaged:
-      return problem.clause;
+      return FshProblemClause(problem.archive);
     case What::EntryCount:
       return "holds " + std::to_string(problem.entries) + " entries where the template had " +
              std::to_string(problem.entriesBefore);

@@ -1498,6 +1498,9 @@ TEST(ImportSentences, EachFromItsParts) {
     RepackProblem problem;
     std::string clause;
   } repacks[] = {
+      {{.what = What::Damaged,
+        .archive = {.what = FshProblem::What::NoPixels, .entry = "0000", .height = 256}},
+       left + "is damaged: entry '0000' has a picture of 0 × 256 pixels"},
       {{.what = What::EntryCount, .entries = 3, .entriesBefore = 2},
        left + "holds 3 entries where the template had 2"},
       {{.what = What::NoPicture}, left + "holds no picture"},
