@@ -142,15 +142,18 @@ fs::path PathOf(const DataFolder& game, const std::vector<std::string>& parts) {
   return path;
 }
 
-// The journal in `text`, or a clause saying what is wrong with it.
-std::optional<Journal> Parse(const DataFolder& game, const std::string& text, std::string* wrong) {
+using Damage = JournalDamage::What;
+
+// The journal in `text`, or nothing with `*wrong` saying what is wrong with it.
+std::optional<Journal> Parse(const DataFolder& game, const std::string& text,
+                             JournalDamage* wrong) {
   const std::vector<std::string_view> lines = Lines(text);
-  const auto fail = [wrong](std::string why) {
+  const auto fail = [wrong](JournalDamage why) {
     *wrong = std::move(why);
     return std::nullopt;
   };
   if (lines.size() < 4 || lines[0] != kHeader || lines.back() != "end")
-    return fail("it is not a whole journal");
+    return fail({.what = Damage::NotWhole});
   Journal journal;
   const std::vector<std::string_view> run = Fields(lines[1], 2);
   if (lines[1] == "run add") {
@@ -160,17 +163,17 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
     journal.run = run[1] == "import" ? Journal::Run::Import : Journal::Run::Restore;
     journal.id = BallId::Parse(run[2]);
   } else {
-    return fail("its ball ID is missing");
+    return fail({.what = Damage::NoBallId});
   }
-  if (std::string wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
+  if (JournalDamage wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
     return fail(std::move(wrongRecord));
   for (size_t at = 3; at + 1 < lines.size(); ++at) {
     const std::string_view line = lines[at];
-    const std::string which = "line " + std::to_string(at + 1);
+    const auto atLine = [at](Damage what) { return JournalDamage{.what = what, .line = at + 1}; };
     if (line.starts_with(kTemplateLine)) {
       if (journal.run != Journal::Run::Import || journal.keptTemplate || !journal.files.empty() ||
           std::string_view(line).substr(kTemplateLine.size()) != Utf8FromPath(KeptTemplateFile()))
-        return fail(which + " names a template copy that is not the program's");
+        return fail(atLine(Damage::OtherTemplate));
       journal.keptTemplate = game.path() / KeptTemplateFile();
     } else if (line.starts_with("backup ")) {
       const std::vector<std::string_view> fields = Fields(line, 2);
@@ -178,7 +181,7 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
           fields.size() == 3 ? PartsOf(fields[2]) : std::nullopt;
       if (!parts || !IsTemporaryName(fields[1]) || !MayBeBackup(journal, *parts) ||
           !journal.files.empty() || journal.backups.size() == kPerIdFiles.size())
-        return fail(which + " names files that are not the ball ID's backups");
+        return fail(atLine(Damage::OtherBackups));
       const fs::path backup = PathOf(game, *parts);
       journal.backups.push_back({backup, backup.parent_path() / PathFromUtf8(fields[1])});
     } else if (line.starts_with("file ")) {
@@ -198,7 +201,7 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
       if (!parts || !size || !digest || !IsTemporaryName(fields[3]) ||
           (fields[4] != "-" && !IsTemporaryName(fields[4])) ||
           !MayBeTarget(journal, journal.files.size(), *parts))
-        return fail(which + " names files that are not the run's");
+        return fail(atLine(Damage::OtherFiles));
       SetFile file;
       file.target = PathOf(game, *parts);
       file.staged = file.target.parent_path() / PathFromUtf8(fields[3]);
@@ -207,7 +210,7 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
       file.fresh = {*size, *digest};
       journal.files.push_back(std::move(file));
     } else {
-      return fail(which + " cannot be read");
+      return fail(atLine(Damage::UnknownLine));
     }
   }
   // An addition's set: its ball, after its screenshot when it has one.
@@ -222,13 +225,13 @@ std::optional<Journal> Parse(const DataFolder& game, const std::string& text, st
                                (journal.files.size() == 2 && isBall(0, true) && isBall(1, false))
                          : journal.files.empty() || journal.files.size() == kPerIdFiles.size();
   if (!whole)
-    return fail("it does not name a whole set of files");
+    return fail({.what = Damage::NotWholeSet});
   return journal;
 }
 
-// A clause when a staged or kept file that `journal` names is there as something else than a
-// plain file (a symbolic link that a rename would put over a game file, say), else empty.
-std::string NotPlainEntry(const DataFolder& game, const Journal& journal) {
+// What is wrong when a staged or kept file that `journal` names is there as something else than a
+// plain file (a symbolic link that a rename would put over a game file, say), else nothing.
+std::optional<JournalDamage> NotPlainEntry(const Journal& journal) {
   std::vector<const fs::path*> named;
   for (const SetFile& file : journal.files) {
     named.push_back(&file.staged);
@@ -242,9 +245,9 @@ std::string NotPlainEntry(const DataFolder& game, const Journal& journal) {
   for (const fs::path* file : named) {
     const std::optional<NotAFile> what = WhatIsAt(*file, /*followLinks=*/false);
     if (what && what != NotAFile::Nothing)
-      return "it names " + game.Shown(*file) + ", which " + std::string(NotAFileClause(*what));
+      return JournalDamage{.what = Damage::NotPlainEntry, .file = *file, .notAFile = *what};
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -254,7 +257,7 @@ fs::path KeptTemplateFile() {
 }
 
 bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record,
-                    std::string* wrong) {
+                    JournalDamage* wrong) {
   if (line == kRecordNone) {
     record->reset();
   } else if (line == kRecordOriginal) {
@@ -262,12 +265,12 @@ bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record,
   } else if (line.starts_with(kRecordInstalled)) {
     const std::optional<std::string> name = UnescapedName(line.substr(kRecordInstalled.size()));
     if (!name) {
-      *wrong = "its record line is damaged";
+      *wrong = {.what = Damage::RecordDamaged};
       return false;
     }
     *record = RecordUpdate{RecordEntry::Kind::Installed, *name};
   } else {
-    *wrong = "its record line is missing";
+    *wrong = {.what = Damage::RecordMissing};
     return false;
   }
   return true;
@@ -298,13 +301,13 @@ Outcome ReadJournal(const DataFolder& game, Journal* journal) {
   if (const std::optional<NotAFile> what = WhatIsAt(path, /*followLinks=*/false))
     return JournalPlaceFailure(game, path, *what);
   const std::optional<std::string> text = ReadSmallFile(path, kMostBytes);
-  std::string wrong = "it could not be read";
+  JournalDamage wrong{.what = Damage::Unreadable};
   std::optional<Journal> read = !text              ? std::nullopt
                                 : IsFormat2(*text) ? ReadFormat2(game, *text, &wrong)
                                                    : Parse(game, *text, &wrong);
   if (read) {
-    if (std::string entry = NotPlainEntry(game, *read); !entry.empty()) {
-      wrong = std::move(entry);
+    if (std::optional<JournalDamage> entry = NotPlainEntry(*read)) {
+      wrong = std::move(*entry);
       read.reset();
     }
   }

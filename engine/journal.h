@@ -66,6 +66,29 @@ struct Journal {
   std::vector<SetFile> files;
 };
 
+/// What is wrong with a journal that cannot be read back, with the values that its clause
+/// (JournalDamageClause, sentences.h) quotes:
+struct JournalDamage {
+  enum class What {
+    Unreadable,     // "it could not be read"
+    NotWhole,       // "it is not a whole journal"
+    NoBallId,       // "its ball ID is missing"
+    RecordDamaged,  // "its record line is damaged"
+    RecordMissing,  // "its record line is missing"
+    OtherTemplate,  // "line `line` names a template copy that is not the program's"
+    OtherBackups,   // "line `line` names files that are not the ball ID's backups"
+    OtherFiles,     // "line `line` names files that are not the run's"
+    OtherIdFiles,   // "line `line` names files that are not the ball ID's" (format 2)
+    UnknownLine,    // "line `line` cannot be read"
+    NotWholeSet,    // "it does not name a whole set of files"
+    NotPlainEntry,  // "it names `file`, which " and NotAFileClause of `notAFile`
+  };
+  What what = What::Unreadable;
+  std::size_t line = 0;  // counted from 1
+  std::filesystem::path file{};
+  NotAFile notAFile = NotAFile::Other;
+};
+
 /// The name of the template's copy kept while the FSH tool rebuilds it, in the data folder.
 std::filesystem::path KeptTemplateFile();
 
@@ -87,7 +110,8 @@ FileResult RemoveJournal(const DataFolder& game);
 /// The update that the record line `line` names, in `*record`: an import's ball (kRecordInstalled
 /// and the ball's escaped name), a restore's (kRecordOriginal), or none (kRecordNone). False, with
 /// `*wrong` saying what is wrong with the line, when it is none of these.
-bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record, std::string* wrong);
+bool ReadRecordLine(std::string_view line, std::optional<RecordUpdate>* record,
+                    JournalDamage* wrong);
 
 /// True when `text` is a journal of format 2, which the release before format 3 wrote.
 bool IsFormat2(std::string_view text);
@@ -96,7 +120,7 @@ bool IsFormat2(std::string_view text);
 /// fingerprints of the new contents, which it does not carry, are learnt from the files), or
 /// nothing with `*wrong` saying what is wrong with it.
 std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text,
-                                   std::string* wrong);
+                                   JournalDamage* wrong);
 
 /// The journal of the data folder (of this format, or of format 2), or a failure whose sentence
 /// says that it is damaged and what the user can do. Only the files that a run of its kind may name

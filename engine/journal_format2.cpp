@@ -88,25 +88,26 @@ bool IsFormat2(std::string_view text) {
 }
 
 std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text,
-                                   std::string* wrong) {
+                                   JournalDamage* wrong) {
+  using Damage = JournalDamage::What;
   const std::vector<std::string_view> lines = Lines(text);
-  const auto fail = [wrong](std::string why) {
+  const auto fail = [wrong](JournalDamage why) {
     *wrong = std::move(why);
     return std::nullopt;
   };
   if (lines.size() != 8 || lines[0] != kHeader || lines[7] != "end")
-    return fail("it is not a whole journal");
+    return fail({.what = Damage::NotWhole});
   const std::vector<std::string_view> idLine = Fields(lines[1], 1);
   const std::optional<BallId> id =
       idLine.size() == 2 && idLine[0] == "id" ? BallId::Parse(idLine[1]) : std::nullopt;
   if (!id)
-    return fail("its ball ID is missing");
+    return fail({.what = Damage::NoBallId});
   Journal journal;
   journal.id = id;
-  if (std::string wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
+  if (JournalDamage wrongRecord; !ReadRecordLine(lines[2], &journal.record, &wrongRecord))
     return fail(std::move(wrongRecord));
   if (!journal.record)  // this format has no "record none"
-    return fail("its record line is missing");
+    return fail({.what = Damage::RecordMissing});
   journal.run = journal.record->kind == RecordEntry::Kind::Installed ? Journal::Run::Import
                                                                      : Journal::Run::Restore;
   for (size_t i = 0; i < kPerIdFiles.size(); ++i) {
@@ -115,7 +116,7 @@ std::optional<Journal> ReadFormat2(const DataFolder& game, std::string_view text
     if (words.size() != 4 || words[0] != "file" || expected.has_parent_path() ||
         !EqualsIgnoringAsciiCase(words[1], Utf8FromPath(expected)) || !IsTemporaryName(words[2]) ||
         (words[3] != "-" && !IsTemporaryName(words[3])))
-      return fail("line " + std::to_string(4 + i) + " names files that are not the ball ID's");
+      return fail({.what = Damage::OtherIdFiles, .line = 4 + i});
     SetFile file;
     file.target = game.path() / PathFromUtf8(words[1]);
     file.staged = game.path() / PathFromUtf8(words[2]);

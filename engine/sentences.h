@@ -26,7 +26,8 @@ namespace kestrova {
 
 namespace install_detail {
 struct Journal;
-}
+struct JournalDamage;
+}  // namespace install_detail
 
 /// What a failure left as it was, as the end of its sentence.
 enum class Consequence {
@@ -393,13 +394,13 @@ Outcome RebuildFailure(const DataFolder& game, const std::filesystem::path& arch
 Outcome JournalPlaceFailure(const DataFolder& game, const std::filesystem::path& journal,
                             NotAFile what);
 
-/// The failure, of kind Refused, for the journal `journal` that could not be read back, as
-/// `wrong` (the reader's clause) says:
+/// The failure, of kind Refused, for the journal `journal` that could not be read back, as the
+/// clause of `wrong` (the reader's, JournalDamageClause) says:
 ///   "The journal '.kestrova-journal' of an import or restore that did not finish is damaged (line
 ///   3 cannot be read), so its ball's files cannot be put back as they were; delete it and restore
 ///   the ball ID it names; no game file was changed."
 Outcome DamagedJournalFailure(const DataFolder& game, const std::filesystem::path& journal,
-                              std::string_view wrong);
+                              const install_detail::JournalDamage& wrong);
 
 /// What an import or a restore did with the ID's files before the archive tool ran.
 enum class FilesDone {
@@ -461,6 +462,12 @@ std::string PictureClause(const PictureProblem& problem);
 ///   "is the name of the device COM1 on Windows, which no file there can take, even with an
 ///   extension"
 std::string WindowsNameClause(const WindowsNameProblem& problem);
+
+/// What is wrong with a journal that cannot be read back, as the clause in the parentheses of
+/// DamagedJournalFailure's sentence (the values of JournalDamage, journal.h, are the words of
+/// each), with each path as `game` shows it:
+///   "line 3 cannot be read"
+std::string JournalDamageClause(const DataFolder& game, const install_detail::JournalDamage& wrong);
 
 // ---- The command line's refusals (sentences_command_line.cpp) ----
 

@@ -1,6 +1,7 @@
 #include <string>
 #include <string_view>
 
+#include "journal.h"
 #include "sentences.h"
 
 namespace kestrova {
@@ -131,6 +132,40 @@ std::string WindowsNameClause(const WindowsNameProblem& problem) {
              " on Windows, which no file there can take, even with an extension";
   }
   return "holds a control character, which Windows does not allow in a file name";
+}
+
+std::string JournalDamageClause(const DataFolder& game,
+                                const install_detail::JournalDamage& wrong) {
+  using What = install_detail::JournalDamage::What;
+  const std::string line = "line " + std::to_string(wrong.line);
+  switch (wrong.what) {
+    case What::Unreadable:
+      break;
+    case What::NotWhole:
+      return "it is not a whole journal";
+    case What::NoBallId:
+      return "its ball ID is missing";
+    case What::RecordDamaged:
+      return "its record line is damaged";
+    case What::RecordMissing:
+      return "its record line is missing";
+    case What::OtherTemplate:
+      return line + " names a template copy that is not the program's";
+    case What::OtherBackups:
+      return line + " names files that are not the ball ID's backups";
+    case What::OtherFiles:
+      return line + " names files that are not the run's";
+    case What::OtherIdFiles:
+      return line + " names files that are not the ball ID's";
+    case What::UnknownLine:
+      return line + " cannot be read";
+    case What::NotWholeSet:
+      return "it does not name a whole set of files";
+    case What::NotPlainEntry:
+      return "it names " + game.Shown(wrong.file) + ", which " +
+             std::string(NotAFileClause(wrong.notAFile));
+  }
+  return "it could not be read";
 }
 
 }  // namespace kestrova

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "ball_name.h"
+#include "journal.h"
 #include "layout.h"
 #include "sentences.h"
 #include "status.h"
@@ -273,11 +274,11 @@ Outcome JournalPlaceFailure(const DataFolder& game, const fs::path& journal, Not
 }
 
 Outcome DamagedJournalFailure(const DataFolder& game, const fs::path& journal,
-                              std::string_view wrong) {
+                              const install_detail::JournalDamage& wrong) {
   return Failed(FailureKind::Refused, Consequence::NoGameFileChanged,
                 "The journal " + game.Shown(journal) +
                     " of an import or restore that did not finish is damaged (" +
-                    std::string(wrong) +
+                    JournalDamageClause(game, wrong) +
                     "), so its ball's files cannot be put back as they were; delete it and "
                     "restore the ball ID it names")
       .WithFile(journal);

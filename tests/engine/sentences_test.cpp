@@ -825,6 +825,49 @@ TEST(CheckSentences, EachWindowsNameProblemFromItsParts) {
     EXPECT_EQ(WindowsNameClause(c.problem), c.clause);
 }
 
+// What is wrong with a journal that cannot be read back, from the journal reader's parts: the
+// clause in the parentheses of the damaged journal's sentence.
+TEST(CheckSentences, EachJournalDamageFromItsParts) {
+  using install_detail::JournalDamage;
+  using What = JournalDamage::What;
+  TempFolder data;
+  const DataFolder game(data.path());
+  const auto at = [](What what, std::size_t line) {
+    return JournalDamage{.what = what, .line = line};
+  };
+  const struct {
+    JournalDamage wrong;
+    std::string clause;
+  } cases[] = {
+      {{.what = What::Unreadable}, "it could not be read"},
+      {{.what = What::NotWhole}, "it is not a whole journal"},
+      {{.what = What::NoBallId}, "its ball ID is missing"},
+      {{.what = What::RecordDamaged}, "its record line is damaged"},
+      {{.what = What::RecordMissing}, "its record line is missing"},
+      {at(What::OtherTemplate, 4), "line 4 names a template copy that is not the program's"},
+      {at(What::OtherBackups, 5), "line 5 names files that are not the ball ID's backups"},
+      {at(What::OtherFiles, 6), "line 6 names files that are not the run's"},
+      {at(What::OtherIdFiles, 7), "line 7 names files that are not the ball ID's"},
+      {at(What::UnknownLine, 3), "line 3 cannot be read"},
+      {{.what = What::NotWholeSet}, "it does not name a whole set of files"},
+      {{.what = What::NotPlainEntry,
+        .file = game.At(".kestrova-0123456789abcdef.tmp"),
+        .notAFile = NotAFile::SymbolicLink},
+       "it names '.kestrova-0123456789abcdef.tmp', which is a symbolic link, not a file"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JournalDamageClause(game, c.wrong), c.clause);
+    const Outcome outcome = DamagedJournalFailure(game, game.At(".kestrova-journal"), c.wrong);
+    EXPECT_EQ(outcome.message,
+              "The journal '.kestrova-journal' of an import or restore that did not finish is "
+              "damaged (" +
+                  c.clause +
+                  "), so its ball's files cannot be put back as they were; delete it and restore "
+                  "the ball ID it names; no game file was changed.");
+    EXPECT_EQ(outcome.failure, FailureKind::Refused);
+  }
+}
+
 // How a run of an outside tool went wrong, from the runner's parts: the sentence that the runner
 // gives its callers, whose clause the engine's failures quote.
 TEST(RunSentences, EachFromItsParts) {
